@@ -1,0 +1,45 @@
+#pragma once
+// N1, the untagged 3DO variant.
+//
+// Header: long record-area size, long ID of the root flavor, three longs of
+// needed-file counts, then 8-byte names, as many as the counts add up to.
+// The record area follows; its first byte is the record base, from which
+// every ID and reference counts. The reading side finds the base as the file
+// size minus the first long.
+//
+// Records: vertex records (V01, V02: 20 bytes; F00, an empty record: one zero
+// long), each starting with a zero long where its ID points; and flavors, a
+// code long 0x80000000 + n (n = 1..17) followed by longs.
+#include <cstdint>
+
+#include "formats/record_kind.hpp"
+
+namespace formats::n1 {
+
+inline constexpr std::int32_t kCodeBase = static_cast<std::int32_t>(0x80000000u);
+inline constexpr std::int32_t kLastCode = static_cast<std::int32_t>(0x80000011u);
+inline constexpr int kHeaderFixedSize = 20;
+inline constexpr int kNameSize = 8;
+
+// The 17 flavor kinds, F01 to F17.
+extern const Variant kVariant;
+
+// True for the longs the flavor scan stops at: 0x80000000 to 0x80000011
+// (0x80000000 itself names no flavor).
+inline bool IsScanStop(std::int32_t v) { return v <= kLastCode; }
+// The flavor of code 0x80000001..0x80000011, or null.
+const RecordKind* FlavorByCode(std::int32_t code);
+
+// Vertex records: the coordinates after the leading zero long.
+//   V01: long 0, x, y, z, long 0      (20 bytes)
+//   V02: long 0, x, y, z, int, int    (20 bytes)
+//   F00: long 0                       (4 bytes)
+inline constexpr int kVertexRecordSize = 20;
+inline constexpr int kEmptyRecordSize = 4;
+
+// The lines of flavor.def's header and of the records.
+inline constexpr int kIdWidth = 6;      // "F01 %6ld", "V01 %6ld"
+inline constexpr int kFieldWidth = 12;  // "%12ld", "%12d"
+inline constexpr int kCountWidth = 3;   // "NUM %3ld%3ld%3ld"
+
+}  // namespace formats::n1

@@ -1,0 +1,39 @@
+#pragma once
+// N2, the tagged 3DO variant.
+//
+// A 12-byte header (magic "3DO3", a reserved long, the total size minus 12),
+// then up to three sections, each "tag, reserved long, length, content":
+// PREP (vertex entries of four longs), STRN (zero-ended names, an end byte
+// 0xFF and blanks up to a multiple of 4), PRIM (the last-flavor long, whose
+// position is the record base, then the flavors). Tags are four characters
+// stored as a little-endian long with the first character most significant.
+// A flavor is a code long (1..21), one head byte, then its body, unaligned.
+#include <cstdint>
+
+#include "formats/record_kind.hpp"
+
+namespace formats::n2 {
+
+inline constexpr std::int32_t kMagic = 0x33444F33;  // "3DO3"
+inline constexpr std::int32_t kTagPrep = 0x50524550;
+inline constexpr std::int32_t kTagStrn = 0x5354524E;
+inline constexpr std::int32_t kTagPrim = 0x5052494D;
+inline constexpr std::uint8_t kStrnEnd = 0xFF;
+inline constexpr std::uint8_t kPad = 0x20;
+inline constexpr int kVertexEntrySize = 16;
+inline constexpr int kHeadSize = 5;  // code long and head byte
+
+// The 21 flavor kinds, F01 to F21.
+extern const Variant kVariant;
+const RecordKind* FlavorByCode(std::int32_t code);
+
+// The mode part of F05, after its ref, mode and k: mode 0 has k + 1 ints
+// (k + 1 formed in 32 bits, so k = 32767 means 32768 ints), modes 1 and 4 one
+// long, mode 5 two longs. False for any other mode.
+bool F05ModePart(std::int16_t mode, std::int16_t k, Field& role, std::int32_t& count);
+
+inline constexpr int kIdWidth = 6;      // "F02 %6ld"
+inline constexpr int kFieldWidth = 12;  // "%12ld", "%12d"
+inline constexpr int kVtxFirstWidth = 6;  // "VTX%6ld" then three "%12ld"
+
+}  // namespace formats::n2

@@ -1,0 +1,44 @@
+#pragma once
+// End-to-end runs of the built programs in a temporary folder.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// A fresh temporary folder, removed with everything in it at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+  void Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
+  void Write(const std::string& name, const std::string& text) const;
+  std::string Read(const std::string& name) const;
+  std::vector<std::uint8_t> ReadBytes(const std::string& name) const;
+  bool Has(const std::string& name) const;
+  // The names of the files in the folder, sorted.
+  std::vector<std::string> Files() const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct RunResult {
+  int status = -1;     // exit status, or -1 when it did not exit normally
+  std::string output;  // standard output and standard error together
+};
+
+// The path of a built program (beside the test program's build folder).
+std::string ProgramPath(const std::string& name);
+
+// Runs the program with the arguments in `dir`, standard input empty,
+// standard output a pipe (so the screen is in its log form).
+RunResult RunIn(const std::filesystem::path& dir, const std::string& program,
+                const std::vector<std::string>& args);
+
+}  // namespace testing_support

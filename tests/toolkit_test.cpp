@@ -1,0 +1,148 @@
+// The toolkit's field formats, text reading, framing and exact scaling.
+#include <gtest/gtest.h>
+
+#include "support/fixture.hpp"
+#include "toolkit/binary_reader.hpp"
+#include "toolkit/def_framing.hpp"
+#include "toolkit/fatal.hpp"
+#include "toolkit/number_format.hpp"
+#include "toolkit/scaling.hpp"
+#include "toolkit/screen.hpp"
+#include "toolkit/text_reader.hpp"
+
+namespace {
+
+using testing_support::Bytes;
+using testing_support::Crlf;
+
+TEST(NumberFormat, MatchesPrintfWidths) {
+  struct Case {
+    std::int64_t v;
+    int width;
+    const char* expected;
+  } cases[] = {
+      {-1, 12, "          -1"},
+      {-2147483648LL, 12, " -2147483648"},
+      {123456, 6, "123456"},
+      {1234567, 6, "1234567"},
+      {-5, 6, "    -5"},
+      {0, 0, "0"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    toolkit::AppendNumber(out, c.v, c.width);
+    EXPECT_EQ(out, c.expected) << c.v;
+  }
+}
+
+TEST(NumberFormat, FieldThatFillsItsWidthGetsABlankBeforeIt) {
+  std::string line = "NUM";
+  toolkit::AppendField(line, 5, 3);  // does not fill: as printf
+  toolkit::AppendField(line, 100, 3);  // fills, after a digit: one blank first
+  toolkit::AppendField(line, 7, 3);
+  EXPECT_EQ(line, "NUM  5 100  7");
+  std::string vtx = "VTX";
+  toolkit::AppendField(vtx, 100000, 6);
+  EXPECT_EQ(vtx, "VTX 100000");
+  std::string after_blank = "F01 ";
+  toolkit::AppendField(after_blank, 123456, 6);
+  EXPECT_EQ(after_blank, "F01 123456");
+}
+
+TEST(TextReader, WordsCommentsAndCtrlZ) {
+  toolkit::TextReader r("flavor.def", "FLAVOR.TXT",
+                        Crlf("REM a comment that is long enough\nF01  4\t 7\n\x1a" "F02 9\n"));
+  std::string_view key;
+  ASSERT_TRUE(toolkit::NextKeyword(r, key));
+  EXPECT_EQ(key, "F01");
+  EXPECT_EQ(r.ReadLong(), 4);
+  EXPECT_EQ(r.ReadLong(), 7);
+  EXPECT_FALSE(toolkit::NextKeyword(r, key));  // Ctrl-Z ends the text
+}
+
+TEST(TextReader, NumbersMustBeWholeDecimalWords) {
+  struct Case {
+    const char* word;
+    bool ok;
+    std::int32_t value;
+  } cases[] = {
+      {"12", true, 12},          {"-2147483648", true, -2147483647 - 1},
+      {"4294967295", true, -1},  {"+7", true, 7},
+      {"4294967296", false, 0},  {"12a", false, 0},
+      {"1.5", false, 0},         {"-", false, 0},
+      {"F01", false, 0},
+  };
+  for (const auto& c : cases) {
+    toolkit::TextReader r("vertex.def", "VERTEX.TXT", std::string("V01 ") + c.word + "\n");
+    r.ReadWord();
+    if (c.ok) {
+      EXPECT_EQ(r.ReadLong(), c.value) << c.word;
+    } else {
+      try {
+        r.ReadLong();
+        ADD_FAILURE() << c.word << " was accepted";
+      } catch (const toolkit::FatalStop& stop) {
+        EXPECT_EQ(stop.message(), "Invalid number in VERTEX.TXT");
+        EXPECT_EQ(stop.where(), "vertex.def, line 1");
+      }
+    }
+  }
+}
+
+TEST(Framing, TypeLineAfterCommentsAndZeroType) {
+  toolkit::TextReader a("vertex.def", "VERTEX.TXT", Crlf("REM x\nREM y\nTYP 2\nVTX 1"));
+  EXPECT_EQ(toolkit::GetFileType(a), 2);
+  EXPECT_EQ(a.ReadWord(), "VTX");
+  toolkit::TextReader b("vertex.def", "VERTEX.TXT", "TYP 0\nTYP 1\n");
+  EXPECT_EQ(toolkit::GetFileType(b), 1);
+  toolkit::TextReader c("vertex.def", "VERTEX.TXT", "REM only\n");
+  EXPECT_THROW(toolkit::GetFileType(c), toolkit::FatalStop);
+}
+
+TEST(Scaling, ExactProductTruncatedTowardZero) {
+  struct Case {
+    std::int32_t v;
+    float f;
+    std::int32_t expected;
+  } cases[] = {
+      {7, 0.5f, 3},     {-7, 0.5f, -3},    {-7, 1.5f, -10},  {7, 1.5f, 10},
+      {10, 0.9f, 8},    {1000, 0.9f, 899}, {2134434705, 0.96f, 2049057270},
+      {123, 0.0f, 0},   {5, -2.0f, -10},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(toolkit::ScaleLong(c.v, c.f), c.expected) << c.v << " x " << c.f;
+  }
+  EXPECT_FALSE(toolkit::ScaleLong(2000000000, 1.5f).has_value());
+  EXPECT_FALSE(toolkit::ScaleLong(-2147483647 - 1, -1.0f).has_value());
+}
+
+TEST(BinaryReader, ReadsBeyondTheEndGiveZeros) {
+  const auto bytes = Bytes().L(0x01020304).B(0xFF).bytes();
+  toolkit::BinaryReader r(bytes);
+  EXPECT_EQ(r.ReadLong(), 0x01020304);
+  EXPECT_FALSE(r.End());
+  EXPECT_EQ(r.ReadLong(), 0xFF);
+  EXPECT_TRUE(r.End());
+  EXPECT_EQ(r.ReadLong(), 0);
+}
+
+TEST(Screen, BannerTitleAtColumn22AndLogForm) {
+  toolkit::Screen screen(toolkit::Screen::Mode::Log);
+  screen.PrintHeader("Unshape v6.0");
+  screen.WriteProgress(39, 6, 5, 10);  // nothing in a log
+  screen.Check(77);                    // nothing in a log
+  const std::string& text = screen.Captured();
+  EXPECT_EQ(text.find('\x1b'), std::string::npos);
+  // Row 2: 21 columns of logo (box-drawing characters are 3 bytes, one column each).
+  const auto row2_start = text.find('\n') + 1;
+  const auto title = text.find("** Unshape v6.0 ** \n");
+  ASSERT_NE(title, std::string::npos);
+  std::size_t columns = 0;
+  for (std::size_t i = row2_start; i < title; ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++columns;
+  }
+  EXPECT_EQ(columns, 21u);
+  EXPECT_NE(text.find(std::string(78, '-') + "\n"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+#pragma once
+// The 80 x 25 text screen the programs talk to the user on.
+//
+// On a terminal, clearing and cursor moves are ANSI escape sequences. When
+// standard output is a pipe or a file no escape sequence is ever written:
+// cursor moves do nothing, and the percentage display and the position shown
+// by Check are left out, so a log reads line by line.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace toolkit {
+
+class Screen {
+ public:
+  enum class Mode { Terminal, Log };
+
+  // Writes to `sink` (normally stdout).
+  Screen(Mode mode, std::FILE* sink);
+  // Keeps everything in memory (tests); see Captured().
+  explicit Screen(Mode mode);
+  ~Screen();
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+
+  // The process's screen: stdout, in terminal mode when stdout is a terminal.
+  static Screen& Console();
+
+  bool IsTerminal() const { return mode_ == Mode::Terminal; }
+
+  void Print(std::string_view text);
+  // 78 dashes and a new line.
+  void PrintLine();
+  // Clears the screen, prints the four banner lines with the title at
+  // column 22 of row 2, then the rule on row 5.
+  void PrintHeader(std::string_view title);
+  // Moves the cursor to (column, row), 1-based, then prints the text. A
+  // position outside the 80 x 25 screen leaves the cursor where it is.
+  void Writexy(int column, int row, std::string_view text);
+  // The percentage position * 100 / total at (column, row), terminal only.
+  // Redrawn only when the figure changes.
+  void WriteProgress(int column, int row, std::int64_t position, std::int64_t total);
+  // The byte position a text reader stood at, at column 70 of row 4.
+  void Check(std::int64_t position);
+
+  const std::string& Captured() const { return captured_; }
+  void Flush();
+
+ private:
+  void MoveTo(int column, int row);
+
+  Mode mode_;
+  std::FILE* sink_ = nullptr;
+  std::string pending_;
+  std::string captured_;
+  long long last_percent_ = -1;
+  int last_progress_row_ = -1;
+};
+
+}  // namespace toolkit

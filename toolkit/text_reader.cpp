@@ -1,0 +1,103 @@
+#include "toolkit/text_reader.hpp"
+
+#include <algorithm>
+#include <charconv>
+
+#include "toolkit/fatal.hpp"
+#include "toolkit/files.hpp"
+#include "toolkit/number_format.hpp"
+#include "toolkit/screen.hpp"
+
+namespace toolkit {
+namespace {
+
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+}  // namespace
+
+bool ParseWholeNumber(std::string_view word, std::int64_t lo, std::int64_t hi,
+                      std::int64_t& out) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (!word.empty() && (word[0] == '-' || word[0] == '+')) {
+    negative = word[0] == '-';
+    i = 1;
+  }
+  if (i == word.size() || word.size() - i > 18) {
+    // No digits, or more digits than any valid value needs (leading zeros
+    // beyond that are refused too: no 32-bit field is written that way).
+    return false;
+  }
+  std::int64_t value = 0;
+  const auto result = std::from_chars(word.data() + i, word.data() + word.size(), value);
+  if (result.ec != std::errc() || result.ptr != word.data() + word.size()) return false;
+  if (negative) value = -value;
+  if (value < lo || value > hi) return false;
+  out = value;
+  return true;
+}
+
+TextReader::TextReader(std::string name, std::string label, std::string text)
+    : name_(std::move(name)), label_(std::move(label)), text_(std::move(text)) {
+  end_ = std::min(text_.find('\x1a'), text_.size());
+}
+
+TextReader TextReader::FromFile(const std::string& path, std::string label) {
+  const auto bytes = ReadWholeFile(path);
+  return TextReader(path, std::move(label), std::string(bytes.begin(), bytes.end()));
+}
+
+std::string_view TextReader::ReadWord() {
+  std::size_t i = pos_;
+  while (i < end_ && IsSpace(text_[i])) ++i;
+  const std::size_t start = i;
+  while (i < end_ && !IsSpace(text_[i])) ++i;
+  if (start < end_) word_start_ = start;
+  pos_ = i;
+  return std::string_view(text_).substr(start, i - start);
+}
+
+void TextReader::SkipLine() {
+  if (pos_ >= end_) return;
+  const auto nl = text_.find('\n', pos_);
+  pos_ = nl == std::string::npos || nl >= end_ ? std::max(pos_, end_) : nl + 1;
+}
+
+std::int32_t TextReader::ToLong(std::string_view word) {
+  std::int64_t v;
+  if (!ParseWholeNumber(word, -2147483648LL, 4294967295LL, v)) Stop("Invalid number in " + label_);
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+}
+
+std::int32_t TextReader::ReadLong() {
+  const auto word = ReadWord();
+  if (word.empty()) word_start_ = pos_;
+  return ToLong(word);
+}
+
+std::int16_t TextReader::ReadInt() {
+  const auto word = ReadWord();
+  if (word.empty()) word_start_ = pos_;
+  std::int64_t v;
+  if (!ParseWholeNumber(word, -32768, 65535, v)) Stop("Invalid number in " + label_);
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
+}
+
+std::string TextReader::Where() const {
+  const auto upto = std::min(word_start_, text_.size());
+  const auto line = 1 + std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(upto), '\n');
+  std::string where = name_ + ", line ";
+  AppendNumber(where, line, 0);
+  return where;
+}
+
+void TextReader::Stop(std::string message) { StopAt(column_, row_, std::move(message)); }
+
+void TextReader::StopAt(int column, int row, std::string message) {
+  if (screen_ != nullptr) screen_->Check(Offset());
+  QuickEnd(column, row, std::move(message), Where());
+}
+
+}  // namespace toolkit

@@ -1,0 +1,81 @@
+#pragma once
+// A definition file read whole into memory and taken apart word by word.
+//
+// Words are separated by white space (blank, tab, CR, LF, VT, FF); line ends
+// carry no meaning except for comments, whose rest of line is skipped. A
+// Ctrl-Z byte ends the text. The reader keeps the byte position, which the
+// record loops compare with the file size and Check shows, and it knows the
+// line of the last word, so that a stop can say where it was caused.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace toolkit {
+
+class Screen;
+
+class TextReader {
+ public:
+  // name: the file's name as shown to the user ("flavor.def"); label: the
+  // name in the messages ("FLAVOR.TXT").
+  TextReader(std::string name, std::string label, std::string text);
+  // Reads the whole file; a file that cannot be opened is a FileError.
+  static TextReader FromFile(const std::string& path, std::string label);
+
+  // The size of the file, bytes after a Ctrl-Z included (flvsize, vtxsize).
+  std::int32_t Size() const { return static_cast<std::int32_t>(text_.size()); }
+  std::int32_t Offset() const { return static_cast<std::int32_t>(pos_); }
+  void Seek(std::int32_t position) { pos_ = static_cast<std::size_t>(position); }
+  // End(file, size) == 1.
+  bool End() const { return pos_ >= text_.size(); }
+
+  // The next word, or an empty word when only white space is left before the
+  // end of the text.
+  std::string_view ReadWord();
+  // The rest of the current line, its line break included, whatever its length.
+  void SkipLine();
+
+  // Where fatal stops of the step that reads this file put their ERROR mark,
+  // and the screen that Check writes to.
+  void SetStatus(Screen* screen, int column, int row) {
+    screen_ = screen;
+    column_ = column;
+    row_ = row;
+  }
+  // A whole decimal number: optional sign and digits only. Longs take
+  // -2147483648..4294967295 and ints -32768..65535 and keep their low 32 or
+  // 16 bits; anything else (a missing word included) stops the run with
+  // "Invalid number in <label>".
+  std::int32_t ReadLong();
+  std::int16_t ReadInt();
+  // A number word just read, checked as ReadLong does.
+  std::int32_t ToLong(std::string_view word);
+
+  // Check (the byte position, at column 70 of row 4), then QuickEnd at the
+  // step's status position, saying where the last word stands.
+  [[noreturn]] void Stop(std::string message);
+  // The same stop, at another status position.
+  [[noreturn]] void StopAt(int column, int row, std::string message);
+  // "flavor.def, line 57": the line of the last word read.
+  std::string Where() const;
+
+  const std::string& name() const { return name_; }
+  const std::string& label() const { return label_; }
+
+ private:
+  std::string name_;
+  std::string label_;
+  std::string text_;
+  std::size_t end_ = 0;  // end of the text: the first Ctrl-Z, or the size
+  std::size_t pos_ = 0;
+  std::size_t word_start_ = 0;
+  Screen* screen_ = nullptr;
+  int column_ = 0;
+  int row_ = 0;
+};
+
+// Parses a whole decimal number (optional sign, digits) in [lo, hi]; false
+// for anything else.
+bool ParseWholeNumber(std::string_view word, std::int64_t lo, std::int64_t hi, std::int64_t& out);
+
+}  // namespace toolkit

@@ -1,0 +1,29 @@
+#pragma once
+// The state of one unshape conversion: the input 3DO file in memory, the two
+// definition files being written, and the record base.
+#include <cstdint>
+#include <string>
+
+#include "toolkit/binary_reader.hpp"
+#include "toolkit/screen.hpp"
+#include "toolkit/text_writer.hpp"
+
+namespace unshape {
+
+struct Conversion {
+  toolkit::Screen& screen;
+  toolkit::BinaryReader input;
+  toolkit::TextWriter& flavor;
+  toolkit::TextWriter& vertex;
+  std::string name;  // the input's name as typed on the command line
+  std::int32_t filesize = 0;
+  std::int32_t basepos = 0;
+};
+
+// The readers of the three variants; each writes the banners and the type
+// line, its "Processing" line and its steps, and converts the whole file.
+void ProcessN1File(Conversion& c);
+void ProcessN2File(Conversion& c);
+void ProcessGPFile(Conversion& c);
+
+}  // namespace unshape

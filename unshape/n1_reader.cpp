@@ -1,0 +1,189 @@
+#include "unshape/n1_reader.hpp"
+
+#include "formats/n1_records.hpp"
+#include "toolkit/def_framing.hpp"
+#include "toolkit/number_format.hpp"
+#include "toolkit/scaling.hpp"
+#include "unshape/record_printer.hpp"
+
+namespace unshape {
+namespace n1 = formats::n1;
+namespace {
+
+// N1 steps have no status column: a stop prints ERROR right behind the label.
+constexpr int kColumn = 0;
+constexpr int kRow = 0;
+
+struct Reader {
+  Conversion& c;
+  const N1ReadOptions& options;
+  VertexList list;
+
+  std::int32_t Scaled(std::int32_t v, float factor, std::int64_t offset) {
+    const auto scaled = toolkit::ScaleLong(v, factor);
+    if (!scaled) {
+      std::string message = "Value ";
+      toolkit::AppendNumber(message, v, 0);
+      message += " at ";
+      toolkit::AppendNumber(message, offset, 0);
+      message += " does not fit 32 bits when scaled";
+      toolkit::QuickEnd(kColumn, kRow, std::move(message));
+    }
+    return *scaled;
+  }
+
+  // One long printed as "%12ld", multiplied by `factor` when scaling.
+  void PrintMaybeScaled(bool scale, float factor) {
+    const std::int64_t offset = c.input.Offset();
+    std::int32_t v = c.input.ReadLong();
+    if (scale) v = Scaled(v, factor, offset);
+    toolkit::AppendField(c.flavor.Buffer(), v, kFieldWidth);
+  }
+
+  void ReadNeededFiles() {
+    c.input.Seek(8);
+    const std::int32_t counts[3] = {c.input.ReadLong(), c.input.ReadLong(), c.input.ReadLong()};
+    auto& line = c.flavor.Buffer();
+    line.append("NUM ");
+    for (const auto count : counts) toolkit::AppendField(line, count, n1::kCountWidth);
+    c.flavor.EndLine();
+    const std::int64_t names = std::int64_t{counts[0]} + counts[1] + counts[2];
+    if (names > 0 && !c.input.Has(names * n1::kNameSize)) {
+      StopTruncated(kColumn, kRow, "the header", 0);
+    }
+    for (std::int64_t i = 0; i < names; ++i) {
+      c.flavor.Write("FIL ");
+      toolkit::AppendPadded(c.flavor.Buffer(), c.input.ReadShortName(), 8);
+      c.flavor.EndLine();
+    }
+  }
+
+  // An F11 entry: a target that begins with a zero long is an empty record.
+  void CheckFlav11(std::int32_t entry) {
+    if (entry == 0 || entry == -1) return;  // references to nothing
+    if (c.input.LongAt(std::int64_t{c.basepos} + entry) == 0) list.Register(entry, VertexKind::Empty);
+  }
+
+  void ReadChain(std::int64_t) {
+    while (!c.input.End()) {
+      const std::int32_t v = c.input.ReadLong();
+      if (n1::IsScanStop(v)) {
+        c.input.Seek(c.input.Offset() - 4);
+        break;
+      }
+      toolkit::AppendField(c.flavor.Buffer(), v, kFieldWidth);
+    }
+  }
+
+  void ReadFlavor(const formats::RecordKind& kind) {
+    const std::int64_t offset = c.input.Offset() - 4;
+    PrintHead(c.flavor, kind.keyword, static_cast<std::int32_t>(offset - c.basepos), n1::kIdWidth);
+    if (kind.special == formats::Special::N1Chain) {
+      ReadChain(offset);
+    } else {
+      RequireFields(c, kind.fixed_size, 4, kColumn, kRow, kind.keyword, offset);
+      std::int32_t count = 0;
+      const bool scaling = options.scaling.has_value();
+      for (std::uint8_t i = 0; i < kind.fixed_size; ++i) {
+        const bool scale = scaling && (kind.shrink_fields >> i & 1u);
+        if (scale) {
+          PrintMaybeScaled(true, options.scaling->shrink);
+        } else {
+          count = PrintLong(c);
+        }
+      }
+      PrintTail(c, kind, count, kColumn, kRow, offset, [&](std::int32_t ref) {
+        switch (kind.tail.vertex_use) {
+          case formats::VertexUse::V01:
+            if (ref != 0 && ref != -1) list.Register(ref, VertexKind::V01);
+            break;
+          case formats::VertexUse::V02:
+            if (ref != 0 && ref != -1) list.Register(ref, VertexKind::V02);
+            break;
+          case formats::VertexUse::Empty:
+            CheckFlav11(ref);
+            break;
+          case formats::VertexUse::None:
+            break;
+        }
+      });
+    }
+    c.flavor.EndLine();
+  }
+
+  void ReadFlavors() {
+    while (!c.input.End()) {
+      std::int32_t v = 0;
+      while (!n1::IsScanStop(v) && !c.input.End()) v = c.input.ReadLong();
+      if (const auto* kind = n1::FlavorByCode(v)) ReadFlavor(*kind);
+    }
+  }
+
+  void ReadVertex(const VertexList::Entry& e, bool v02) {
+    auto& line = c.vertex.Buffer();
+    line.append(v02 ? "V02 " : "V01 ");
+    toolkit::AppendField(line, e.id, n1::kIdWidth);
+    c.input.Seek(std::int64_t{c.basepos} + e.id + 4);
+    const bool scaling = options.scaling.has_value();
+    for (int axis = 0; axis < 3; ++axis) {
+      const std::int64_t offset = c.input.Offset();
+      std::int32_t v = c.input.ReadLong();
+      if (scaling) v = Scaled(v, axis < 2 ? options.scaling->shrink : options.scaling->elevation, offset);
+      toolkit::AppendField(line, v, kFieldWidth);
+    }
+    if (v02) {
+      toolkit::AppendField(line, c.input.ReadInt(), kFieldWidth);
+      toolkit::AppendField(line, c.input.ReadInt(), kFieldWidth);
+    }
+    c.vertex.EndLine();
+  }
+
+  void ReadVertices() {
+    for (const auto& e : list.entries()) {
+      if (e.kind == VertexKind::V01) ReadVertex(e, false);
+    }
+    for (const auto& e : list.entries()) {
+      if (e.kind == VertexKind::Empty && e.id != 0) {
+        c.vertex.Write("F00 ");
+        toolkit::AppendField(c.vertex.Buffer(), e.id, n1::kIdWidth);
+        c.vertex.EndLine();
+      }
+    }
+    for (const auto& e : list.entries()) {
+      if (e.kind == VertexKind::V02) ReadVertex(e, true);
+    }
+  }
+};
+
+}  // namespace
+
+std::int32_t N1RecordBase(std::int32_t filesize, std::int32_t first_long) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(filesize) -
+                                   static_cast<std::uint32_t>(first_long));
+}
+
+VertexList ReadN1Object(Conversion& c, const N1ReadOptions& options) {
+  Reader reader{c, options, {}};
+  c.basepos = N1RecordBase(c.filesize, c.input.LongAt(0));
+  c.screen.Print(options.labels[0]);
+  reader.ReadNeededFiles();
+  c.screen.Print("DONE\n");
+  c.screen.Print(options.labels[1]);
+  reader.ReadFlavors();
+  c.screen.Print("DONE\n");
+  c.screen.Print(options.labels[2]);
+  reader.ReadVertices();
+  c.screen.Print("DONE\n");
+  return std::move(reader.list);
+}
+
+void ProcessN1File(Conversion& c) {
+  std::string line = "Processing ";
+  toolkit::AppendPadded(line, c.name, 12);
+  line += " [N1 3DO File]\n";
+  c.screen.Print(line);
+  toolkit::InitFiles(c.flavor, c.vertex, 1);
+  ReadN1Object(c, N1ReadOptions{});
+}
+
+}  // namespace unshape

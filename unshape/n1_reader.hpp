@@ -1,0 +1,35 @@
+#pragma once
+// The N1 reader: the header to the NUM and FIL lines, every flavor found by
+// scanning the record area for flavor codes, and the vertex records that the
+// flavors refer to (V01 lines, then F00 lines, then V02 lines).
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "unshape/conversion.hpp"
+#include "unshape/vertex_list.hpp"
+
+namespace unshape {
+
+// trackfit's reading half multiplies coordinates while it reads: x, y and
+// the flavor fields marked in the N1 table by `shrink`, z by `elevation`.
+struct N1Scaling {
+  float shrink;
+  float elevation;
+};
+
+struct N1ReadOptions {
+  // The three step labels: header, flavors, vertices.
+  std::array<std::string_view, 3> labels = {"Reading header ... ", "Reading flavors ... ",
+                                            "Reading vertices ... "};
+  std::optional<N1Scaling> scaling;
+};
+
+// The three steps with their labels and "DONE"; the banners and type line
+// must already be written. Returns the vertex reference list it built.
+VertexList ReadN1Object(Conversion& c, const N1ReadOptions& options);
+
+// The record base of an N1 file: its size minus the long at offset 0.
+std::int32_t N1RecordBase(std::int32_t filesize, std::int32_t first_long);
+
+}  // namespace unshape
