@@ -9,7 +9,9 @@ constexpr Field V = Field::Value;
 constexpr Field C = Field::Count;
 
 // Values repeated `factor` times per unit of the count.
-constexpr Tail Times(std::uint8_t factor) { return Tail{0, factor, {V, V, V, V, V}}; }
+constexpr Tail Times(std::uint8_t factor) {
+  return Tail{0, factor, {V, V, V, V, V}};
+}
 
 constexpr std::array<RecordKind, 32> kKinds = {{
     {3, "F03", 5, {V, V, V, V, V}, {}},

@@ -9,8 +9,12 @@ constexpr Field V = Field::Value;
 constexpr Field C = Field::Count;
 constexpr Field R = Field::Ref;
 
-constexpr std::int32_t Code(int n) { return static_cast<std::int32_t>(0x80000000u + n); }
-constexpr Tail List(VertexUse use, std::int8_t extra) { return Tail{extra, 1, {R}, use}; }
+constexpr std::int32_t Code(int n) {
+  return static_cast<std::int32_t>(0x80000000u + n);
+}
+constexpr Tail List(VertexUse use, std::int8_t extra) {
+  return Tail{extra, 1, {R}, use};
+}
 
 // Field masks of what trackfit multiplies by its shrink factor.
 constexpr std::uint16_t kField5 = 1u << 4;

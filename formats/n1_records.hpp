@@ -26,7 +26,9 @@ extern const Variant kVariant;
 
 // True for the longs the flavor scan stops at: 0x80000000 to 0x80000011
 // (0x80000000 itself names no flavor).
-inline bool IsScanStop(std::int32_t v) { return v <= kLastCode; }
+inline bool IsScanStop(std::int32_t v) {
+  return v <= kLastCode;
+}
 // The flavor of code 0x80000001..0x80000011, or null.
 const RecordKind* FlavorByCode(std::int32_t code);
 

@@ -32,8 +32,8 @@ const RecordKind* FlavorByCode(std::int32_t code);
 // long, mode 5 two longs. False for any other mode.
 bool F05ModePart(std::int16_t mode, std::int16_t k, Field& role, std::int32_t& count);
 
-inline constexpr int kIdWidth = 6;      // "F02 %6ld"
-inline constexpr int kFieldWidth = 12;  // "%12ld", "%12d"
+inline constexpr int kIdWidth = 6;        // "F02 %6ld"
+inline constexpr int kFieldWidth = 12;    // "%12ld", "%12d"
 inline constexpr int kVtxFirstWidth = 6;  // "VTX%6ld" then three "%12ld"
 
 }  // namespace formats::n2

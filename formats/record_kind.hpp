@@ -46,7 +46,7 @@ enum class Special : std::uint8_t {
 };
 
 struct Tail {
-  std::int8_t extra = 0;  // added to the count: F01 and F02 list count + 1 refs
+  std::int8_t extra = 0;        // added to the count: F01 and F02 list count + 1 refs
   std::uint8_t group_size = 0;  // 0: the kind has no tail
   std::array<Field, 5> group{};
   VertexUse vertex_use = VertexUse::None;

@@ -21,12 +21,9 @@ TEST(NumberFormat, MatchesPrintfWidths) {
     int width;
     const char* expected;
   } cases[] = {
-      {-1, 12, "          -1"},
-      {-2147483648LL, 12, " -2147483648"},
-      {123456, 6, "123456"},
-      {1234567, 6, "1234567"},
-      {-5, 6, "    -5"},
-      {0, 0, "0"},
+      {-1, 12, "          -1"}, {-2147483648LL, 12, " -2147483648"},
+      {123456, 6, "123456"},    {1234567, 6, "1234567"},
+      {-5, 6, "    -5"},        {0, 0, "0"},
   };
   for (const auto& c : cases) {
     std::string out;
@@ -37,7 +34,7 @@ TEST(NumberFormat, MatchesPrintfWidths) {
 
 TEST(NumberFormat, FieldThatFillsItsWidthGetsABlankBeforeIt) {
   std::string line = "NUM";
-  toolkit::AppendField(line, 5, 3);  // does not fill: as printf
+  toolkit::AppendField(line, 5, 3);    // does not fill: as printf
   toolkit::AppendField(line, 100, 3);  // fills, after a digit: one blank first
   toolkit::AppendField(line, 7, 3);
   EXPECT_EQ(line, "NUM  5 100  7");
@@ -51,7 +48,8 @@ TEST(NumberFormat, FieldThatFillsItsWidthGetsABlankBeforeIt) {
 
 TEST(TextReader, WordsCommentsAndCtrlZ) {
   toolkit::TextReader r("flavor.def", "FLAVOR.TXT",
-                        Crlf("REM a comment that is long enough\nF01  4\t 7\n\x1a" "F02 9\n"));
+                        Crlf("REM a comment that is long enough\nF01  4\t 7\n\x1a"
+                             "F02 9\n"));
   std::string_view key;
   ASSERT_TRUE(toolkit::NextKeyword(r, key));
   EXPECT_EQ(key, "F01");
@@ -66,10 +64,10 @@ TEST(TextReader, NumbersMustBeWholeDecimalWords) {
     bool ok;
     std::int32_t value;
   } cases[] = {
-      {"12", true, 12},          {"-2147483648", true, -2147483647 - 1},
-      {"4294967295", true, -1},  {"+7", true, 7},
-      {"4294967296", false, 0},  {"12a", false, 0},
-      {"1.5", false, 0},         {"-", false, 0},
+      {"12", true, 12},         {"-2147483648", true, -2147483647 - 1},
+      {"4294967295", true, -1}, {"+7", true, 7},
+      {"4294967296", false, 0}, {"12a", false, 0},
+      {"1.5", false, 0},        {"-", false, 0},
       {"F01", false, 0},
   };
   for (const auto& c : cases) {
@@ -105,9 +103,15 @@ TEST(Scaling, ExactProductTruncatedTowardZero) {
     float f;
     std::int32_t expected;
   } cases[] = {
-      {7, 0.5f, 3},     {-7, 0.5f, -3},    {-7, 1.5f, -10},  {7, 1.5f, 10},
-      {10, 0.9f, 8},    {1000, 0.9f, 899}, {2134434705, 0.96f, 2049057270},
-      {123, 0.0f, 0},   {5, -2.0f, -10},
+      {7, 0.5f, 3},
+      {-7, 0.5f, -3},
+      {-7, 1.5f, -10},
+      {7, 1.5f, 10},
+      {10, 0.9f, 8},
+      {1000, 0.9f, 899},
+      {2134434705, 0.96f, 2049057270},
+      {123, 0.0f, 0},
+      {5, -2.0f, -10},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(toolkit::ScaleLong(c.v, c.f), c.expected) << c.v << " x " << c.f;

@@ -35,7 +35,7 @@ void ReportFatalStop(Screen& screen, const FatalStop& stop) {
     case FatalStop::Kind::FileError:
     case FatalStop::Kind::WriteError:
       text = stop.kind() == FatalStop::Kind::FileError ? "ERROR: Can't open file: "
-                                                        : "ERROR: Can't write file: ";
+                                                       : "ERROR: Can't write file: ";
       AppendPadded(text, stop.message(), 12);
       text += "\n\n";
       screen.Print(text);

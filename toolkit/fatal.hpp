@@ -12,14 +12,17 @@ class Screen;
 class FatalStop : public std::exception {
  public:
   enum class Kind {
-    QuickEnd,    // "ERROR" at a status position, the message, the rule, "Couldn't finish conversion"
-    FileError,   // "ERROR: Can't open file: %12s"
+    QuickEnd,   // "ERROR" at a status position, the message, the rule, "Couldn't finish conversion"
+    FileError,  // "ERROR: Can't open file: %12s"
     WriteError,  // "ERROR: Can't write file: %12s"
     Syntax,      // "Syntax error:" and the usage line
   };
 
   FatalStop(Kind kind, int column, int row, std::string message, std::string where = {})
-      : kind_(kind), column_(column), row_(row), message_(std::move(message)),
+      : kind_(kind),
+        column_(column),
+        row_(row),
+        message_(std::move(message)),
         where_(std::move(where)) {}
 
   Kind kind() const { return kind_; }

@@ -75,7 +75,9 @@ std::int32_t GetFileSize(const std::string& path) {
   return static_cast<std::int32_t>(size);
 }
 
-bool FileExists(const std::string& path) { return platform::Exists(path); }
+bool FileExists(const std::string& path) {
+  return platform::Exists(path);
+}
 
 void ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes) {
   StagedFile staged(path, bytes);
@@ -95,7 +97,8 @@ StagedFile StagedFile::Adopt(std::string finished, std::string target) {
 }
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
-    : target_(std::move(other.target_)), temp_(std::move(other.temp_)),
+    : target_(std::move(other.target_)),
+      temp_(std::move(other.temp_)),
       committed_(other.committed_) {
   other.committed_ = true;
 }
@@ -114,6 +117,8 @@ void StagedFile::Commit() {
   committed_ = true;
 }
 
-bool RemoveFile(const std::string& path) { return platform::Remove(path); }
+bool RemoveFile(const std::string& path) {
+  return platform::Remove(path);
+}
 
 }  // namespace toolkit

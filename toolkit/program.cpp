@@ -5,8 +5,8 @@
 #include "toolkit/fatal.hpp"
 
 #ifdef _WIN32
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 #endif
 
 namespace toolkit {
@@ -26,7 +26,8 @@ std::vector<std::string> Arguments(int argc, char** argv) {
   }
   LocalFree(wide);
 #else
-  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  for (int i = 1; i < argc; ++i)
+    args.emplace_back(argv[i]);
 #endif
   return args;
 }

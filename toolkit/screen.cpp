@@ -21,7 +21,9 @@ constexpr std::string_view kCredit = "3DO objects as plain text, and back again 
 
 Screen::Screen(Mode mode, std::FILE* sink) : mode_(mode), sink_(sink) {}
 Screen::Screen(Mode mode) : mode_(mode) {}
-Screen::~Screen() { Flush(); }
+Screen::~Screen() {
+  Flush();
+}
 
 Screen& Screen::Console() {
   static Screen console(platform::PrepareConsole() ? Mode::Terminal : Mode::Log, stdout);
@@ -44,7 +46,9 @@ void Screen::Flush() {
   pending_.clear();
 }
 
-void Screen::PrintLine() { Print(std::string(78, '-') + "\n"); }
+void Screen::PrintLine() {
+  Print(std::string(78, '-') + "\n");
+}
 
 void Screen::PrintHeader(std::string_view title) {
   if (IsTerminal()) Print("\x1b[2J\x1b[H");

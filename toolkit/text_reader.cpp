@@ -17,8 +17,7 @@ bool IsSpace(char c) {
 
 }  // namespace
 
-bool ParseWholeNumber(std::string_view word, std::int64_t lo, std::int64_t hi,
-                      std::int64_t& out) {
+bool ParseWholeNumber(std::string_view word, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
   std::size_t i = 0;
   bool negative = false;
   if (!word.empty() && (word[0] == '-' || word[0] == '+')) {
@@ -51,9 +50,11 @@ TextReader TextReader::FromFile(const std::string& path, std::string label) {
 
 std::string_view TextReader::ReadWord() {
   std::size_t i = pos_;
-  while (i < end_ && IsSpace(text_[i])) ++i;
+  while (i < end_ && IsSpace(text_[i]))
+    ++i;
   const std::size_t start = i;
-  while (i < end_ && !IsSpace(text_[i])) ++i;
+  while (i < end_ && !IsSpace(text_[i]))
+    ++i;
   if (start < end_) word_start_ = start;
   pos_ = i;
   return std::string_view(text_).substr(start, i - start);
@@ -87,13 +88,16 @@ std::int16_t TextReader::ReadInt() {
 
 std::string TextReader::Where() const {
   const auto upto = std::min(word_start_, text_.size());
-  const auto line = 1 + std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(upto), '\n');
+  const auto line =
+      1 + std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(upto), '\n');
   std::string where = name_ + ", line ";
   AppendNumber(where, line, 0);
   return where;
 }
 
-void TextReader::Stop(std::string message) { StopAt(column_, row_, std::move(message)); }
+void TextReader::Stop(std::string message) {
+  StopAt(column_, row_, std::move(message));
+}
 
 void TextReader::StopAt(int column, int row, std::string message) {
   if (screen_ != nullptr) screen_->Check(Offset());

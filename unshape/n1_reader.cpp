@@ -45,7 +45,8 @@ struct Reader {
     const std::int32_t counts[3] = {c.input.ReadLong(), c.input.ReadLong(), c.input.ReadLong()};
     auto& line = c.flavor.Buffer();
     line.append("NUM ");
-    for (const auto count : counts) toolkit::AppendField(line, count, n1::kCountWidth);
+    for (const auto count : counts)
+      toolkit::AppendField(line, count, n1::kCountWidth);
     c.flavor.EndLine();
     const std::int64_t names = std::int64_t{counts[0]} + counts[1] + counts[2];
     if (names > 0 && !c.input.Has(names * n1::kNameSize)) {
@@ -61,7 +62,8 @@ struct Reader {
   // An F11 entry: a target that begins with a zero long is an empty record.
   void CheckFlav11(std::int32_t entry) {
     if (entry == 0 || entry == -1) return;  // references to nothing
-    if (c.input.LongAt(std::int64_t{c.basepos} + entry) == 0) list.Register(entry, VertexKind::Empty);
+    if (c.input.LongAt(std::int64_t{c.basepos} + entry) == 0)
+      list.Register(entry, VertexKind::Empty);
   }
 
   void ReadChain(std::int64_t) {
@@ -114,7 +116,8 @@ struct Reader {
   void ReadFlavors() {
     while (!c.input.End()) {
       std::int32_t v = 0;
-      while (!n1::IsScanStop(v) && !c.input.End()) v = c.input.ReadLong();
+      while (!n1::IsScanStop(v) && !c.input.End())
+        v = c.input.ReadLong();
       if (const auto* kind = n1::FlavorByCode(v)) ReadFlavor(*kind);
     }
   }
@@ -128,7 +131,8 @@ struct Reader {
     for (int axis = 0; axis < 3; ++axis) {
       const std::int64_t offset = c.input.Offset();
       std::int32_t v = c.input.ReadLong();
-      if (scaling) v = Scaled(v, axis < 2 ? options.scaling->shrink : options.scaling->elevation, offset);
+      if (scaling)
+        v = Scaled(v, axis < 2 ? options.scaling->shrink : options.scaling->elevation, offset);
       toolkit::AppendField(line, v, kFieldWidth);
     }
     if (v02) {

@@ -49,7 +49,9 @@ inline std::int32_t PrintField(Conversion& c, formats::Field role) {
   return PrintLong(c);
 }
 
-inline int FieldBytes(formats::Field role) { return role == formats::Field::Int ? 2 : 4; }
+inline int FieldBytes(formats::Field role) {
+  return role == formats::Field::Int ? 2 : 4;
+}
 
 // Reads and prints the fixed part of `kind`; returns its last field (the
 // count, for kinds with a tail).
@@ -57,7 +59,8 @@ inline std::int32_t PrintFixed(Conversion& c, const formats::RecordKind& kind, i
                                std::int64_t offset) {
   RequireFields(c, kind.fixed_size, 4, column, row, kind.keyword, offset);
   std::int32_t last = 0;
-  for (std::uint8_t i = 0; i < kind.fixed_size; ++i) last = PrintField(c, kind.fixed[i]);
+  for (std::uint8_t i = 0; i < kind.fixed_size; ++i)
+    last = PrintField(c, kind.fixed[i]);
   return last;
 }
 

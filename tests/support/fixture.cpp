@@ -6,12 +6,14 @@ namespace testing_support {
 
 Bytes& Bytes::L(std::int64_t v) {
   const auto u = static_cast<std::uint32_t>(v);
-  for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+  for (int i = 0; i < 4; ++i)
+    bytes_.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
   return *this;
 }
 
 Bytes& Bytes::Ls(std::initializer_list<std::int64_t> vs) {
-  for (auto v : vs) L(v);
+  for (auto v : vs)
+    L(v);
   return *this;
 }
 
@@ -40,13 +42,15 @@ Bytes& Bytes::Text(std::string_view text) {
 }
 
 Bytes& Bytes::Tag(std::string_view four) {
-  for (int i = 3; i >= 0; --i) bytes_.push_back(static_cast<std::uint8_t>(four[i]));
+  for (int i = 3; i >= 0; --i)
+    bytes_.push_back(static_cast<std::uint8_t>(four[i]));
   return *this;
 }
 
 Bytes& Bytes::PatchL(std::size_t offset, std::int64_t v) {
   const auto u = static_cast<std::uint32_t>(v);
-  for (int i = 0; i < 4; ++i) bytes_[offset + i] = static_cast<std::uint8_t>(u >> (8 * i));
+  for (int i = 0; i < 4; ++i)
+    bytes_[offset + i] = static_cast<std::uint8_t>(u >> (8 * i));
   return *this;
 }
 

@@ -11,13 +11,13 @@ namespace testing_support {
 
 class Bytes {
  public:
-  Bytes& L(std::int64_t v);                      // one little-endian long (low 32 bits)
+  Bytes& L(std::int64_t v);  // one little-endian long (low 32 bits)
   Bytes& Ls(std::initializer_list<std::int64_t> vs);
-  Bytes& I(std::int64_t v);                      // one little-endian int (low 16 bits)
-  Bytes& B(std::uint8_t v);                      // one byte
-  Bytes& Name8(std::string_view name);           // an 8-byte zero-filled name field
-  Bytes& Text(std::string_view text);            // the characters as they are
-  Bytes& Tag(std::string_view four);             // a section tag: "PRIM" stored reversed
+  Bytes& I(std::int64_t v);             // one little-endian int (low 16 bits)
+  Bytes& B(std::uint8_t v);             // one byte
+  Bytes& Name8(std::string_view name);  // an 8-byte zero-filled name field
+  Bytes& Text(std::string_view text);   // the characters as they are
+  Bytes& Tag(std::string_view four);    // a section tag: "PRIM" stored reversed
   std::size_t size() const { return bytes_.size(); }
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }
   operator const std::vector<std::uint8_t>&() const { return bytes_; }

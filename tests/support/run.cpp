@@ -44,7 +44,8 @@ TempDir::~TempDir() {
 
 void TempDir::Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
   std::ofstream out(path_ / name, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 void TempDir::Write(const std::string& name, const std::string& text) const {
@@ -64,7 +65,9 @@ std::vector<std::uint8_t> TempDir::ReadBytes(const std::string& name) const {
   return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
-bool TempDir::Has(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+bool TempDir::Has(const std::string& name) const {
+  return std::filesystem::exists(path_ / name);
+}
 
 std::vector<std::string> TempDir::Files() const {
   std::vector<std::string> names;
@@ -75,7 +78,9 @@ std::vector<std::string> TempDir::Files() const {
   return names;
 }
 
-std::string ProgramPath(const std::string& name) { return std::string(SHAPEKIT_BIN_DIR) + "/" + name; }
+std::string ProgramPath(const std::string& name) {
+  return std::string(SHAPEKIT_BIN_DIR) + "/" + name;
+}
 
 RunResult RunIn(const std::filesystem::path& dir, const std::string& program,
                 const std::vector<std::string>& args) {
@@ -84,7 +89,8 @@ RunResult RunIn(const std::filesystem::path& dir, const std::string& program,
   const std::string path = program.find('/') == std::string::npos ? ProgramPath(program) : program;
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(path.c_str()));
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  for (const auto& a : args)
+    argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
@@ -109,7 +115,8 @@ RunResult RunIn(const std::filesystem::path& dir, const std::string& program,
   }
   char buf[65536];
   ssize_t n;
-  while ((n = read(pipefd[0], buf, sizeof buf)) > 0) result.output.append(buf, static_cast<std::size_t>(n));
+  while ((n = read(pipefd[0], buf, sizeof buf)) > 0)
+    result.output.append(buf, static_cast<std::size_t>(n));
   close(pipefd[0]);
   int status = 0;
   waitpid(pid, &status, 0);

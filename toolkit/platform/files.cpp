@@ -51,20 +51,20 @@ std::FILE* OpenFile(const std::string& path, const char* mode) {
 
 std::optional<NewFile> CreateExclusiveBeside(const std::string& target) {
   static std::atomic<unsigned> counter{0};
-  const auto stamp = static_cast<unsigned long long>(
-      std::chrono::steady_clock::now().time_since_epoch().count());
+  const auto stamp =
+      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
 #ifdef _WIN32
   const unsigned long long pid = GetCurrentProcessId();
 #else
   const unsigned long long pid = static_cast<unsigned long long>(getpid());
 #endif
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = target + ".tmp" + std::to_string(pid) + "-" +
-                       std::to_string((stamp + counter++) % 1000000);
+    std::string name =
+        target + ".tmp" + std::to_string(pid) + "-" + std::to_string((stamp + counter++) % 1000000);
 #ifdef _WIN32
     int fd = -1;
-    if (_wsopen_s(&fd, Wide(name).c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY,
-                  _SH_DENYNO, _S_IREAD | _S_IWRITE) != 0) {
+    if (_wsopen_s(&fd, Wide(name).c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _SH_DENYNO,
+                  _S_IREAD | _S_IWRITE) != 0) {
       if (errno == EEXIST) continue;
       return std::nullopt;
     }

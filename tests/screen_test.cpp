@@ -1,0 +1,95 @@
+// What a terminal shows: the banner, step outcomes at their status
+// positions, and the screen texts of the fatal stops.
+#include <gtest/gtest.h>
+
+#include "support/vt_screen.hpp"
+#include "toolkit/fatal.hpp"
+#include "toolkit/screen.hpp"
+
+namespace {
+
+using testing_support::VtScreen;
+using toolkit::FatalStop;
+using toolkit::Screen;
+
+VtScreen Show(const Screen& screen) {
+  VtScreen vt;
+  vt.Feed(screen.Captured());
+  return vt;
+}
+
+TEST(TerminalScreen, BannerAndRule) {
+  for (const char* title : {"Unshape v6.0", "Reshape v5.21", "T"}) {
+    Screen screen(Screen::Mode::Terminal);
+    screen.Print("left over from before\n");
+    screen.PrintHeader(title);
+    const auto vt = Show(screen);
+    EXPECT_EQ(vt.At(22, 2, 6 + static_cast<int>(std::string(title).size())),
+              std::string("** ") + title + " **");
+    EXPECT_EQ(vt.Row(5), std::string(78, '-'));
+    EXPECT_EQ(vt.Row(6), "");  // the screen was cleared, the cursor waits on row 6
+    EXPECT_EQ(vt.Row(1).substr(0, 1), " ");
+  }
+}
+
+TEST(TerminalScreen, ProgressThenErrorAtTheStatusColumn) {
+  Screen screen(Screen::Mode::Terminal);
+  screen.PrintHeader("Unshape v6.0");
+  screen.Print("Processing      car.3do [N2 3DO File] ");
+  screen.WriteProgress(39, 6, 0, 200);
+  screen.WriteProgress(39, 6, 200, 200);
+  EXPECT_EQ(Show(screen).Row(6), "Processing      car.3do [N2 3DO File] 100%");
+  ReportFatalStop(screen,
+                  FatalStop(FatalStop::Kind::QuickEnd, 39, 6, "Unexpected value: 22 at 33"));
+  const auto vt = Show(screen);
+  EXPECT_EQ(vt.Row(6), "Processing      car.3do [N2 3DO File] ERROR");
+  EXPECT_EQ(vt.Row(7), "Unexpected value: 22 at 33");
+  EXPECT_EQ(vt.Row(8), std::string(78, '-'));
+  EXPECT_EQ(vt.Row(9), "Couldn't finish conversion");
+}
+
+TEST(TerminalScreen, StopWithoutStatusPositionPrintsAtTheCursor) {
+  Screen screen(Screen::Mode::Terminal);
+  screen.PrintHeader("Unshape v6.0");
+  screen.Print("Reading flavors ... ");
+  ReportFatalStop(screen, FatalStop(FatalStop::Kind::QuickEnd, 0, 0,
+                                    "Unexpected end of file in F01 at 36", "flavor.def, line 9"));
+  const auto vt = Show(screen);
+  EXPECT_EQ(vt.Row(6), "Reading flavors ... ERROR");
+  EXPECT_EQ(vt.Row(7), "Unexpected end of file in F01 at 36");
+  EXPECT_EQ(vt.Row(8), "flavor.def, line 9");
+}
+
+TEST(TerminalScreen, CheckShowsThePositionOnRowFour) {
+  Screen screen(Screen::Mode::Terminal);
+  screen.PrintHeader("Reshape v5.21");
+  screen.Print("Creating Temp File ... DONE\nCreating Header ...... DONE\nReading Vertices ..... ");
+  screen.Check(1234);
+  ReportFatalStop(screen,
+                  FatalStop(FatalStop::Kind::QuickEnd, 24, 8, "Unknown keyword in VERTEX.TXT"));
+  const auto vt = Show(screen);
+  EXPECT_EQ(vt.At(70, 4, 4), "1234");
+  EXPECT_EQ(vt.Row(8), "Reading Vertices ..... ERROR");
+  EXPECT_EQ(vt.Row(9), "Unknown keyword in VERTEX.TXT");
+}
+
+TEST(TerminalScreen, FileErrorNameRightAlignedIn12Columns) {
+  Screen screen(Screen::Mode::Log);
+  ReportFatalStop(screen, FatalStop(FatalStop::Kind::FileError, 0, 0, "a.3do"));
+  EXPECT_EQ(screen.Captured(), "ERROR: Can't open file:        a.3do\n\n");
+  Screen log(Screen::Mode::Log);
+  ReportFatalStop(log, FatalStop(FatalStop::Kind::Syntax, 0, 0, "     unshape <3do file>"));
+  EXPECT_EQ(log.Captured(), "Syntax error:\n     unshape <3do file>\n\n");
+}
+
+TEST(TerminalScreen, MovesOffTheScreenLeaveTheCursor) {
+  Screen screen(Screen::Mode::Terminal);
+  screen.PrintHeader("X");
+  screen.Print("abc");
+  screen.Writexy(81, 6, "d");
+  screen.Writexy(5, 26, "e");
+  screen.Writexy(0, 0, "f");
+  EXPECT_EQ(Show(screen).Row(6), "abcdef");
+}
+
+}  // namespace
