@@ -1,0 +1,68 @@
+// The bundled samples are made by this code: each test builds a sample and
+// checks that the committed file is exactly what it makes. Run with
+// SHAPEKIT_WRITE_SAMPLES=1 to write the samples anew after a deliberate change.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "support/n1_builder.hpp"
+#include "support/unshape_run.hpp"
+
+namespace {
+
+using testing_support::N1Builder;
+
+// A small car: a box body of eight V01 corners and six F01 faces, a roof of
+// V02 vertices drawn by F02, an empty record, an F11 list of the parts, an
+// F13 chain, and an F16 root.
+std::vector<std::uint8_t> BuildCar() {
+  N1Builder o({1, 0, 1}, {"car.bmp", "tyres"});
+  o.Zero();
+  std::int32_t c[8];
+  for (int i = 0; i < 8; ++i) {
+    c[i] = o.V01((i & 1) ? 2000 : -2000, (i & 2) ? 900 : -900, (i & 4) ? 800 : 0);
+  }
+  const std::int32_t r0 = o.V02(-1200, -700, 1300, 1, 40);
+  const std::int32_t r1 = o.V02(1000, -700, 1300, 1, 41);
+  const std::int32_t r2 = o.V02(1000, 700, 1300, 1, 42);
+  const std::int32_t r3 = o.V02(-1200, 700, 1300, 1, 43);
+  const std::int32_t empty = o.Zero();
+  const int faces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                           {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
+  std::vector<std::int32_t> parts;
+  for (int f = 0; f < 6; ++f) {
+    parts.push_back(
+        o.Flavor(1, {10 + f, 3, c[faces[f][0]], c[faces[f][1]], c[faces[f][2]], c[faces[f][3]]}));
+  }
+  parts.push_back(o.Flavor(2, {7, 1, 3, r0, r1, r2, r3}));
+  const std::int32_t glass = o.Flavor(12, {120, 240, 360, 480});
+  const std::int32_t list = o.Flavor(
+      11, {9, parts[0], parts[1], parts[2], parts[3], parts[4], parts[5], parts[6], empty, glass});
+  const std::int32_t chain = o.Flavor(13, {list, 500, parts[6]});
+  const std::int32_t root = o.Flavor(16, {list, 1, chain});
+  return o.Build(root);
+}
+
+void CheckSample(const std::string& name, const std::vector<std::uint8_t>& made) {
+  const std::string path = std::string(SHAPEKIT_SOURCE_DIR) + "/samples/" + name;
+  if (std::getenv("SHAPEKIT_WRITE_SAMPLES") != nullptr) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(made.data()),
+               static_cast<std::streamsize>(made.size()));
+  }
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<std::uint8_t> committed((std::istreambuf_iterator<char>(in)),
+                                            std::istreambuf_iterator<char>());
+  EXPECT_EQ(committed, made) << path << " differs from what the test builds";
+}
+
+TEST(Samples, CarIsMadeByThisCode) {
+  const auto car = BuildCar();
+  CheckSample("car.3do", car);
+  const auto text = testing_support::UnshapeBytes(car);
+  EXPECT_FALSE(text.stop);
+}
+
+}  // namespace
