@@ -1,0 +1,28 @@
+#pragma once
+// The properties every fuzz target checks on each input. Each check runs one
+// conversion in memory and returns what went wrong, or an empty string when
+// every property holds:
+//
+//   - the conversion either succeeds or ends in a fatal stop (FatalStop);
+//     any other exception is a failure;
+//   - the text or bytes it writes are bounded by a small multiple of its
+//     input, so no damaged file makes a program write without bound;
+//   - what one program writes, the other reads back (see each check).
+//
+// A crash, a hang or a memory error is caught by the sanitizers and the
+// fuzzer itself; the checks cover what a crash does not show.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace fuzzing {
+
+using Input = std::span<const std::uint8_t>;
+
+// The unshape readers on arbitrary bytes. `tag`, when given, is stored over
+// the first long (padding a shorter input), so that one reader is exercised
+// whatever the fuzzer puts there.
+std::string CheckUnshape(Input bytes, std::optional<std::int32_t> tag = std::nullopt);
+
+}  // namespace fuzzing

@@ -1,0 +1,146 @@
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "formats/n1_records.hpp"
+#include "fuzz/seeds/seed_set.hpp"
+#include "support/n1_builder.hpp"
+#include "toolkit/fatal.hpp"
+#include "toolkit/screen.hpp"
+#include "toolkit/text_writer.hpp"
+#include "unshape/driver.hpp"
+
+namespace fuzz_seeds {
+namespace {
+
+using testing_support::N1Builder;
+
+// One N1 flavor of `kind` built from its description: small values, counts
+// of 2, references to the records made before it.
+std::int32_t AddN1Flavor(N1Builder& o, const formats::RecordKind& kind, std::int32_t v01,
+                         std::int32_t v02, std::int32_t empty, std::int32_t earlier) {
+  testing_support::Bytes b;
+  b.L(kind.code);
+  if (kind.special == formats::Special::N1Chain) {
+    b.Ls({earlier, 7, v01});
+    return o.Add(b);
+  }
+  std::int32_t count = 0;
+  for (std::uint8_t i = 0; i < kind.fixed_size; ++i) {
+    switch (kind.fixed[i]) {
+      case formats::Field::Count:
+        count = 2;
+        b.L(count);
+        break;
+      case formats::Field::Ref:
+        b.L(earlier);
+        break;
+      default:
+        b.L(100 + i);
+        break;
+    }
+  }
+  if (kind.HasTail()) {
+    const std::int32_t n = kind.TailFields(count);
+    for (std::int32_t i = 0; i < n; ++i) {
+      const auto role = kind.tail.group[static_cast<std::uint32_t>(i) % kind.tail.group_size];
+      if (role != formats::Field::Ref) {
+        b.L(-5 * i);
+        continue;
+      }
+      switch (kind.tail.vertex_use) {
+        case formats::VertexUse::V01:
+          b.L(v01 + 20 * (i % 2));
+          break;
+        case formats::VertexUse::V02:
+          b.L(v02);
+          break;
+        case formats::VertexUse::Empty:
+          b.L(i == 0 ? empty : earlier);
+          break;
+        case formats::VertexUse::None:
+          b.L(earlier);
+          break;
+      }
+    }
+  }
+  return o.Add(b);
+}
+
+// An N1 object of the given flavor kinds (all 17 when empty).
+Bytes N1Object(const std::vector<int>& kinds) {
+  N1Builder o({1, 0, 1}, {"body.bmp", "wheel"});
+  o.Zero();
+  const std::int32_t v01 = o.V01(-2000, 900, 800);
+  o.V01(2000, -900, 0);
+  const std::int32_t v02 = o.V02(-1200, 700, 1300, 1, 40);
+  const std::int32_t empty = o.Zero();
+  std::int32_t earlier = v01;
+  for (const auto& kind : formats::n1::kVariant.kinds) {
+    const int n = static_cast<int>(static_cast<std::uint32_t>(kind.code) - 0x80000000u);
+    if (!kinds.empty() && std::find(kinds.begin(), kinds.end(), n) == kinds.end()) continue;
+    earlier = AddN1Flavor(o, kind, v01, v02, empty, earlier);
+  }
+  return o.Build(earlier);
+}
+
+Bytes ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The definition pair unshape makes of an object, when it converts.
+void AddPairOf(SeedSet& seeds, const std::string& name, const Bytes& object) {
+  toolkit::Screen screen(toolkit::Screen::Mode::Log);
+  toolkit::TextWriter flavor, vertex;
+  try {
+    unshape::Convert(screen, object, name, flavor, vertex);
+  } catch (const toolkit::FatalStop&) {
+    return;
+  }
+  seeds.Add("reshape_fuzzer", name + ".defs", DefinitionPair(flavor.Text(), vertex.Text()));
+}
+
+void AddObject(SeedSet& seeds, const std::string& name, const Bytes& object) {
+  const std::int32_t first =
+      object.size() < 4 ? 0
+                        : static_cast<std::int32_t>(object[0] | object[1] << 8 | object[2] << 16 |
+                                                    static_cast<std::uint32_t>(object[3]) << 24);
+  switch (unshape::DetectVariant(first)) {
+    case unshape::Variant::N1:
+      seeds.Add("unshape_n1_fuzzer", name, object);
+      break;
+    case unshape::Variant::N2:
+      seeds.Add("unshape_n2_fuzzer", name, object);
+      break;
+    case unshape::Variant::GP:
+      seeds.Add("unshape_gp_fuzzer", name, object);
+      break;
+  }
+  AddPairOf(seeds, name, object);
+}
+
+}  // namespace
+
+Bytes DefinitionPair(const std::string& flavor, const std::string& vertex) {
+  Bytes pair(flavor.begin(), flavor.end());
+  pair.push_back(0);
+  pair.insert(pair.end(), vertex.begin(), vertex.end());
+  return pair;
+}
+
+void AddObjectSeeds(SeedSet& seeds, const std::string& samples_dir) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(samples_dir, ec)) {
+    if (entry.path().extension() == ".3do") {
+      AddObject(seeds, "sample-" + entry.path().filename().string(), ReadFile(entry.path()));
+    }
+  }
+  AddObject(seeds, "n1-all-kinds.3do", N1Object({}));
+  for (int n = 1; n <= 17; ++n) {
+    AddObject(seeds, "n1-f" + std::to_string(n) + ".3do", N1Object({n}));
+  }
+}
+
+}  // namespace fuzz_seeds
