@@ -39,19 +39,24 @@ IdTable IdTable::Open(const std::string& path, int column, int row) {
 }
 
 IdTable IdTable::InMemory() {
-  IdTable table;
-  table.memory_.assign(static_cast<std::size_t>(kSlotFileSize), 0xFF);
-  table.slots_ = table.memory_;
-  return table;
+  return IdTable();
 }
 
 std::int32_t IdTable::Slot(std::int32_t id) const {
+  if (!file_) {
+    const auto found = memory_.find(id);
+    return found == memory_.end() ? kEmptySlot : found->second;
+  }
   const std::uint8_t* p = slots_.data() + 4 * static_cast<std::size_t>(id);
   return static_cast<std::int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) |
                                    (static_cast<std::uint32_t>(p[3]) << 24));
 }
 
 void IdTable::Insert(std::int32_t id, std::int32_t value) {
+  if (!file_) {
+    memory_[id] = value;
+    return;
+  }
   std::uint8_t* p = slots_.data() + 4 * static_cast<std::size_t>(id);
   const auto u = static_cast<std::uint32_t>(value);
   p[0] = static_cast<std::uint8_t>(u);

@@ -15,6 +15,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "toolkit/binary_writer.hpp"
@@ -42,7 +43,9 @@ class IdTable {
   static IdTable Create(int column, int row);
   // Opens an existing slot file, with the checks and the stop of Create.
   static IdTable Open(const std::string& path, int column, int row);
-  // A table in memory only, every slot empty.
+  // A table in memory only, every slot empty. It holds just the slots that
+  // were written, so that many small builds in one process (the tests, the
+  // fuzzers) cost no more than their records.
   static IdTable InMemory();
 
   // The record base's position in the output (header) and the offset of the
@@ -82,8 +85,8 @@ class IdTable {
   [[noreturn]] static void StopAtReader(const toolkit::TextReader& def, std::string message);
 
   std::optional<toolkit::platform::MappedFile> file_;
-  std::vector<std::uint8_t> memory_;
-  std::span<std::uint8_t> slots_;
+  std::span<std::uint8_t> slots_;                          // the mapped file
+  std::unordered_map<std::int32_t, std::int32_t> memory_;  // or the slots written, in memory
   std::int32_t header_ = 0;
   std::int32_t lastflv_ = 0;
   Lookup lookup_ = Lookup::StopOnEmpty;

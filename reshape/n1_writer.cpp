@@ -72,6 +72,11 @@ struct N1Writer {
       if (word == "REM") {
         flavor.SkipLine();
       } else if (word == "NUM") {
+        // A second NUM line would write a second header behind the names
+        // and leave the first one's counts wrong for the file.
+        if (counter != kNoNumLine) {
+          toolkit::QuickEnd(0, 0, "Number of needed files specified twice", flavor.Where());
+        }
         counter = ReadNumbers();
       } else if (word == "FIL") {
         if (counter == kNoNumLine && !options.lenient) {
@@ -87,7 +92,9 @@ struct N1Writer {
 
   // --- Vertex records.
 
-  // The zero long in front of the first V01 or V02 record.
+  // The zero long in front of the first vertex record of any kind, so that
+  // no record lies at offset 0: a reference 0 names nothing, and an empty
+  // record there would be lost on the next round trip.
   void CheckFirstTime() {
     if (check) return;
     out.WriteLong(0);
@@ -110,6 +117,7 @@ struct N1Writer {
 
   // F00: an empty record, one zero long.
   void ReadFlav00() {
+    CheckFirstTime();
     table.RegisterId(out, vertex);
     out.WriteLong(0);
   }

@@ -5,7 +5,7 @@
 //   Creating Header   the NUM and FIL lines at the top of flavor.def: two
 //                     placeholder longs, the three counts, 8-byte names
 //   Reading Vertices  the V01, V02 and F00 lines of vertex.def, with one
-//                     zero long before the first V01 or V02 record
+//                     zero long before the first of them
 //   Reading Flavors   the flavor lines of flavor.def, in text order
 //   Updating Header   the record-area size and the last record's offset
 //

@@ -56,17 +56,18 @@ TEST(ReshapeN1, VertexRecordsAndTheLeadingZeroLong) {
   EXPECT_EQ(bytes, expected.bytes()) << Hex(bytes);
 }
 
-// An F00 before the first V01 or V02 lies at offset 0, so a reference to it
-// is written as 0.
+// An F00 before the first V01 or V02 comes after the leading zero long too:
+// at offset 0 every reference to it would be written as 0, which names
+// nothing, and the record would be lost on the next round trip.
 TEST(ReshapeN1, EmptyRecordBeforeTheFirstVertex) {
   const auto bytes =
       Built(FlavorDef("NUM 0 0 0\nF11 77 2 5 6\n"), VertexDef(1, "F00 5\nV02 6 1 2 3 4 5\n"));
   Bytes expected;
   expected.Ls({44, 28, 0, 0, 0});
-  expected.L(0);                        // F00 at 0
-  expected.L(0);                        // the zero long at 4
+  expected.L(0);                        // the zero long at 0
+  expected.L(0);                        // F00 at 4
   expected.Ls({0, 1, 2, 3}).I(4).I(5);  // V02 at 8
-  expected.Ls({Code(11), 2, 0, 8});     // F11 at 28
+  expected.Ls({Code(11), 2, 4, 8});     // F11 at 28
   EXPECT_EQ(bytes, expected.bytes()) << Hex(bytes);
 }
 

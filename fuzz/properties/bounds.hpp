@@ -12,4 +12,10 @@ inline std::size_t TextBound(std::size_t input) {
   return 24 * input + 4096;
 }
 
+// reshape: the most bytes per text byte is a one-letter FIL word and its
+// blank, which give an 8-byte name field; the header adds a fixed amount.
+inline std::size_t ObjectBound(std::size_t text) {
+  return 4 * text + 256;
+}
+
 }  // namespace fuzzing

@@ -25,4 +25,11 @@ using Input = std::span<const std::uint8_t>;
 // whatever the fuzzer puts there.
 std::string CheckUnshape(Input bytes, std::optional<std::int32_t> tag = std::nullopt);
 
+// reshape on an arbitrary pair of definition texts: flavor.def, a zero
+// byte, vertex.def (a pair without the zero byte has an empty vertex.def).
+// Besides the general properties, the round trip: once a pair has been
+// through unshape and reshape has accepted it, unshape then reshape gives
+// back the same bytes.
+std::string CheckReshape(Input pair);
+
 }  // namespace fuzzing

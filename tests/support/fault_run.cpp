@@ -1,0 +1,165 @@
+#include "support/fault_run.hpp"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace testing_support {
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+std::vector<std::string> ChildEnvironment(const std::optional<std::string>& path) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry(*e);
+    if (path && entry.rfind("PATH=", 0) == 0) continue;
+    env.push_back(entry);
+  }
+  if (path && !path->empty()) env.push_back("PATH=" + *path);
+  return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> p;
+  for (auto& s : strings)
+    p.push_back(s.data());
+  p.push_back(nullptr);
+  return p;
+}
+
+}  // namespace
+
+bool RunningAsRoot() {
+  return geteuid() == 0;
+}
+
+void OpenToAll(const std::filesystem::path& dir) {
+  std::filesystem::permissions(dir, std::filesystem::perms::all);
+}
+
+FaultRunResult RunWithFaults(const std::filesystem::path& dir, const std::string& program,
+                             const std::vector<std::string>& args, const FaultOptions& options) {
+  std::string path = program.find('/') == std::string::npos ? ProgramPath(program) : program;
+  std::vector<std::string> argv_strings{path};
+  argv_strings.insert(argv_strings.end(), args.begin(), args.end());
+  auto env_strings = ChildEnvironment(options.path);
+  auto argv = Pointers(argv_strings);
+  auto envp = Pointers(env_strings);
+  const std::string where = dir.string();
+  const bool drop = options.unprivileged && RunningAsRoot();
+
+  int pipefd[2];
+  if (pipe(pipefd) != 0) throw std::runtime_error("pipe");
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork");
+  if (pid == 0) {
+    // Only async-signal-safe calls between fork and exec.
+    const int null = open("/dev/null", O_RDONLY);
+    dup2(null, 0);
+    dup2(pipefd[1], 1);
+    dup2(pipefd[1], 2);
+    close(pipefd[0]);
+    close(pipefd[1]);
+    if (chdir(where.c_str()) != 0) _exit(127);
+    if (options.file_size_limit) {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{*options.file_size_limit, *options.file_size_limit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+    }
+    if (drop && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+      _exit(127);
+    }
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  close(pipefd[1]);
+  fcntl(pipefd[0], F_SETFL, O_NONBLOCK);
+
+  FaultRunResult result;
+  int status = 0;
+  bool exited = false;
+  bool open_pipe = true;
+  while (!exited || open_pipe) {
+    if (open_pipe) {
+      pollfd p{pipefd[0], POLLIN, 0};
+      poll(&p, 1, options.kill_when || options.kill_after ? 0 : 5);
+      char buf[65536];
+      for (;;) {
+        const ssize_t n = read(pipefd[0], buf, sizeof buf);
+        if (n > 0) {
+          result.output.append(buf, static_cast<std::size_t>(n));
+          continue;
+        }
+        if (n == 0) open_pipe = false;
+        break;
+      }
+    }
+    if (!exited) {
+      const pid_t done = waitpid(pid, &status, WNOHANG);
+      if (done == pid) {
+        exited = true;
+        result.elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now() - start);
+      } else if (!result.killed) {
+        const auto now = std::chrono::steady_clock::now();
+        if ((options.kill_after && now - start >= *options.kill_after) ||
+            (options.kill_when && options.kill_when())) {
+          kill(pid, SIGKILL);
+          result.killed = true;
+        }
+      }
+      if (!exited && (options.kill_when || options.kill_after)) usleep(50);
+    }
+    // A killed program's children (slotfill, linescale) may keep the pipe
+    // open; they are not waited for.
+    if (exited && result.killed) break;
+  }
+  close(pipefd[0]);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+FolderImage ImageOf(const std::filesystem::path& dir) {
+  FolderImage image;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    image.emplace_back(entry.path().filename().string(), ss.str());
+  }
+  std::sort(image.begin(), image.end());
+  return image;
+}
+
+std::vector<std::string> LeftoverTemporaries(const std::filesystem::path& dir) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    for (auto at = name.find(".tmp"); at != std::string::npos; at = name.find(".tmp", at + 1)) {
+      if (at + 4 < name.size() && std::isdigit(static_cast<unsigned char>(name[at + 4]))) {
+        found.push_back(name);
+        break;
+      }
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,56 @@
+#pragma once
+// Runs of the built programs under a fault of the machine: a file-size
+// limit (the disk is full for every file the program writes), a kill at a
+// chosen moment, a changed PATH, or no privileges (so that permission bits
+// hold even when the tests run as root).
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/run.hpp"
+
+namespace testing_support {
+
+struct FaultOptions {
+  // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored: a write past the limit
+  // fails with EFBIG, as on a full disk.
+  std::optional<std::uint64_t> file_size_limit;
+  // SIGKILL once this much time has passed since the start.
+  std::optional<std::chrono::microseconds> kill_after;
+  // SIGKILL as soon as this returns true (polled about every 50 us).
+  std::function<bool()> kill_when;
+  // The child's PATH; an empty string leaves it unset.
+  std::optional<std::string> path;
+  // When the tests run as root, the child runs as nobody, so that a
+  // read-only folder or file cannot be written by it.
+  bool unprivileged = false;
+};
+
+struct FaultRunResult {
+  int status = -1;     // exit status, -1 when it did not exit normally
+  bool killed = false;  // ended by our SIGKILL
+  std::string output;   // standard output and standard error together
+  std::chrono::microseconds elapsed{0};
+};
+
+// As RunIn, under the given faults. `program` is a name in build/bin or a path.
+FaultRunResult RunWithFaults(const std::filesystem::path& dir, const std::string& program,
+                             const std::vector<std::string>& args, const FaultOptions& options);
+
+// True when the tests run as root.
+bool RunningAsRoot();
+// Lets every user write into the folder (for runs without privileges).
+void OpenToAll(const std::filesystem::path& dir);
+
+// The files of a folder with their exact contents, for before/after checks.
+using FolderImage = std::vector<std::pair<std::string, std::string>>;
+FolderImage ImageOf(const std::filesystem::path& dir);
+// Temporary files that a program left beside its targets: names with
+// ".tmp" followed by a digit (never "offsets.tmp" itself).
+std::vector<std::string> LeftoverTemporaries(const std::filesystem::path& dir);
+
+}  // namespace testing_support
