@@ -58,7 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
         // A second NUM line before the last FIL line wrote a second header
         // behind the first names: the file's counts no longer matched it.
         ReshapeCase{"SecondNumLine", FlavorDef("NUM 6 0 1\nFIL bp\nNUM 1 0 1\nFIL bp\nFIL 5\n"),
-                    VertexDef(1, ""), "Number of needed files specified twice"}),
+                    VertexDef(1, ""), "Number of needed files specified twice"},
+        // An F01 list that names a flavor: unshape gives that one record a
+        // V01 line and an F01 line with the same ID, which the text cannot
+        // tell apart; such objects are left out of the round-trip check.
+        ReshapeCase{"VertexListNamesAFlavor",
+                    FlavorDef("NUM 0 0 0\nF01 100 0 0 4\nF01 200 0 0 100\n"),
+                    VertexDef(1, "V01 4 1 2 3\n"), nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <exception>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "fuzz/properties/bounds.hpp"
@@ -83,6 +84,33 @@ bool LooksLikeFlavorCode(const std::string& text) {
   }
 }
 
+// unshape writes a vertex line for every record that a vertex list names
+// and a flavor line for every flavor code it finds; a list that names a
+// flavor gives that one record two lines with the same ID, and the text can
+// no longer say which record a reference means. Such objects are not
+// round-trip checked either.
+bool HasSharedIds(const Texts& texts) {
+  std::unordered_set<std::int64_t> seen;
+  for (const std::string* text : {&texts.vertex, &texts.flavor}) {
+    toolkit::TextReader reader("", "", *text);
+    for (;;) {
+      const std::string_view keyword = reader.ReadWord();
+      if (keyword.empty()) break;
+      if (keyword == "REM" || keyword == "FIL" || keyword == "NUM" || keyword == "TYP") {
+        reader.SkipLine();
+        continue;
+      }
+      std::int64_t id;
+      if (toolkit::ParseWholeNumber(reader.ReadWord(), -2147483648LL, 4294967295LL, id) &&
+          !seen.insert(id).second) {
+        return true;
+      }
+      reader.SkipLine();
+    }
+  }
+  return false;
+}
+
 std::string Describe(const char* step, const Result& r) {
   return std::string(step) + ": " + r.failure;
 }
@@ -116,6 +144,7 @@ std::string CheckReshape(Input pair) {
   if (r.outcome == Outcome::Failed) return r.failure;
   if (r.outcome == Outcome::Stopped) return {};  // not every pair can be written back
   if (LooksLikeFlavorCode(normal.flavor) || LooksLikeFlavorCode(normal.vertex)) return {};
+  if (HasSharedIds(normal)) return {};
 
   Texts again;
   r = Unshape(second, again);

@@ -75,6 +75,7 @@ FaultRunResult RunWithFaults(const std::filesystem::path& dir, const std::string
     dup2(pipefd[1], 2);
     close(pipefd[0]);
     close(pipefd[1]);
+    setpgid(0, 0);  // a kill ends the program and every program it started
     if (chdir(where.c_str()) != 0) _exit(127);
     if (options.file_size_limit) {
       signal(SIGXFSZ, SIG_IGN);
@@ -87,6 +88,7 @@ FaultRunResult RunWithFaults(const std::filesystem::path& dir, const std::string
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
+  setpgid(pid, pid);  // also here, so that a kill right away reaches the group
   close(pipefd[1]);
   fcntl(pipefd[0], F_SETFL, O_NONBLOCK);
 
@@ -94,6 +96,7 @@ FaultRunResult RunWithFaults(const std::filesystem::path& dir, const std::string
   int status = 0;
   bool exited = false;
   bool open_pipe = true;
+  std::chrono::steady_clock::time_point killed_at;
   while (!exited || open_pipe) {
     if (open_pipe) {
       pollfd p{pipefd[0], POLLIN, 0};
@@ -119,15 +122,21 @@ FaultRunResult RunWithFaults(const std::filesystem::path& dir, const std::string
         const auto now = std::chrono::steady_clock::now();
         if ((options.kill_after && now - start >= *options.kill_after) ||
             (options.kill_when && options.kill_when())) {
+          kill(-pid, SIGKILL);
           kill(pid, SIGKILL);
           result.killed = true;
+          killed_at = now;
         }
       }
       if (!exited && (options.kill_when || options.kill_after)) usleep(50);
     }
-    // A killed program's children (slotfill, linescale) may keep the pipe
-    // open; they are not waited for.
-    if (exited && result.killed) break;
+    // The pipe closes when the killed programs are all gone; a child that
+    // left the group is not waited for long.
+    if (exited && result.killed &&
+        std::chrono::steady_clock::now() - killed_at > std::chrono::seconds(5)) {
+      break;
+    }
+    if (exited && open_pipe && !result.killed) usleep(50);
   }
   close(pipefd[0]);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

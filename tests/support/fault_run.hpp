@@ -31,7 +31,7 @@ struct FaultOptions {
 };
 
 struct FaultRunResult {
-  int status = -1;     // exit status, -1 when it did not exit normally
+  int status = -1;      // exit status, -1 when it did not exit normally
   bool killed = false;  // ended by our SIGKILL
   std::string output;   // standard output and standard error together
   std::chrono::microseconds elapsed{0};
