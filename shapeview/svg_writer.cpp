@@ -25,17 +25,25 @@ void AppendInt(std::string& out, std::int64_t v) {
   toolkit::AppendNumber(out, v, 0);
 }
 
-// Tenths of a pixel as a decimal: 1234 is "123.4", 1230 is "123".
+// Tenths of a pixel as a decimal: 1234 is "123.4", 1230 is "123". Written
+// by hand: a large picture has millions of them.
 void AppendTenths(std::string& out, std::int32_t tenths) {
-  if (tenths < 0) {
-    out.push_back('-');
-    tenths = -tenths;
+  char buffer[16];
+  char* end = buffer + sizeof buffer;
+  char* p = end;
+  const bool negative = tenths < 0;
+  auto u = negative ? 0u - static_cast<std::uint32_t>(tenths) : static_cast<std::uint32_t>(tenths);
+  if (u % 10 != 0) {
+    *--p = static_cast<char>('0' + u % 10);
+    *--p = '.';
   }
-  AppendInt(out, tenths / 10);
-  if (tenths % 10 != 0) {
-    out.push_back('.');
-    out.push_back(static_cast<char>('0' + tenths % 10));
-  }
+  u /= 10;
+  do {
+    *--p = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  if (negative) *--p = '-';
+  out.append(p, end);
 }
 
 // The length of a valid UTF-8 sequence at the start of `s` that XML can
@@ -103,53 +111,61 @@ void AppendText(std::string& out, std::string_view text) {
   }
 }
 
-std::uint32_t PackPoint(std::int32_t across, std::int32_t down) {
-  // Positions lie within 0..10 x kViewSize, which fits 16 bits each.
-  return static_cast<std::uint32_t>(across) << 16 | static_cast<std::uint32_t>(down);
-}
-
 struct PagePoint {
   std::int32_t across;
   std::int32_t down;
   bool operator==(const PagePoint&) const = default;
+  // Positions lie within 0..10 x kViewSize, which fits 16 bits each.
+  std::uint32_t Packed() const {
+    return static_cast<std::uint32_t>(across) << 16 | static_cast<std::uint32_t>(down);
+  }
 };
 
+// Every vertex of the object on the page of one view.
+std::vector<PagePoint> Project(const ViewFrame& frame, const DrawnObject& object) {
+  std::vector<PagePoint> points;
+  points.reserve(object.model.vertices.size());
+  for (const auto& v : object.model.vertices)
+    points.push_back({frame.Across(v.coord), frame.Down(v.coord)});
+  return points;
+}
+
+// Two numbers of path data after a command letter or a number: a blank
+// between them, none before a minus sign.
+void AppendPair(std::string& d, std::int32_t across, std::int32_t down) {
+  if (across >= 0 && !d.empty() && d.back() != 'M' && d.back() != 'l') d.push_back(' ');
+  AppendTenths(d, across);
+  if (down >= 0) d.push_back(' ');
+  AppendTenths(d, down);
+}
+
 // The edges of one object in one view as path data. Edges that fall on the
-// same page segment (and edges seen end-on, which are points) are written
-// once or not at all; an edge that begins where the last one ended
-// continues its line. `drawn` marks the vertices that a written segment
-// reaches.
-std::string EdgePath(const ViewFrame& frame, const DrawnObject& object, std::vector<bool>& drawn) {
-  const auto& vertices = object.model.vertices;
+// same page segment are written once, and edges seen end-on (points) not at
+// all. Each run of edges that join end to start is one subpath: "M" and its
+// first point, then "l" and the steps to the next points, which keeps the
+// numbers short. `drawn` marks the vertices that a written segment reaches.
+std::string EdgePath(const DrawnObject& object, const std::vector<PagePoint>& points,
+                     std::vector<bool>& drawn) {
   std::string d;
-  d.reserve(object.geometry.edges.size() * 24);
+  d.reserve(object.geometry.edges.size() * 12);
   std::unordered_set<std::uint64_t> written;
   written.reserve(object.geometry.edges.size());
   PagePoint last{-1, -1};
-  const auto append_point = [&](const PagePoint& p) {
-    AppendTenths(d, p.across);
-    d.push_back(' ');
-    AppendTenths(d, p.down);
-  };
   for (const auto& edge : object.geometry.edges) {
-    const auto& va = vertices[edge.a].coord;
-    const auto& vb = vertices[edge.b].coord;
-    PagePoint a{frame.Across(va), frame.Down(va)};
-    PagePoint b{frame.Across(vb), frame.Down(vb)};
+    PagePoint a = points[edge.a];
+    PagePoint b = points[edge.b];
     if (a == b) continue;
     drawn[edge.a] = drawn[edge.b] = true;
-    const std::uint32_t pa = PackPoint(a.across, a.down), pb = PackPoint(b.across, b.down);
+    const std::uint32_t pa = a.Packed(), pb = b.Packed();
     const std::uint64_t key = std::uint64_t{std::min(pa, pb)} << 32 | std::max(pa, pb);
     if (!written.insert(key).second) continue;
     if (b == last) std::swap(a, b);
-    if (a == last) {
-      d.push_back(' ');
-    } else {
+    if (a != last) {
       d.push_back('M');
-      append_point(a);
-      d.push_back(' ');
+      AppendPair(d, a.across, a.down);
+      d.push_back('l');
     }
-    append_point(b);
+    AppendPair(d, b.across - a.across, b.down - a.down);
     last = b;
   }
   return d;
@@ -181,15 +197,12 @@ void AppendBox(std::string& out, const ViewFrame& frame, const Box& box, std::st
   out.append("\" stroke-width=\"1\" stroke-opacity=\"0.6\" stroke-dasharray=\"6 4\"/>\n");
 }
 
-void AppendDots(std::string& out, const ViewFrame& frame, const DrawnObject& object,
+void AppendDots(std::string& out, const std::vector<PagePoint>& points,
                 const std::vector<bool>& drawn, std::string_view colour, int index) {
   std::unordered_set<std::uint32_t> placed;
   bool open = false;
-  for (std::size_t i = 0; i < drawn.size(); ++i) {
-    if (drawn[i]) continue;
-    const auto& c = object.model.vertices[i].coord;
-    const std::int32_t x = frame.Across(c), y = frame.Down(c);
-    if (!placed.insert(PackPoint(x, y)).second) continue;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (drawn[i] || !placed.insert(points[i].Packed()).second) continue;
     if (!open) {
       out.append("<g class=\"dots\" data-object=\"");
       AppendInt(out, index);
@@ -199,9 +212,9 @@ void AppendDots(std::string& out, const ViewFrame& frame, const DrawnObject& obj
       open = true;
     }
     out.append("<circle cx=\"");
-    AppendTenths(out, x);
+    AppendTenths(out, points[i].across);
     out.append("\" cy=\"");
-    AppendTenths(out, y);
+    AppendTenths(out, points[i].down);
     out.append("\" r=\"2.5\"/>\n");
   }
   if (open) out.append("</g>\n");
@@ -272,8 +285,9 @@ void AppendView(std::string& out, const ViewPlacement& view, std::span<const Dra
   for (std::size_t i = 0; i < objects.size(); ++i) {
     const auto& object = objects[i];
     const int index = static_cast<int>(i + 1);
-    std::vector<bool> drawn(object.model.vertices.size(), false);
-    const std::string d = EdgePath(frame, object, drawn);
+    const auto points = Project(frame, object);
+    std::vector<bool> drawn(points.size(), false);
+    const std::string d = EdgePath(object, points, drawn);
     if (!d.empty()) {
       out.append("<path class=\"edges\" data-object=\"");
       AppendInt(out, index);
@@ -283,7 +297,7 @@ void AppendView(std::string& out, const ViewPlacement& view, std::span<const Dra
       out.append(d);
       out.append("\"/>\n");
     }
-    AppendDots(out, frame, object, drawn, colours[i], index);
+    AppendDots(out, points, drawn, colours[i], index);
   }
   const int bottom = (frame.height() + 9) / 10;
   AppendScaleBar(out, frame, bottom + kBarDrop);

@@ -34,7 +34,7 @@ TEST(ShapeviewProgram, DrawsAnObjectBesideIt) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, PlateSummary("tracks/plate.3do") + "picture: tracks/plate.svg\n");
   const auto svg = dir.Read("tracks/plate.svg");
-  EXPECT_NE(svg.find("M0 240 480 240 480 0 0 0 0 240"), std::string::npos);
+  EXPECT_NE(svg.find("d=\"M0 240l480 0 0-240-480 0 0 240\""), std::string::npos);
   EXPECT_EQ(dir.Files(), std::vector<std::string>{"tracks"});
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "tracks"), {}), 2);
 }

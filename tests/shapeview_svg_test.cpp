@@ -51,6 +51,58 @@ std::vector<std::string> All(const std::string& text, const std::string& pattern
 
 using Strings = std::vector<std::string>;
 
+// Path data of "M" (a first point) and "l" (steps to the next points) as the
+// lines it draws, in view coordinates: "0 240, 480 240 | 10 10, 20 10".
+std::string Lines(const std::string& d) {
+  std::string out;
+  char command = 0;
+  double x = 0, y = 0;
+  std::vector<double> pending;
+  const auto point = [&](double px, double py) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%g %g", px, py);
+    out += buffer;
+  };
+  for (std::size_t i = 0; i < d.size();) {
+    const char c = d[i];
+    if (c == 'M' || c == 'l') {
+      command = c;
+      ++i;
+      continue;
+    }
+    if (c == ' ') {
+      ++i;
+      continue;
+    }
+    std::size_t used = 0;
+    pending.push_back(std::stod(d.substr(i), &used));
+    i += used;
+    if (pending.size() < 2) continue;
+    if (command == 'M') {
+      x = pending[0];
+      y = pending[1];
+      if (!out.empty()) out += " | ";
+      point(x, y);
+    } else {
+      x += pending[0];
+      y += pending[1];
+      out += ", ";
+      point(x, y);
+    }
+    pending.clear();
+  }
+  return out;
+}
+
+std::vector<std::string> EdgeLines(const std::string& view) {
+  std::vector<std::string> out;
+  for (const auto& match : All(view, "class=\"edges\" data-object=\"(\\d)\"[^>]* d=\"([^\"]*)\"")) {
+    const auto blank = match.find(' ');
+    out.push_back(match.substr(0, blank) + ": " + Lines(match.substr(blank + 1)));
+  }
+  return out;
+}
+
 TEST(ShapeviewSvg, OneObjectInBothViews) {
   Drawn drawn;
   drawn.Add(PlateObject(), "plate.3do");
@@ -61,8 +113,7 @@ TEST(ShapeviewSvg, OneObjectInBothViews) {
   // From above the largest extent (x, 200) is 480 pixels: 2.4 a unit, y up.
   // The pole is seen end-on: its two ends are one dot, like the lone vertex.
   const auto above = View(svg, "above");
-  EXPECT_EQ(All(above, "class=\"edges\" data-object=\"(\\d)\"[^>]* d=\"([^\"]*)\""),
-            Strings{"1 M0 240 480 240 480 0 0 0 0 240"});
+  EXPECT_EQ(EdgeLines(above), Strings{"1: 0 240, 480 240, 480 0, 0 0, 0 240"});
   EXPECT_EQ(All(above, "<circle cx=\"([^\"]*)\" cy=\"([^\"]*)\""), (Strings{"240 120", "120 180"}));
   EXPECT_EQ(All(above,
                 "class=\"box\" data-object=\"1\" x=\"(\\S+)\" y=\"(\\S+)\" width=\"(\\S+)\" "
@@ -75,8 +126,7 @@ TEST(ShapeviewSvg, OneObjectInBothViews) {
 
   // From the side the rectangle is one line, drawn once; the pole stands up.
   const auto side = View(svg, "side");
-  EXPECT_EQ(All(side, "class=\"edges\" data-object=\"(\\d)\"[^>]* d=\"([^\"]*)\""),
-            Strings{"1 M0 96 480 96M240 96 240 0"});
+  EXPECT_EQ(EdgeLines(side), Strings{"1: 0 96, 480 96 | 240 96, 240 0"});
   EXPECT_EQ(All(side, "<circle cx=\"([^\"]*)\" cy=\"([^\"]*)\""), Strings{"120 48"});
   EXPECT_EQ(All(side, "<text[^>]*>(\\d+ units)</text>"), Strings{"50 units"});
   EXPECT_EQ(All(side, "class=\"caption\"[^>]*>([^<]*)<"),
@@ -90,11 +140,10 @@ TEST(ShapeviewSvg, TwoObjectsOnTheSameAxes) {
   const auto svg = drawn.Svg();
   const auto above = View(svg, "above");
   // The union box is the second object's: 300 x 150, so 1.6 pixels a unit.
-  EXPECT_EQ(All(above,
-                "class=\"edges\" data-object=\"(\\d)\" fill=\"none\" stroke=\"([^\"]*)\"[^>]* "
-                "d=\"([^\"]*)\""),
-            (Strings{"1 #f0a050 M0 240 320 240 320 80 0 80 0 240",
-                     "2 #1a3c8c M0 240 480 240 480 0 0 0 0 240"}));
+  EXPECT_EQ(EdgeLines(above), (Strings{"1: 0 240, 320 240, 320 80, 0 80, 0 240",
+                                       "2: 0 240, 480 240, 480 0, 0 0, 0 240"}));
+  EXPECT_EQ(All(above, "class=\"edges\" data-object=\"(\\d)\" fill=\"none\" stroke=\"([^\"]*)\""),
+            (Strings{"1 #f0a050", "2 #1a3c8c"}));
   EXPECT_EQ(All(above, "<text[^>]*>(\\d+ units)</text>"), Strings{"50 units"});
   EXPECT_EQ(All(above, "class=\"caption\"[^>]*>([^<]*)<"),
             (Strings{"old &amp; &lt;new&gt;.3do: x 0 .. 200, y 0 .. 100",
@@ -106,8 +155,10 @@ TEST(ShapeviewSvg, TwoObjectsOnTheSameAxes) {
   // From the side the pole of the second object (48 high) sets the scale
   // of z as well: 1.6 pixels a unit.
   const auto side = View(svg, "side");
-  EXPECT_EQ(All(side, "class=\"edges\" data-object=\"(\\d)\"[^>]* d=\"([^\"]*)\""),
-            (Strings{"1 M0 76.8 320 76.8M160 76.8 160 12.8", "2 M0 76.8 480 76.8M240 76.8 240 0"}));
+  EXPECT_EQ(EdgeLines(side), (Strings{"1: 0 76.8, 320 76.8 | 160 76.8, 160 12.8",
+                                      "2: 0 76.8, 480 76.8 | 240 76.8, 240 0"}));
+  // The data itself: steps after the first point, a minus sign needing no blank.
+  EXPECT_NE(side.find("d=\"M0 76.8l480 0M240 76.8l0-76.8\""), std::string::npos);
 }
 
 TEST(ShapeviewSvg, ScaleBarLengths) {
