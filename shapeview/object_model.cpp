@@ -84,11 +84,11 @@ void ReadFlavor(toolkit::TextReader& text, const formats::RecordKind& kind, Obje
   for (std::uint8_t i = 0; i < kind.fixed_size; ++i)
     count = ReadField(text, kind.fixed[i]);
   if (!kind.HasTail()) return;
-  const std::int32_t n = kind.TailFields(count);
+  const std::int64_t n = kind.TailFields(count);
   const auto use = kind.tail.vertex_use;
   const bool polygon = use == formats::VertexUse::V01 || use == formats::VertexUse::V02;
-  for (std::int32_t i = 0; i < n; ++i) {
-    const auto role = kind.tail.group[static_cast<std::uint32_t>(i) % kind.tail.group_size];
+  for (std::int64_t i = 0; i < n; ++i) {
+    const auto role = kind.tail.group[static_cast<std::uint64_t>(i) % kind.tail.group_size];
     const std::int32_t value = ReadField(text, role);
     if (!polygon || value == 0 || value == -1) continue;
     const auto found = index.find(value);
