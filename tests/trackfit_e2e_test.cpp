@@ -78,7 +78,7 @@ TrackFixture Expected(const TrackFixture& in, float shrink, float elevation) {
       trackfit::SearchF11(in.object, unshape::N1RecordBase(reader.Size(), reader.LongAt(0)));
   const auto texts = trackfit::Process3doFile(screen, in.object, "oval.3do", {shrink, elevation});
   auto table = reshape::IdTable::InMemory();
-  return {trackfit::Build3doFile(screen, texts, table, marked, shrink),
+  return {trackfit::Build3doFile(screen, texts, "oval.3do", table, marked, shrink),
           trackfit::RescaleTrk(in.trk, {shrink, elevation}),
           linescale::ScaleNumbers(in.txt, shrink, "oval.txt")};
 }
@@ -235,6 +235,31 @@ TEST(TrackfitProgram, MissingHelperPrograms) {
     EXPECT_TRUE(run.output.ends_with(c.tail)) << run.output;
     folder.ExpectUnchanged(c.tail);
   }
+}
+
+// The command line linescale gets: the three arguments as they are, one
+// argv entry each (no shell: the track name's blanks and operators are
+// just characters), the factor with six decimals.
+TEST(TrackfitProgram, LinescaleArguments) {
+  TempDir dir;
+  const std::string track = "my oval;$(x)";
+  const auto fixture = testing_support::BuildOvalTrack();
+  dir.Write(track + ".3do", fixture.object);
+  dir.Write(track + ".trk", fixture.trk);
+  dir.Write(track + ".txt", fixture.txt);
+  const ProgramFolder bin({"trackfit", "slotfill"});
+  bin.dir().Write("linescale", std::string("#!/bin/sh\nprintf '%s\\n' \"$@\" > args.log\n"
+                                           "printf 'new text' > \"$2\"\n"));
+  std::filesystem::permissions(bin / "linescale", std::filesystem::perms::owner_all);
+  for (const auto& [factor, text] :
+       {std::pair{"1.5", "1.500000"}, {"0.9", "0.900000"}, {"-2", "-2.000000"}}) {
+    const auto run = RunIn(dir.path(), bin / "trackfit", {track, factor, "1"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(dir.Read("args.log"), track + ".txt\n" + track + ".new\n" + text + "\n");
+    EXPECT_EQ(dir.Read(track + ".txt"), "new text");
+  }
+  EXPECT_EQ(dir.Files(),
+            (std::vector<std::string>{"args.log", track + ".3do", track + ".trk", track + ".txt"}));
 }
 
 // A run killed while linescale works: the track's files are still the old

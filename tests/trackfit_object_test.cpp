@@ -38,7 +38,7 @@ Rescaled Rescale(const std::vector<std::uint8_t>& in, float shrink, float elevat
     const auto texts = trackfit::Process3doFile(screen, in, "oval.3do", {shrink, elevation});
     out.kept = trackfit::KeptWithoutRescaling(texts.flavor);
     auto table = reshape::IdTable::InMemory();
-    out.object = trackfit::Build3doFile(screen, texts, table, marked, shrink);
+    out.object = trackfit::Build3doFile(screen, texts, "oval.3do", table, marked, shrink);
   } catch (const toolkit::FatalStop& stop) {
     out.stop = stop;
   }
@@ -305,16 +305,16 @@ TEST(TrackfitObject, RefusedObjects) {
     o.Zero();
     const auto v = o.V01(1, 2, 3);
     const auto f4 = o.Flavor(4, {1, 2, v});
-    cases.push_back(
-        {"unresolved", o.Build(f4), 1.0f, "Invalid reference to ID = 4", "flavor.def, line 6"});
+    cases.push_back({"unresolved", o.Build(f4), 1.0f, "Invalid reference to ID = 4",
+                     "flavor.def of oval.3do, line 6"});
   }
   {  // A reference to a flavor further down.
     N1Builder o;
     o.Zero();
     const auto f16 = o.Flavor(16, {16, 0});
     o.Flavor(12, {1, 2, 3, 4});
-    cases.push_back(
-        {"forward", o.Build(f16), 1.0f, "Invalid reference to ID = 16", "flavor.def, line 6"});
+    cases.push_back({"forward", o.Build(f16), 1.0f, "Invalid reference to ID = 16",
+                     "flavor.def of oval.3do, line 6"});
   }
   cases.push_back({"vertex overflow", BuildTrack(2000000000).bytes, 1.5f,
                    "Value 2000000000 at 36 does not fit 32 bits when scaled", ""});
@@ -334,7 +334,8 @@ TEST(TrackfitObject, RefusedObjects) {
     const auto a = o.Flavor(12, {0, 0, 0, 0});
     const auto list = n == 3 ? o.Flavor(11, {3, a, a, f1}) : o.Flavor(11, {4, a, a, f1, a});
     cases.push_back({"expanded count", o.Build(list), 1e9f,
-                     "The F11 list 60 does not fit 32 bits when lengthened", "flavor.def, line 8"});
+                     "The F11 list 60 does not fit 32 bits when lengthened",
+                     "flavor.def of oval.3do, line 8"});
   }
   for (const auto& c : cases) {
     const auto result = Rescale(c.bytes, c.shrink, 1.0f);

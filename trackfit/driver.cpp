@@ -110,7 +110,7 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
     intermediates.SlotfillStarted();
     reshape::IdTable table = reshape::IdTable::Create(0, 0);
     screen.Print("DONE\n");
-    object = Build3doFile(screen, texts, table, content.marked, factors.shrink);
+    object = Build3doFile(screen, texts, files.object, table, content.marked, factors.shrink);
   }  // the table is unmapped here, before offsets.tmp is removed
   screen.PrintLine();
 

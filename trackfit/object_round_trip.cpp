@@ -36,10 +36,10 @@ DefinitionTexts Process3doFile(toolkit::Screen& screen, std::span<const std::uin
 }
 
 std::vector<std::uint8_t> Build3doFile(toolkit::Screen& screen, const DefinitionTexts& texts,
-                                       reshape::IdTable& table, const MarkedLists& marked,
-                                       float shrink) {
-  toolkit::TextReader flavor("flavor.def", "FLAVOR.TXT", texts.flavor);
-  toolkit::TextReader vertex("vertex.def", "VERTEX.TXT", texts.vertex);
+                                       const std::string& name, reshape::IdTable& table,
+                                       const MarkedLists& marked, float shrink) {
+  toolkit::TextReader flavor("flavor.def of " + name, "FLAVOR.TXT", texts.flavor);
+  toolkit::TextReader vertex("vertex.def of " + name, "VERTEX.TXT", texts.vertex);
   reshape::N1WriteOptions options;
   options.labels = {"Creating Header ... ", "Updating Vertices ... ", "Updating Flavors ... ",
                     "Updating Header ... "};

@@ -38,10 +38,12 @@ DefinitionTexts Process3doFile(toolkit::Screen& screen, std::span<const std::uin
 // Build3doFile: "Creating Header ... ", "Updating Vertices ... ", "Updating
 // Flavors ... ", "Updating Header ... ". A reference that names no record
 // written before it (other than 0 and -1) stops the run. Returns the new
-// object, exactly as long as its content.
+// object, exactly as long as its content. `name` is the object's file: a
+// stop says where it was caused as "flavor.def of <name>, line N", the
+// line of the flavor.def that unshape writes for the object.
 std::vector<std::uint8_t> Build3doFile(toolkit::Screen& screen, const DefinitionTexts& texts,
-                                       reshape::IdTable& table, const MarkedLists& marked,
-                                       float shrink);
+                                       const std::string& name, reshape::IdTable& table,
+                                       const MarkedLists& marked, float shrink);
 
 // The flavor kinds the round trip keeps as they are because they carry no
 // size it knows how to scale, with their numbers in the text:
