@@ -130,10 +130,7 @@ struct N2Writer {
     fields.Field(kind.fixed[1]);
     const std::int32_t n = fields.Field(kind.fixed[2]);
     fields.Repeated(formats::Field::Value, n);
-    if (a > 0) {
-      fields.Repeated(formats::Field::Int,
-                      static_cast<std::int32_t>(static_cast<std::uint32_t>(n) * 2u));
-    }
+    if (a > 0) fields.Repeated(formats::Field::Int, 2 * std::int64_t{n});
     if (a == 3) fields.Repeated(formats::Field::Value, n);
   }
 

@@ -39,8 +39,8 @@ struct FieldWriter {
   }
 
   // `n` fields of one role (none when n is 0 or less).
-  void Repeated(formats::Field role, std::int32_t n) {
-    for (std::int32_t i = 0; i < n; ++i)
+  void Repeated(formats::Field role, std::int64_t n) {
+    for (std::int64_t i = 0; i < n; ++i)
       Field(role);
   }
 
@@ -53,13 +53,15 @@ struct FieldWriter {
     return last;
   }
 
-  // The counted tail of a kind for its count, in signed 32-bit arithmetic.
+  // The counted tail of a kind for its count. The number of fields is taken
+  // exactly, as the readers take it: a huge count asks for that many
+  // numbers, and the text runs out of them.
   void Tail(const formats::RecordKind& kind, std::int32_t count) {
     if (!kind.HasTail()) return;
-    const std::int32_t n = kind.TailFields(count);
+    const std::int64_t n = kind.TailFields(count);
     const std::uint8_t g = kind.tail.group_size;
-    for (std::int32_t i = 0; i < n; ++i)
-      Field(kind.tail.group[static_cast<std::uint32_t>(i) % g]);
+    for (std::int64_t i = 0; i < n; ++i)
+      Field(kind.tail.group[static_cast<std::size_t>(i % g)]);
   }
 };
 

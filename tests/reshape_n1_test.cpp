@@ -8,6 +8,7 @@
 #include "reshape/n1_writer.hpp"
 #include "support/fixture.hpp"
 #include "support/reshape_run.hpp"
+#include "support/vt_screen.hpp"
 #include "toolkit/def_framing.hpp"
 
 namespace {
@@ -256,6 +257,32 @@ TEST(ReshapeN1, ScreenOfARunAndOfAStop) {
             "Unknown keyword in FLAVOR.TXT\n"
             "flavor.def, line 7\n" +
                 std::string(78, '-') + "\nCouldn't finish conversion\n\n");
+}
+
+// On a terminal: DONE over the percentages at column 24, and for a stop the
+// byte position just past the offending word at column 70 of row 4.
+TEST(ReshapeN1, TerminalRowsAndCheck) {
+  using testing_support::VtScreen;
+  const auto flavor = FlavorDef("NUM 0 0 0\nF03 8 1 2 3\n");
+  const auto vertex = VertexDef(1, "V01 4 1 2 3\nV02 5 1 2 3 4 5\n");
+  auto result = ReshapeText(flavor, vertex, toolkit::Screen::Mode::Terminal, true);
+  VtScreen vt;
+  vt.Feed(result.screen);
+  EXPECT_EQ(vt.Row(6), "Creating Temp File ... DONE");
+  EXPECT_EQ(vt.Row(7), "Creating Header ...... DONE");
+  EXPECT_EQ(vt.Row(8), "Reading Vertices ..... DONE");
+  EXPECT_EQ(vt.Row(9), "Reading Flavors ...... DONE");
+  EXPECT_EQ(vt.Row(10), "Updating Header ...... DONE");
+
+  const auto bad = flavor + "F99 9\r\n";
+  result = ReshapeText(bad, vertex, toolkit::Screen::Mode::Terminal, true);
+  VtScreen stopped;
+  stopped.Feed(result.screen);
+  const auto position = std::to_string(bad.find("F99") + 3);
+  EXPECT_EQ(stopped.At(70, 4, static_cast<int>(position.size())), position);
+  EXPECT_EQ(stopped.Row(9), "Reading Flavors ...... ERROR");
+  EXPECT_EQ(stopped.Row(10), "Unknown keyword in FLAVOR.TXT");
+  EXPECT_EQ(stopped.Row(11), "flavor.def, line 7");
 }
 
 // trackfit's build: its labels at the cursor, stray words passed over, the

@@ -5,6 +5,7 @@
 
 #include "support/fixture.hpp"
 #include "support/reshape_run.hpp"
+#include "support/vt_screen.hpp"
 
 namespace {
 
@@ -184,6 +185,27 @@ TEST(ReshapeN2, FatalStops) {
     EXPECT_EQ(result.stop->row(), c.row) << c.name;
     EXPECT_EQ(result.stop->where(), c.where) << c.name;
   }
+}
+
+TEST(ReshapeN2, TerminalRows) {
+  using testing_support::VtScreen;
+  auto result = ReshapeText(FlavorDef("FIL a\nF03 4 1 2 3\n"), VertexDef(2, "VTX 1 2 3 4\n"),
+                            toolkit::Screen::Mode::Terminal, true);
+  VtScreen vt;
+  vt.Feed(result.screen);
+  EXPECT_EQ(vt.Row(7), "Creating Header ...... DONE");
+  EXPECT_EQ(vt.Row(8), "Reading Vertices ..... DONE");
+  EXPECT_EQ(vt.Row(9), "Reading File Names ... DONE");
+  EXPECT_EQ(vt.Row(10), "Reading Flavors ...... DONE");
+  EXPECT_EQ(vt.Row(11), "Updating Header ...... DONE");
+  const auto vertex = VertexDef(2, "VTX 1 2 3 4\nVTY 1 2 3 4\n");
+  result = ReshapeText(FlavorDef(""), vertex, toolkit::Screen::Mode::Terminal, true);
+  VtScreen stopped;
+  stopped.Feed(result.screen);
+  const auto position = std::to_string(vertex.find("VTY") + 3);
+  EXPECT_EQ(stopped.At(70, 4, static_cast<int>(position.size())), position);
+  EXPECT_EQ(stopped.Row(8), "Reading Vertices ..... ERROR");
+  EXPECT_EQ(stopped.Row(9), "Unknown keyword in VERTEX.TXT");
 }
 
 TEST(ReshapeN2, ScreenOfARun) {
