@@ -1,10 +1,7 @@
 #include "support/unshape_convert.hpp"
 
 #include "support/fixture.hpp"
-#include "toolkit/def_framing.hpp"
-#include "toolkit/screen.hpp"
-#include "toolkit/text_writer.hpp"
-#include "unshape/driver.hpp"
+#include "support/unshape_run.hpp"
 
 namespace testing_support {
 namespace {
@@ -18,22 +15,15 @@ std::string AfterBanner(const std::string& text, const std::string& banner) {
 }  // namespace
 
 Converted ConvertBytes(std::span<const std::uint8_t> bytes, const std::string& name) {
-  toolkit::Screen screen(toolkit::Screen::Mode::Log);
-  toolkit::TextWriter flavor, vertex;
+  const auto run = UnshapeBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), name);
   Converted result;
-  try {
-    unshape::Convert(screen, bytes, name, flavor, vertex);
-  } catch (const toolkit::FatalStop& stop) {
-    result.stop = stop;
-  }
-  result.screen = screen.Captured();
-  result.output_size = flavor.Text().size() + vertex.Text().size();
-  const auto type_at = vertex.Text().find("TYP ");
-  if (type_at != std::string::npos) result.type = std::atoi(vertex.Text().c_str() + type_at + 4);
-  toolkit::TextWriter flavor_banner, vertex_banner;
-  toolkit::InitFiles(flavor_banner, vertex_banner, result.type);
-  result.flavor = AfterBanner(flavor.Text(), flavor_banner.Text());
-  result.vertex = AfterBanner(vertex.Text(), vertex_banner.Text());
+  result.stop = run.stop;
+  result.screen = run.screen;
+  result.output_size = run.flavor.size() + run.vertex.size();
+  const auto type_at = run.vertex.find("TYP ");
+  if (type_at != std::string::npos) result.type = std::atoi(run.vertex.c_str() + type_at + 4);
+  result.flavor = AfterBanner(run.flavor, FlavorBanner());
+  result.vertex = AfterBanner(run.vertex, VertexBanner(result.type));
   return result;
 }
 
