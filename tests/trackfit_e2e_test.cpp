@@ -3,6 +3,8 @@
 // and runs that fail, each of which must leave the track as it was.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -211,6 +213,41 @@ TEST(TrackfitProgram, MissingFileOfTheSet) {
       }
     }
     EXPECT_EQ(folder.dir.Files().size(), 2u);
+  }
+}
+
+// The cases that need permissions to hold (not for root): a file of the
+// set that is read-only, and a track in a folder that takes no new file, so
+// that neither its finished files nor linescale's output can be put there.
+TEST(TrackfitProgram, FilesAndFoldersThatCannotBeWritten) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+  {
+    TrackFolder folder;
+    std::filesystem::permissions(folder.dir / "oval.trk", std::filesystem::perms::owner_read);
+    const auto run = RunIn(folder.dir.path(), "trackfit", {"oval", "1.5", "1.2"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, Banner() + "Checking Files ... ERROR: Can't open file:     oval.trk\n\n");
+    folder.ExpectUnchanged("read-only TRK file");
+  }
+  {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "ro");
+    const auto track = testing_support::BuildOvalTrack();
+    dir.Write("ro/oval.3do", track.object);
+    dir.Write("ro/oval.trk", track.trk);
+    dir.Write("ro/oval.txt", track.txt);
+    std::filesystem::permissions(
+        dir / "ro", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const auto run = RunIn(dir.path(), "trackfit", {"ro/oval", "1.5", "1.2"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(
+        run.output.ends_with("Updating TRK file ... ERROR: Can't open file:  ro/oval.3do\n\n"))
+        << run.output;
+    EXPECT_EQ(dir.ReadBytes("ro/oval.3do"), track.object);
+    EXPECT_EQ(dir.ReadBytes("ro/oval.trk"), track.trk);
+    EXPECT_EQ(dir.Read("ro/oval.txt"), track.txt);
+    EXPECT_EQ(dir.Files(), std::vector<std::string>{"ro"});
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "ro"), {}), 3);
   }
 }
 
