@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "support/n1_builder.hpp"
+#include "support/oval_track.hpp"
 #include "support/unshape_run.hpp"
 
 namespace {
@@ -63,6 +64,16 @@ TEST(Samples, CarIsMadeByThisCode) {
   CheckSample("car.3do", car);
   const auto text = testing_support::UnshapeBytes(car);
   EXPECT_FALSE(text.stop);
+}
+
+// The oval track's three files; trackfit rescales them (its end-to-end tests
+// run on the same track).
+TEST(Samples, OvalTrackIsMadeByThisCode) {
+  const auto track = testing_support::BuildOvalTrack();
+  CheckSample("oval.3do", track.object);
+  CheckSample("oval.trk", track.trk);
+  CheckSample("oval.txt", std::vector<std::uint8_t>(track.txt.begin(), track.txt.end()));
+  EXPECT_FALSE(testing_support::UnshapeBytes(track.object).stop);
 }
 
 }  // namespace

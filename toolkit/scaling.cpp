@@ -1,7 +1,9 @@
 #include "toolkit/scaling.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace toolkit {
 
@@ -33,6 +35,39 @@ std::optional<std::int32_t> ScaleLong(std::int32_t v, float factor) {
     return std::nullopt;
   }
   return static_cast<std::int32_t>(result);
+}
+
+std::optional<float> ParseFactor(std::string_view text) {
+  std::size_t i = 0;
+  const auto digits = [&] {
+    const std::size_t from = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+      ++i;
+    return i - from;
+  };
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  const std::size_t number = i;
+  std::size_t mantissa_digits = digits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    mantissa_digits += digits();
+  }
+  if (mantissa_digits == 0) return std::nullopt;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (digits() == 0) return std::nullopt;
+  }
+  if (i != text.size()) return std::nullopt;
+  // from_chars takes no leading '+' and needs a digit before the point.
+  std::string plain(text.substr(number));
+  if (plain.front() == '.') plain.insert(plain.begin(), '0');
+  double value = 0.0;
+  const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+  if (result.ec != std::errc() || result.ptr != plain.data() + plain.size()) return std::nullopt;
+  if (std::fabs(value) > std::numeric_limits<float>::max()) return std::nullopt;
+  if (text[0] == '-') value = -value;
+  return static_cast<float>(value);
 }
 
 }  // namespace toolkit
