@@ -32,4 +32,26 @@ std::string CheckUnshape(Input bytes, std::optional<std::int32_t> tag = std::nul
 // back the same bytes.
 std::string CheckReshape(Input pair);
 
+// The trackfit inputs begin with the two factors, shrink and elevation, as
+// two little-endian 16-bit numbers in 4096ths (so -8 to 8; -32768 stands
+// for a factor that is not a number); the file follows.
+struct FactorPrefix {
+  float shrink;
+  float elevation;
+  Input file;
+};
+FactorPrefix SplitFactors(Input input);
+
+// The TRK walk on an arbitrary file. Besides the general properties: the
+// copy is exactly as long as the file, every long of it is the old one or
+// the old one scaled by one of the factors, and with both factors 1 the copy
+// is the file itself.
+std::string CheckTrkWalk(Input input);
+
+// trackfit's object round trip (reading half, then writing half) on an
+// arbitrary object. Besides the general properties: with both factors 1 it
+// gives exactly what unshape then reshape give for an N1 object, and a
+// factor that lengthens no list changes no length.
+std::string CheckTrackfitObject(Input input);
+
 }  // namespace fuzzing

@@ -12,7 +12,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   fuzz_seeds::SeedSet seeds;
-  fuzz_seeds::AddObjectSeeds(seeds, std::string(SHAPEKIT_SOURCE_DIR) + "/samples");
+  const std::string samples = std::string(SHAPEKIT_SOURCE_DIR) + "/samples";
+  fuzz_seeds::AddObjectSeeds(seeds, samples);
+  fuzz_seeds::AddTrackSeeds(seeds, samples);
   const std::filesystem::path out(argv[1]);
   for (const auto& [target, files] : seeds.seeds()) {
     std::filesystem::create_directories(out / target);

@@ -3,9 +3,14 @@
 #include <fstream>
 #include <iterator>
 
+#include <random>
+
+#include "formats/gp_records.hpp"
 #include "formats/n1_records.hpp"
+#include "formats/n2_records.hpp"
 #include "fuzz/seeds/seed_set.hpp"
 #include "support/n1_builder.hpp"
+#include "support/unshape_convert.hpp"
 #include "toolkit/fatal.hpp"
 #include "toolkit/screen.hpp"
 #include "toolkit/text_writer.hpp"
@@ -85,11 +90,6 @@ Bytes N1Object(const std::vector<int>& kinds) {
   return o.Build(earlier);
 }
 
-Bytes ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // The definition pair unshape makes of an object, when it converts.
 void AddPairOf(SeedSet& seeds, const std::string& name, const Bytes& object) {
   toolkit::Screen screen(toolkit::Screen::Mode::Log);
@@ -123,6 +123,11 @@ void AddObject(SeedSet& seeds, const std::string& name, const Bytes& object) {
 
 }  // namespace
 
+Bytes ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 Bytes DefinitionPair(const std::string& flavor, const std::string& vertex) {
   Bytes pair(flavor.begin(), flavor.end());
   pair.push_back(0);
@@ -134,12 +139,38 @@ void AddObjectSeeds(SeedSet& seeds, const std::string& samples_dir) {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(samples_dir, ec)) {
     if (entry.path().extension() == ".3do") {
-      AddObject(seeds, "sample-" + entry.path().filename().string(), ReadFile(entry.path()));
+      AddObject(seeds, "sample-" + entry.path().filename().string(),
+                ReadFile(entry.path().string()));
     }
   }
   AddObject(seeds, "n1-all-kinds.3do", N1Object({}));
   for (int n = 1; n <= 17; ++n) {
     AddObject(seeds, "n1-f" + std::to_string(n) + ".3do", N1Object({n}));
+  }
+  // N2 and GP objects of random sections, as the readers' own robustness
+  // tests make them; the ones that convert are kept.
+  std::mt19937 rng(4711);
+  constexpr std::string_view kN2Tags[] = {"PREP", "STRN", "PRIM"};
+  constexpr std::string_view kGPTags[] = {"NORM", "XYZS", "PLAN", "STRN", "PRIM", "HAND"};
+  std::vector<std::int32_t> n2_codes, gp_codes = {2074, 2083};
+  for (std::int32_t code = 0; code <= 23; ++code)
+    n2_codes.push_back(code);
+  for (std::int32_t code = 0; code <= 34; ++code)
+    gp_codes.push_back(code);
+  for (std::int32_t code = 2075; code <= 2082; ++code)
+    gp_codes.push_back(code);
+  int n2 = 0, gp = 0;
+  for (int i = 0; i < 4000 && (n2 < 24 || gp < 24); ++i) {
+    const bool is_n2 = i % 2 == 0;
+    if ((is_n2 ? n2 : gp) >= 24) continue;
+    const auto bytes =
+        is_n2 ? testing_support::RandomTaggedFile(rng, formats::n2::kMagic, kN2Tags, n2_codes, 5)
+              : testing_support::RandomTaggedFile(rng, formats::gp::kMagic, kGPTags, gp_codes, 4);
+    if (testing_support::ConvertBytes(bytes).stop) continue;
+    int& made = is_n2 ? n2 : gp;
+    AddObject(seeds,
+              std::string(is_n2 ? "n2" : "gp") + "-random-" + std::to_string(made++) + ".3do",
+              bytes);
   }
 }
 
