@@ -279,7 +279,7 @@ TEST(ReshapeFaults, KilledAtManyPoints) {
   ASSERT_EQ(timing.Read("car.3do"), built);
 
   constexpr int kSpread = 40;
-  int points = 0, interrupted = 0, damaged = 0, leftovers = 0;
+  int points = 0, interrupted = 0, damaged = 0, leftovers = 0, scratch = 0;
   auto kill_and_check = [&](const std::function<FaultOptions(const fs::path&)>& make) {
     TempDir dir;
     Prepare(dir, large.defs);
@@ -290,6 +290,7 @@ TEST(ReshapeFaults, KilledAtManyPoints) {
     const std::string now = dir.Read("car.3do");
     if (now != kOld && now != built) ++damaged;
     if (!LeftoverTemporaries(where).empty()) ++leftovers;
+    if (dir.Has("offsets.tmp")) ++scratch;
     EXPECT_TRUE(now == kOld || now == built) << "car.3do damaged, " << now.size() << " bytes";
     EXPECT_EQ(dir.Read("flavor.def"), large.defs.flavor);
     EXPECT_EQ(dir.Read("vertex.def"), large.defs.vertex);
@@ -322,8 +323,8 @@ TEST(ReshapeFaults, KilledAtManyPoints) {
   });
   std::printf(
       "[ reshape kills: %d points, %d interrupted a run, %d left car.3do damaged, %d left "
-      "a temporary file ]\n",
-      points, interrupted, damaged, leftovers);
+      "a temporary file, %d left offsets.tmp ]\n",
+      points, interrupted, damaged, leftovers, scratch);
   EXPECT_EQ(damaged, 0);
 }
 

@@ -1,6 +1,7 @@
 #include "support/large_object.hpp"
 
 #include "support/reshape_run.hpp"
+#include "support/trk_builder.hpp"
 #include "toolkit/number_format.hpp"
 
 namespace testing_support {
@@ -36,6 +37,29 @@ DefinitionPair LargeN1Definitions(std::int32_t vertices) {
             std::to_string(first_flavor + 1) + " " + std::to_string(first_flavor + 2) + "\n";
   flavor += "F16 " + std::to_string(id) + " " + std::to_string(list) + " 0\n";
   return {FlavorDef(flavor), VertexDef(1, vertex)};
+}
+
+TrackFixture LargeTrack(std::int32_t vertices, std::int32_t sections, std::int32_t lines) {
+  TrackFixture track;
+  const auto defs = LargeN1Definitions(vertices);
+  track.object = ReshapeText(defs.flavor, defs.vertex).bytes;
+  TrkBuilder t;
+  t.header = {1, 0, 36000, 0, 0, 0, 8, 6000, 3000, 5200, 2200, 800, 400, 0, 0, 0, 0};
+  t.sections_per_segment = sections;
+  t.segment_table = {0};
+  t.sections.reserve(static_cast<std::size_t>(sections));
+  for (std::int32_t i = 0; i < sections; ++i) {
+    const std::int32_t h = i % 1000;
+    t.sections.push_back({h, h, h + 10, h + 10, 0, 0, 4500 + i % 77, 900});
+  }
+  t.segments = {Segment(1, {9000, 800, 0}, {3, 4}, {0, 0, 0, 0, 0, 0}, {{1, 6000, 3000, 0, 0}})};
+  track.trk = t.Build();
+  track.txt.reserve(static_cast<std::size_t>(lines) * 24);
+  for (std::int32_t i = 0; i < lines; ++i) {
+    track.txt += "pos " + std::to_string(i * 7 % 100000) + " " + std::to_string(i % 9000) +
+                 ".25 -" + std::to_string(i % 300) + "\n";
+  }
+  return track;
 }
 
 }  // namespace testing_support

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "support/oval_track.hpp"
+
 namespace testing_support {
 
 struct DefinitionPair {
@@ -16,5 +18,10 @@ struct DefinitionPair {
 // flavors and an F16 root. The 3DO file is about 20 bytes per vertex plus
 // 28 per four.
 DefinitionPair LargeN1Definitions(std::int32_t vertices);
+
+// A large track: the object of LargeN1Definitions(vertices) built as a 3DO
+// file, a TRK file of one segment with `sections` section records (32 bytes
+// each), and a TXT file of `lines` lines of numbers (about 24 bytes each).
+TrackFixture LargeTrack(std::int32_t vertices, std::int32_t sections, std::int32_t lines);
 
 }  // namespace testing_support

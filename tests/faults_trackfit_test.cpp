@@ -1,0 +1,314 @@
+// trackfit under faults of the machine, end to end on the built programs: a
+// disk that fills up while each of the track's files is written, read-only
+// folders and files, slotfill or linescale missing or failing, and kills at
+// many points of a run on a large track. After every run each file of the
+// track is byte for byte the old one or the complete new one; after every
+// stop all three are the old ones and nothing the run made is left.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "support/fault_run.hpp"
+#include "support/large_object.hpp"
+#include "support/oval_track.hpp"
+#include "support/run.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::FaultOptions;
+using testing_support::FaultRunResult;
+using testing_support::ImageOf;
+using testing_support::LeftoverTemporaries;
+using testing_support::RunWithFaults;
+using testing_support::TempDir;
+using testing_support::TrackFixture;
+
+constexpr std::uint64_t kSlotFileSize = 12800000;
+
+std::string AsText(const std::vector<std::uint8_t>& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// A track's three files as text, and what a clean run makes of them.
+struct Track {
+  std::string object, trk, txt;
+};
+
+struct Case {
+  Track old;
+  Track rescaled;
+};
+
+Track ReadTrack(const TempDir& dir, const std::string& name = "t") {
+  return {dir.Read(name + ".3do"), dir.Read(name + ".trk"), dir.Read(name + ".txt")};
+}
+
+bool operator==(const Track& a, const Track& b) {
+  return a.object == b.object && a.trk == b.trk && a.txt == b.txt;
+}
+
+// The track in the folder, every file and the folder open to every user.
+void Prepare(const TempDir& dir, const Track& track) {
+  testing_support::OpenToAll(dir.path());
+  for (const auto& [name, text] :
+       {std::pair{"t.3do", track.object}, {"t.trk", track.trk}, {"t.txt", track.txt}}) {
+    dir.Write(name, text);
+    testing_support::OpenToAll(dir / name);
+  }
+}
+
+const std::vector<std::string> kArgs = {"t", "1.5", "1.2"};
+
+// The tracks are made, and rescaled once by a clean run, only once. The
+// IDs of a track's records are their offsets, all below 3,200,000, so no
+// 3DO file can be as large as offsets.tmp; the large track's TRK and TXT
+// files are (TRK < TXT), so that a file-size limit can stop each of those
+// writes in turn.
+const Case& TrackOf(const std::string& which) {
+  static std::map<std::string, Case> made;
+  auto [at, fresh] = made.try_emplace(which);
+  if (fresh) {
+    TrackFixture t = which == "large"    ? testing_support::LargeTrack(100000, 440000, 660000)
+                     : which == "medium" ? testing_support::LargeTrack(100000, 100000, 120000)
+                                         : testing_support::BuildOvalTrack();
+    at->second.old = {AsText(t.object), AsText(t.trk), t.txt};
+    TempDir dir;
+    Prepare(dir, at->second.old);
+    const auto run = RunWithFaults(dir.path(), "trackfit", kArgs, {});
+    EXPECT_EQ(run.status, 0) << run.output;
+    at->second.rescaled = ReadTrack(dir);
+  }
+  return at->second;
+}
+
+// After a stop: the old track, and nothing else in the folder.
+void ExpectStoppedCleanly(const TempDir& dir, const Track& old, const FaultRunResult& run,
+                          const std::string& message) {
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("The track was modified"), std::string::npos);
+  EXPECT_TRUE(ReadTrack(dir) == old) << "the track was changed";
+  EXPECT_EQ(dir.Files(), (std::vector<std::string>{"t.3do", "t.trk", "t.txt"}));
+}
+
+struct DiskCase {
+  const char* name;
+  std::uint64_t limit;
+  std::string message;  // empty: the run succeeds
+};
+
+// "ERROR: Can't write file: " and the name right-aligned in 12 columns.
+std::string WriteError(const std::string& name) {
+  return "ERROR: Can't write file: " + std::string(12 - name.size(), ' ') + name;
+}
+
+// The 3DO file is written first but is smaller than offsets.tmp: a full disk
+// while it is written is the small file system's case below.
+TEST(TrackfitFaults, DiskFullWhileEachFileIsWritten) {
+  const Case& c = TrackOf("large");
+  ASSERT_LT(c.rescaled.object.size(), kSlotFileSize);
+  ASSERT_GT(c.rescaled.trk.size(), kSlotFileSize);
+  ASSERT_GT(c.rescaled.txt.size(), c.rescaled.trk.size());
+  const DiskCase cases[] = {
+      {"nothing fits", 0, "Couldn't create offsets.tmp"},
+      {"offsets.tmp one byte short", kSlotFileSize - 1, "Couldn't create offsets.tmp"},
+      {"the TRK file", kSlotFileSize, WriteError("t.trk")},
+      {"the TRK file one byte short", c.rescaled.trk.size() - 1, WriteError("t.trk")},
+      {"the TXT file", c.rescaled.trk.size(), "linescale could not rescale t.txt (exit status 1)"},
+      {"the TXT file one byte short", c.rescaled.txt.size() - 1,
+       "linescale could not rescale t.txt (exit status 1)"},
+      {"everything fits", c.rescaled.txt.size(), ""},
+  };
+  for (const auto& d : cases) {
+    SCOPED_TRACE(d.name);
+    TempDir dir;
+    Prepare(dir, c.old);
+    FaultOptions options;
+    options.file_size_limit = d.limit;
+    const auto run = RunWithFaults(dir.path(), "trackfit", kArgs, options);
+    if (d.message.empty()) {
+      EXPECT_EQ(run.status, 0) << run.output;
+      EXPECT_TRUE(ReadTrack(dir) == c.rescaled);
+      EXPECT_EQ(dir.Files(), (std::vector<std::string>{"t.3do", "t.trk", "t.txt"}));
+    } else {
+      ExpectStoppedCleanly(dir, c.old, run, d.message);
+    }
+  }
+}
+
+// A real full disk, when a small file system can be mounted here (root on
+// Linux): room for the track, offsets.tmp and half the new 3DO file.
+TEST(TrackfitFaults, SmallFileSystemFillsUp) {
+  const Case& c = TrackOf("medium");
+  TempDir dir;
+  const fs::path mount_point = dir / "disk";
+  fs::create_directory(mount_point);
+  const std::uint64_t room = c.old.object.size() + c.old.trk.size() + c.old.txt.size() +
+                             kSlotFileSize + c.rescaled.object.size() / 2;
+  const std::string data = "size=" + std::to_string(room + 64 * 1024);
+  if (mount("shapekit-test", mount_point.c_str(), "tmpfs", 0, data.c_str()) != 0) {
+    GTEST_SKIP() << "no small file system can be mounted here";
+  }
+  struct Unmount {
+    std::string at;
+    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+  } unmount{mount_point.string()};
+  for (const auto& [name, text] :
+       {std::pair{"t.3do", c.old.object}, {"t.trk", c.old.trk}, {"t.txt", c.old.txt}}) {
+    std::ofstream(mount_point / name, std::ios::binary) << text;
+  }
+  const auto run = RunWithFaults(mount_point, "trackfit", kArgs, {});
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find(WriteError("t.3do")), std::string::npos) << run.output;
+  const auto image = ImageOf(mount_point);
+  EXPECT_EQ(image, (testing_support::FolderImage{
+                       {"t.3do", c.old.object}, {"t.trk", c.old.trk}, {"t.txt", c.old.txt}}));
+}
+
+FaultOptions Unprivileged() {
+  FaultOptions options;
+  options.unprivileged = true;
+  return options;
+}
+
+TEST(TrackfitFaults, ReadOnlyFoldersAndFiles) {
+  const Case& c = TrackOf("oval");
+  const auto read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  const auto exec = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  {
+    SCOPED_TRACE("read-only folder");
+    TempDir dir;
+    Prepare(dir, c.old);
+    fs::permissions(dir.path(), read_only | exec);
+    const auto run = RunWithFaults(dir.path(), "trackfit", kArgs, Unprivileged());
+    ExpectStoppedCleanly(dir, c.old, run, "Couldn't create offsets.tmp");
+  }
+  for (const char* file : {"t.3do", "t.trk"}) {
+    SCOPED_TRACE(std::string("read-only ") + file);
+    TempDir dir;
+    Prepare(dir, c.old);
+    fs::permissions(dir / file, read_only);
+    const auto run = RunWithFaults(dir.path(), "trackfit", kArgs, Unprivileged());
+    ExpectStoppedCleanly(dir, c.old, run,
+                         std::string("ERROR: Can't open file: ") + std::string(12 - 5, ' ') + file);
+  }
+  {
+    SCOPED_TRACE("read-only offsets.tmp");
+    TempDir dir;
+    Prepare(dir, c.old);
+    dir.Write("offsets.tmp", std::string("someone else's"));
+    fs::permissions(dir / "offsets.tmp", read_only);
+    const auto run = RunWithFaults(dir.path(), "trackfit", kArgs, Unprivileged());
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("Runtime error 005 at "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Couldn't create offsets.tmp"), std::string::npos) << run.output;
+    EXPECT_TRUE(ReadTrack(dir) == c.old);
+    EXPECT_EQ(LeftoverTemporaries(dir.path()), std::vector<std::string>{});
+  }
+}
+
+struct HelperCase {
+  const char* name;
+  const char* slotfill;   // the stand-in script; "real": the built program; null: none
+  const char* linescale;  // the same for linescale
+  const char* message;
+};
+
+// trackfit copied into a folder of its own with the helpers it needs, one
+// of them missing or replaced by a script that fails, and no PATH.
+TEST(TrackfitFaults, SlotfillOrLinescaleMissingOrFailing) {
+  const Case& c = TrackOf("oval");
+  const HelperCase cases[] = {
+      {"slotfill missing", nullptr, "real", "Couldn't create offsets.tmp"},
+      {"slotfill fails", "#!/bin/sh\nexit 101\n", "real", "Couldn't create offsets.tmp"},
+      {"slotfill killed", "#!/bin/sh\nkill -9 $$\n", "real", "Couldn't create offsets.tmp"},
+      {"linescale missing", "real", nullptr, "Couldn't start linescale"},
+      {"linescale fails", "real", "#!/bin/sh\necho no >&2\nexit 1\n",
+       "linescale could not rescale t.txt (exit status 1)"},
+      {"linescale killed", "real", "#!/bin/sh\nkill -9 $$\n", "Couldn't start linescale"},
+      {"linescale writes half and fails", "real", "#!/bin/sh\nprintf half > \"$2\"\nexit 1\n",
+       "linescale could not rescale t.txt (exit status 1)"},
+      {"linescale writes nothing", "real", "#!/bin/sh\nexit 0\n", "linescale did not write t.new"},
+  };
+  for (const auto& h : cases) {
+    SCOPED_TRACE(h.name);
+    TempDir bin, dir;
+    fs::copy_file(testing_support::ProgramPath("trackfit"), bin / "trackfit");
+    for (const auto& [program, script] :
+         {std::pair{"slotfill", h.slotfill}, {"linescale", h.linescale}}) {
+      if (script == nullptr) continue;
+      if (std::string(script) == "real") {
+        fs::copy_file(testing_support::ProgramPath(program), bin / program);
+      } else {
+        bin.Write(program, std::string(script));
+        fs::permissions(bin / program, fs::perms::owner_all);
+      }
+    }
+    Prepare(dir, c.old);
+    FaultOptions options;
+    options.path = "";
+    const auto run = RunWithFaults(dir.path(), (bin / "trackfit").string(), kArgs, options);
+    ExpectStoppedCleanly(dir, c.old, run, h.message);
+  }
+}
+
+// Kills at evenly spread moments of a run on a medium-sized track, and at
+// the moments offsets.tmp, the first temporary file and t.new appear.
+TEST(TrackfitFaults, KilledAtManyPoints) {
+  const Case& c = TrackOf("medium");
+  TempDir timing;
+  Prepare(timing, c.old);
+  const auto clean = RunWithFaults(timing.path(), "trackfit", kArgs, {});
+  ASSERT_EQ(clean.status, 0) << clean.output;
+
+  constexpr int kSpread = 40;
+  int points = 0, interrupted = 0, damaged = 0, mixed = 0, temporaries = 0, scratch = 0;
+  auto kill_and_check = [&](const std::function<FaultOptions(const fs::path&)>& make) {
+    TempDir dir;
+    Prepare(dir, c.old);
+    const auto run = RunWithFaults(dir.path(), "trackfit", kArgs, make(dir.path()));
+    ++points;
+    if (run.killed) ++interrupted;
+    const Track now = ReadTrack(dir);
+    const bool object_ok = now.object == c.old.object || now.object == c.rescaled.object;
+    const bool trk_ok = now.trk == c.old.trk || now.trk == c.rescaled.trk;
+    const bool txt_ok = now.txt == c.old.txt || now.txt == c.rescaled.txt;
+    EXPECT_TRUE(object_ok && trk_ok && txt_ok) << "a file of the track was damaged";
+    if (!(object_ok && trk_ok && txt_ok)) ++damaged;
+    if (!(now == c.old) && !(now == c.rescaled)) ++mixed;
+    if (!LeftoverTemporaries(dir.path()).empty()) ++temporaries;
+    if (dir.Has("offsets.tmp") || dir.Has("t.new")) ++scratch;
+  };
+  for (int k = 0; k < kSpread; ++k) {
+    kill_and_check([&](const fs::path&) {
+      FaultOptions options;
+      options.kill_after = clean.elapsed * k / kSpread;
+      return options;
+    });
+  }
+  for (const char* appears : {"offsets.tmp", "t.new"}) {
+    kill_and_check([appears](const fs::path& where) {
+      FaultOptions options;
+      options.kill_when = [where, appears] { return fs::exists(where / appears); };
+      return options;
+    });
+  }
+  kill_and_check([](const fs::path& where) {
+    FaultOptions options;
+    options.kill_when = [where] { return !LeftoverTemporaries(where).empty(); };
+    return options;
+  });
+  std::printf(
+      "[ trackfit kills: %d points, %d interrupted a run, %d left a file of the track damaged, %d "
+      "left old and new files mixed, %d left a temporary file, %d left offsets.tmp or t.new ]\n",
+      points, interrupted, damaged, mixed, temporaries, scratch);
+  EXPECT_EQ(damaged, 0);
+}
+
+}  // namespace
