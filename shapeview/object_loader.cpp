@@ -25,7 +25,8 @@ ObjectModel LoadObject(std::span<const std::uint8_t> bytes, const std::string& n
   toolkit::TextWriter flavor;
   toolkit::TextWriter vertex;
   try {
-    unshape::Convert(quiet, bytes, name, flavor, vertex);
+    // The text is only drawn, never read back: names may be anything.
+    unshape::Convert(quiet, bytes, name, flavor, vertex, unshape::FileNames::AsTheyAre);
   } catch (const toolkit::FatalStop& stop) {
     toolkit::QuickEnd(0, 0, name + " cannot be read as an N1 3DO file: " + stop.message());
   }

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "fuzz/properties/properties.hpp"
+#include "support/n1_builder.hpp"
 #include "support/reshape_run.hpp"
 #include "support/unshape_run.hpp"
+#include "toolkit/screen.hpp"
+#include "trackfit/object_round_trip.hpp"
 
 namespace {
 
@@ -65,6 +68,83 @@ INSTANTIATE_TEST_SUITE_P(
         ReshapeCase{"VertexListNamesAFlavor",
                     FlavorDef("NUM 0 0 0\nF01 100 0 0 4\nF01 200 0 0 100\n"),
                     VertexDef(1, "V01 4 1 2 3\n"), nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An N1 object that is fine but for its needed-file names.
+std::vector<std::uint8_t> ObjectNamed(std::vector<std::string> names) {
+  testing_support::N1Builder o({static_cast<std::int32_t>(names.size()), 0, 0}, names);
+  o.Zero();
+  const auto v = o.V01(100, 200, 300);
+  const auto face = o.Flavor(1, {7, 0, v});
+  const auto list = o.Flavor(11, {1, face});
+  return o.Build(o.Flavor(16, {list, 0}));
+}
+
+// The factors 1.5 and 1.2 in front of an object, as the trackfit target
+// takes its input.
+std::vector<std::uint8_t> WithFactors(const std::vector<std::uint8_t>& object) {
+  std::vector<std::uint8_t> input = {0x00, 0x18, 0x33, 0x13};
+  input.insert(input.end(), object.begin(), object.end());
+  return input;
+}
+
+struct NameCase {
+  const char* name;
+  std::vector<std::string> names;
+  const char* unshape_stop;   // what unshape stops with, or null
+  const char* trackfit_stop;  // what trackfit's reading half stops with, or null
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class NameRegression : public ::testing::TestWithParam<NameCase> {};
+
+// A needed-file name that does not read back as one word: trackfit's
+// lenient writer passed over the rest of the name (or, for an empty one,
+// took the next keyword as the name and dropped that record), so the track
+// came back changed; unshape wrote text that reshape would read differently
+// (a Ctrl-Z even ended the text there).
+TEST_P(NameRegression, NamesThatCannotBeReadBackStop) {
+  const auto& c = GetParam();
+  const auto object = ObjectNamed(c.names);
+  EXPECT_EQ(fuzzing::CheckTrackfitObject(WithFactors(object)), "");
+  EXPECT_EQ(fuzzing::CheckUnshape(object), "");
+  const auto unshaped = testing_support::UnshapeBytes(object);
+  if (c.unshape_stop == nullptr) {
+    EXPECT_FALSE(unshaped.stop);
+  } else {
+    ASSERT_TRUE(unshaped.stop);
+    EXPECT_EQ(unshaped.stop->message(), c.unshape_stop);
+  }
+  toolkit::Screen screen(toolkit::Screen::Mode::Log);
+  try {
+    trackfit::Process3doFile(screen, object, "t.3do", {1.5f, 1.2f});
+    EXPECT_EQ(c.trackfit_stop, nullptr);
+  } catch (const toolkit::FatalStop& stop) {
+    ASSERT_NE(c.trackfit_stop, nullptr) << stop.message();
+    EXPECT_EQ(stop.message(), c.trackfit_stop);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fuzz, NameRegression,
+    ::testing::Values(
+        NameCase{"FormFeed",
+                 {"w(\xcd\f\\"},
+                 "File name at 20 cannot be written as one word",
+                 "File name at 20 cannot be written as one word"},
+        NameCase{"Blank",
+                 {"a.bmp", "my car"},
+                 "File name at 28 cannot be written as one word",
+                 "File name at 28 cannot be written as one word"},
+        NameCase{"CtrlZ",
+                 {"a\x1a"},
+                 "File name at 20 cannot be written as one word",
+                 "File name at 20 cannot be written as one word"},
+        NameCase{"Empty", {"a.bmp", ""}, nullptr, "File name at 28 cannot be written as one word"},
+        NameCase{"Plain", {"a.bmp", "12345678"}, nullptr, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -31,6 +31,7 @@ DefinitionTexts Process3doFile(toolkit::Screen& screen, std::span<const std::uin
   unshape::N1ReadOptions options;
   options.labels = {"Reading Header ... ", "Reading Flavors ... ", "Reading Vertices ... "};
   options.scaling = unshape::N1Scaling{factors.shrink, factors.elevation};
+  options.refuse_empty_names = true;
   unshape::ReadN1Object(c, options);
   return {flavor.Text(), vertex.Text()};
 }

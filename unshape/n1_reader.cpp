@@ -53,9 +53,8 @@ struct Reader {
       StopTruncated(kColumn, kRow, "the header", 0);
     }
     for (std::int64_t i = 0; i < names; ++i) {
-      c.flavor.Write("FIL ");
-      toolkit::AppendPadded(c.flavor.Buffer(), c.input.ReadShortName(), 8);
-      c.flavor.EndLine();
+      const std::int64_t offset = c.input.Offset();
+      PrintFileName(c, c.input.ReadShortName(), kColumn, kRow, offset, options.refuse_empty_names);
     }
   }
 

@@ -10,4 +10,20 @@ void StopTruncated(int column, int row, std::string_view what, std::int64_t offs
   toolkit::QuickEnd(column, row, std::move(message));
 }
 
+void PrintFileName(Conversion& c, std::string_view name, int column, int row, std::int64_t offset,
+                   bool refuse_empty) {
+  constexpr std::string_view kNotInAWord = " \t\n\v\f\r\x1a";
+  const bool unreadable =
+      (refuse_empty && name.empty()) || name.find_first_of(kNotInAWord) != std::string_view::npos;
+  if (unreadable && c.names_read_back) {
+    std::string message = "File name at ";
+    toolkit::AppendNumber(message, offset, 0);
+    message.append(" cannot be written as one word");
+    toolkit::QuickEnd(column, row, std::move(message));
+  }
+  c.flavor.Write("FIL ");
+  toolkit::AppendPadded(c.flavor.Buffer(), name, 8);
+  c.flavor.EndLine();
+}
+
 }  // namespace unshape

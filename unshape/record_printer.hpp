@@ -28,6 +28,17 @@ inline void PrintHead(toolkit::TextWriter& out, std::string_view keyword, std::i
 // "Unexpected end of file in <what> at <offset>" at the reader's status position.
 [[noreturn]] void StopTruncated(int column, int row, std::string_view what, std::int64_t offset);
 
+// "FIL " and a needed file's name, right-aligned in 8 columns. reshape reads
+// the name back as one word, so a name that holds a separator (blank, tab,
+// line break, vertical tab, form feed) or a Ctrl-Z (which ends a definition
+// file) would come back as something else, and could turn the rest of the
+// file into other records or cut it off. Such a name stops the run at the
+// reader's status position, with the name's offset, unless the conversion
+// takes names as they are. An empty name is written as blanks unless
+// `refuse_empty`.
+void PrintFileName(Conversion& c, std::string_view name, int column, int row, std::int64_t offset,
+                   bool refuse_empty = false);
+
 // Stops unless `fields` fields of `bytes_each` bytes lie before the end.
 inline void RequireFields(const Conversion& c, std::int64_t fields, int bytes_each, int column,
                           int row, std::string_view what, std::int64_t offset) {

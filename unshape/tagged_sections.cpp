@@ -9,7 +9,6 @@ namespace {
 
 constexpr std::uint8_t kBlank = 0x20;
 constexpr int kTableEntrySize = 16;  // four longs
-constexpr int kNameWidth = 8;        // "FIL %8s"
 
 std::string SectionName(std::string_view section) {
   std::string what = "the ";
@@ -95,13 +94,12 @@ void ReadNeededFiles(Conversion& c, std::int64_t tag_offset) {
   std::int64_t used = 0;
   while (used < std::int64_t{size} - 1) {
     ShowProgress(c);
+    const std::int64_t offset = c.input.Offset();
     const std::string name = c.input.ReadName();
     // A name whose zero byte would lie beyond the end of the file.
     if (c.input.Offset() > c.filesize) StopInSection(kSection, tag_offset);
     used += static_cast<std::int64_t>(name.size()) + 1;
-    c.flavor.Write("FIL ");
-    toolkit::AppendPadded(c.flavor.Buffer(), name, kNameWidth);
-    c.flavor.EndLine();
+    PrintFileName(c, name, kStatusColumn, kStatusRow, offset);
   }
   SkipSpaces(c.input);
 }
