@@ -63,10 +63,16 @@ for target in "${targets[@]}"; do
     exit 2
   fi
   mkdir -p "$work/corpus/$target" "$work/seeds/$target"
-  # shellcheck disable=SC2086
-  "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$work/artifacts/$target-" ${SHAPEKIT_FUZZ_OPTIONS:-} \
-    "$work/corpus/$target" "$work/seeds/$target" >"$work/logs/$target.log" 2>&1 &
+  (
+    start=$SECONDS
+    # shellcheck disable=SC2086
+    "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="$work/artifacts/$target-" ${SHAPEKIT_FUZZ_OPTIONS:-} \
+      "$work/corpus/$target" "$work/seeds/$target" >"$work/logs/$target.log" 2>&1
+    status=$?
+    echo $((SECONDS - start)) >"$work/logs/$target.seconds"
+    exit $status
+  ) &
   pids+=($!)
 done
 
@@ -90,8 +96,9 @@ for i in "${!targets[@]}"; do
     failed=1
     [[ $properties -eq 0 && $crashes -eq 0 ]] && crashes=1
   fi
+  took=$(cat "$work/logs/$target.seconds" 2>/dev/null || echo "?")
   printf '%s: %s runs in %s s, corpus %s inputs, crashes %s, property failures %s: %s\n' \
-    "$target" "${runs:-0}" "$seconds" "$corpus" "$crashes" "$properties" "$verdict"
+    "$target" "${runs:-0}" "$took" "$corpus" "$crashes" "$properties" "$verdict"
   if [[ $verdict == FAILED ]]; then
     grep -E '^PROPERTY FAILURE|^==[0-9]+== ?ERROR|^SUMMARY|Test unit written to' "$log" | head -n 8 |
       sed 's/^/    /'

@@ -92,6 +92,8 @@ struct DiskCase {
 };
 
 TEST(ReshapeFaults, DiskFullWhileEachFileIsWritten) {
+  if (testing_support::kSlowBuild)
+    GTEST_SKIP() << "a 13.5 MB output is left to the optimised build";
   const Large& large = LargeObject();
   ASSERT_FALSE(large.built.empty());
   ASSERT_GT(large.built.size(), kSlotFileSize);
@@ -126,7 +128,7 @@ TEST(ReshapeFaults, DiskFullWhileEachFileIsWritten) {
 // A real full disk, when a small file system can be mounted here (root on
 // Linux): room for the definition files, offsets.tmp and half the output.
 TEST(ReshapeFaults, SmallFileSystemFillsUp) {
-  const Large& large = LargeObject();
+  const Large& large = Object(testing_support::kSlowBuild ? 20000 : 100000);
   ASSERT_FALSE(large.built.empty());
   TempDir dir;
   const fs::path mount_point = dir / "disk";
@@ -269,7 +271,7 @@ TEST(ReshapeFaults, SlotfillMissingOrFailing) {
 // moments offsets.tmp and the temporary output appear. The 3DO file is
 // always the old one or the complete new one.
 TEST(ReshapeFaults, KilledAtManyPoints) {
-  const Large& large = Object(200000);
+  const Large& large = Object(testing_support::kSlowBuild ? 20000 : 200000);
   ASSERT_FALSE(large.built.empty());
   const std::string built = AsText(large.built);
   TempDir timing;

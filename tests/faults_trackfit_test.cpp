@@ -75,7 +75,9 @@ const Case& TrackOf(const std::string& which) {
   auto [at, fresh] = made.try_emplace(which);
   if (fresh) {
     TrackFixture t = which == "large"    ? testing_support::LargeTrack(100000, 440000, 660000)
-                     : which == "medium" ? testing_support::LargeTrack(100000, 100000, 120000)
+                     : which == "medium" ? testing_support::kSlowBuild
+                                               ? testing_support::LargeTrack(10000, 10000, 12000)
+                                               : testing_support::LargeTrack(100000, 100000, 120000)
                                          : testing_support::BuildOvalTrack();
     at->second.old = {AsText(t.object), AsText(t.trk), t.txt};
     TempDir dir;
@@ -111,6 +113,8 @@ std::string WriteError(const std::string& name) {
 // The 3DO file is written first but is smaller than offsets.tmp: a full disk
 // while it is written is the small file system's case below.
 TEST(TrackfitFaults, DiskFullWhileEachFileIsWritten) {
+  if (testing_support::kSlowBuild)
+    GTEST_SKIP() << "files over 12.8 MB are left to the optimised build";
   const Case& c = TrackOf("large");
   ASSERT_LT(c.rescaled.object.size(), kSlotFileSize);
   ASSERT_GT(c.rescaled.trk.size(), kSlotFileSize);

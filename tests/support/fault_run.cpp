@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -41,6 +42,33 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   return p;
 }
 
+// Without privileges the programs must lie where every user may run them,
+// and the build folder may be inside a home folder that others cannot
+// enter: the program is copied, with the helpers it starts beside it, into
+// a temporary folder open to all.
+std::string RunnableByAll(const std::string& program) {
+  static TempDir bin;
+  static std::map<std::string, std::string> copies;
+  const std::filesystem::path from(program);
+  const auto key = from.parent_path().string();
+  if (!copies.count(key)) {
+    const auto to = bin / std::to_string(copies.size());
+    std::filesystem::create_directory(to);
+    for (const char* name : {"unshape", "reshape", "trackfit", "slotfill", "linescale"}) {
+      if (std::filesystem::exists(from.parent_path() / name)) {
+        std::filesystem::copy_file(from.parent_path() / name, to / name);
+      }
+    }
+    const auto open = std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                      std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                      std::filesystem::perms::others_exec;
+    std::filesystem::permissions(bin.path(), open);
+    std::filesystem::permissions(to, open);
+    copies[key] = to.string();
+  }
+  return (std::filesystem::path(copies[key]) / from.filename()).string();
+}
+
 }  // namespace
 
 bool RunningAsRoot() {
@@ -53,14 +81,15 @@ void OpenToAll(const std::filesystem::path& dir) {
 
 FaultRunResult RunWithFaults(const std::filesystem::path& dir, const std::string& program,
                              const std::vector<std::string>& args, const FaultOptions& options) {
+  const bool drop = options.unprivileged && RunningAsRoot();
   std::string path = program.find('/') == std::string::npos ? ProgramPath(program) : program;
+  if (drop) path = RunnableByAll(path);
   std::vector<std::string> argv_strings{path};
   argv_strings.insert(argv_strings.end(), args.begin(), args.end());
   auto env_strings = ChildEnvironment(options.path);
   auto argv = Pointers(argv_strings);
   auto envp = Pointers(env_strings);
   const std::string where = dir.string();
-  const bool drop = options.unprivileged && RunningAsRoot();
 
   int pipefd[2];
   if (pipe(pipefd) != 0) throw std::runtime_error("pipe");

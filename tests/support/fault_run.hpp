@@ -15,6 +15,22 @@
 
 namespace testing_support {
 
+// True when the programs are built without optimisation or with a
+// sanitizer, and run ten times slower or more: the fault tests then work on
+// smaller objects, and the ones that must write more than offsets.tmp holds
+// are left to the optimised build.
+#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSlowBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSlowBuild = true;
+#else
+inline constexpr bool kSlowBuild = false;
+#endif
+#else
+inline constexpr bool kSlowBuild = false;
+#endif
+
 struct FaultOptions {
   // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored: a write past the limit
   // fails with EFBIG, as on a full disk.
