@@ -82,16 +82,45 @@ std::string ProgramPath(const std::string& name) {
   return std::string(SHAPEKIT_BIN_DIR) + "/" + name;
 }
 
+namespace {
+
+// The process's environment with the changes of RunCommand applied.
+std::vector<std::string> ChangedEnvironment(const std::vector<std::string>& changes) {
+  std::vector<std::string> vars;
+  for (char** e = environ; *e != nullptr; ++e)
+    vars.emplace_back(*e);
+  for (const auto& change : changes) {
+    const std::string name = change.substr(0, change.find('='));
+    std::erase_if(
+        vars, [&](const std::string& v) { return v.compare(0, name.size() + 1, name + "=") == 0; });
+    if (change.find('=') != std::string::npos) vars.push_back(change);
+  }
+  return vars;
+}
+
+}  // namespace
+
 RunResult RunIn(const std::filesystem::path& dir, const std::string& program,
                 const std::vector<std::string>& args) {
+  std::vector<std::string> argv{program.find('/') == std::string::npos ? ProgramPath(program)
+                                                                       : program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunCommand(argv, dir);
+}
+
+RunResult RunCommand(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                     const std::vector<std::string>& env) {
   int pipefd[2];
   if (pipe(pipefd) != 0) throw std::runtime_error("pipe");
-  const std::string path = program.find('/') == std::string::npos ? ProgramPath(program) : program;
   std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(path.c_str()));
   for (const auto& a : args)
     argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  std::vector<std::string> vars = ChangedEnvironment(env);
+  std::vector<char*> envp;
+  for (auto& v : vars)
+    envp.push_back(v.data());
+  envp.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -104,14 +133,14 @@ RunResult RunIn(const std::filesystem::path& dir, const std::string& program,
   const auto old = std::filesystem::current_path();
   std::filesystem::current_path(dir);
   pid_t pid = -1;
-  const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   std::filesystem::current_path(old);
   posix_spawn_file_actions_destroy(&actions);
   close(pipefd[1]);
   RunResult result;
   if (rc != 0) {
     close(pipefd[0]);
-    throw std::runtime_error("cannot start " + path);
+    throw std::runtime_error("cannot start " + args[0]);
   }
   char buf[65536];
   ssize_t n;

@@ -41,4 +41,10 @@ std::string ProgramPath(const std::string& name);
 RunResult RunIn(const std::filesystem::path& dir, const std::string& program,
                 const std::vector<std::string>& args);
 
+// Runs argv[0] (a path, or a name looked up on PATH) with the rest of argv as
+// its arguments, in `dir`, the same way. Each entry of `env` changes the
+// environment: "NAME=value" sets a variable, "NAME" alone removes it.
+RunResult RunCommand(const std::vector<std::string>& argv, const std::filesystem::path& dir,
+                     const std::vector<std::string>& env = {});
+
 }  // namespace testing_support

@@ -1,0 +1,108 @@
+// The programs on a real terminal: each case runs a built program in an
+// 80 x 25 tmux pane and compares the final screen with its golden screen in
+// tests/screens/<name>.txt, which reads as the user saw it. Run with
+// SHAPEKIT_WRITE_SCREENS=1 to write the golden screens anew after a
+// deliberate change (and read the difference before committing it).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "support/run.hpp"
+#include "support/tmux_screen.hpp"
+
+namespace {
+
+using testing_support::RunInTerminal;
+using testing_support::TempDir;
+
+std::vector<std::uint8_t> Sample(const std::string& name) {
+  std::ifstream in(std::string(SHAPEKIT_SOURCE_DIR) + "/samples/" + name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  const std::string s = bytes.str();
+  return {s.begin(), s.end()};
+}
+
+void CopySample(const TempDir& dir, const std::string& name) {
+  dir.Write(name, Sample(name));
+}
+
+struct ScreenCase {
+  std::string golden;  // tests/screens/<golden>.txt
+  std::string program;
+  std::vector<std::string> args;
+  int status;
+  std::function<void(const TempDir&)> setup = [](const TempDir&) {};
+};
+
+// Test names and failure messages name a case by its golden screen.
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+  *os << c.golden;
+}
+
+const std::vector<ScreenCase>& Cases() {
+  static const std::vector<ScreenCase> cases = {
+      // The banner over the syntax message of a missing argument.
+      {"unshape-syntax", "unshape", {}, 2},
+      {"unshape-n1-car",
+       "unshape",
+       {"car.3do"},
+       0,
+       [](const TempDir& dir) { CopySample(dir, "car.3do"); }},
+      // One byte short: the flavor area no longer holds the last flavor, and
+      // ERROR stands where that step's DONE would have been.
+      {"unshape-n1-truncated",
+       "unshape",
+       {"car.3do"},
+       1,
+       [](const TempDir& dir) {
+         auto bytes = Sample("car.3do");
+         bytes.pop_back();
+         dir.Write("car.3do", bytes);
+       }},
+      {"unshape-missing-file", "unshape", {"nothing.3do"}, 1},
+  };
+  return cases;
+}
+
+std::string GoldenPath(const std::string& name) {
+  return std::string(SHAPEKIT_SOURCE_DIR) + "/tests/screens/" + name + ".txt";
+}
+
+// The golden screen without its final new line (the form of the capture).
+std::string ReadGolden(const std::string& name) {
+  std::ifstream in(GoldenPath(name), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string s = text.str();
+  if (!s.empty() && s.back() == '\n') s.pop_back();
+  return s;
+}
+
+class RealTerminal : public testing::TestWithParam<ScreenCase> {};
+
+TEST_P(RealTerminal, ScreenMatchesItsGolden) {
+  if (!testing_support::HasTmux()) GTEST_SKIP() << "tmux is not installed";
+  const ScreenCase& c = GetParam();
+  TempDir dir;
+  c.setup(dir);
+  const auto run = RunInTerminal(dir.path(), c.program, c.args);
+  if (std::getenv("SHAPEKIT_WRITE_SCREENS") != nullptr) {
+    std::ofstream(GoldenPath(c.golden), std::ios::binary) << run.screen << "\n";
+  }
+  EXPECT_EQ(run.status, c.status);
+  EXPECT_EQ(run.screen, ReadGolden(c.golden)) << "screen of " << c.golden << ":\n" << run.screen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RealTerminal, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<ScreenCase>& info) {
+                           std::string name = info.param.golden;
+                           for (char& ch : name)
+                             if (ch == '-') ch = '_';
+                           return name;
+                         });
+
+}  // namespace
