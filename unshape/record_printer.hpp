@@ -65,17 +65,19 @@ inline std::int32_t PrintFixed(Conversion& c, const formats::RecordKind& kind, i
 }
 
 // Reads and prints the tail of `kind` for `count`; on_ref(value) is called
-// for every reference of the tail after it is printed.
+// for every reference of the tail after it is printed. The number of fields
+// is taken exactly, not wrapped to 32 bits: a result of 0 or less means no
+// tail, and a count whose fields cannot all be in the file stops the run.
 template <typename OnRef>
 void PrintTail(Conversion& c, const formats::RecordKind& kind, std::int32_t count, int column,
                int row, std::int64_t offset, OnRef&& on_ref) {
   if (!kind.HasTail()) return;
-  const std::int32_t n = kind.TailFields(count);
+  const std::int64_t n = kind.TailFields(count);
   if (n <= 0) return;
   RequireFields(c, n, 4, column, row, kind.keyword, offset);
   const std::uint8_t g = kind.tail.group_size;
-  for (std::int32_t i = 0; i < n; ++i) {
-    const formats::Field role = kind.tail.group[static_cast<std::uint32_t>(i) % g];
+  for (std::int64_t i = 0; i < n; ++i) {
+    const formats::Field role = kind.tail.group[static_cast<std::size_t>(i % g)];
     const std::int32_t v = PrintField(c, role);
     if (role == formats::Field::Ref) on_ref(v);
   }
