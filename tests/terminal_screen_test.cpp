@@ -26,10 +26,6 @@ std::vector<std::uint8_t> Sample(const std::string& name) {
   return {s.begin(), s.end()};
 }
 
-void CopySample(const TempDir& dir, const std::string& name) {
-  dir.Write(name, Sample(name));
-}
-
 struct ScreenCase {
   std::string golden;  // tests/screens/<golden>.txt
   std::string program;
@@ -43,27 +39,30 @@ void PrintTo(const ScreenCase& c, std::ostream* os) {
   *os << c.golden;
 }
 
+// Puts the sample in the folder, cut to its first `keep` bytes (all when
+// keep is negative).
+std::function<void(const TempDir&)> WithSample(const std::string& name, long keep = -1) {
+  return [name, keep](const TempDir& dir) {
+    auto bytes = Sample(name);
+    if (keep >= 0) bytes.resize(static_cast<std::size_t>(keep));
+    dir.Write(name, bytes);
+  };
+}
+
 const std::vector<ScreenCase>& Cases() {
   static const std::vector<ScreenCase> cases = {
       // The banner over the syntax message of a missing argument.
       {"unshape-syntax", "unshape", {}, 2},
-      {"unshape-n1-car",
-       "unshape",
-       {"car.3do"},
-       0,
-       [](const TempDir& dir) { CopySample(dir, "car.3do"); }},
+      {"unshape-missing-file", "unshape", {"nothing.3do"}, 1},
+      {"unshape-n1-car", "unshape", {"car.3do"}, 0, WithSample("car.3do")},
       // One byte short: the flavor area no longer holds the last flavor, and
       // ERROR stands where that step's DONE would have been.
-      {"unshape-n1-truncated",
-       "unshape",
-       {"car.3do"},
-       1,
-       [](const TempDir& dir) {
-         auto bytes = Sample("car.3do");
-         bytes.pop_back();
-         dir.Write("car.3do", bytes);
-       }},
-      {"unshape-missing-file", "unshape", {"nothing.3do"}, 1},
+      {"unshape-n1-truncated", "unshape", {"car.3do"}, 1, WithSample("car.3do", 579)},
+      // N2 and GP show their progress at column 39 of row 6; DONE covers it.
+      {"unshape-n2-span", "unshape", {"span_n2.3do"}, 0, WithSample("span_n2.3do")},
+      // Cut inside an F04: ERROR covers the percentage shown until then.
+      {"unshape-n2-truncated", "unshape", {"span_n2.3do"}, 1, WithSample("span_n2.3do", 250)},
+      {"unshape-gp-tower", "unshape", {"tower_gp.3do"}, 0, WithSample("tower_gp.3do")},
   };
   return cases;
 }

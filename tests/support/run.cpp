@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -79,7 +80,22 @@ std::vector<std::string> TempDir::Files() const {
 }
 
 std::string ProgramPath(const std::string& name) {
-  return std::string(SHAPEKIT_BIN_DIR) + "/" + name;
+  if (name.find('/') != std::string::npos) return name;
+  const char* other = std::getenv("SHAPEKIT_TEST_BIN_DIR");
+  const std::string dir = other != nullptr && *other != '\0' ? other : SHAPEKIT_BIN_DIR;
+  const std::string path = dir + "/" + name;
+  if (!std::filesystem::exists(path) && std::filesystem::exists(path + ".exe")) {
+    return path + ".exe";
+  }
+  return path;
+}
+
+std::vector<std::string> ProgramCommand(const std::string& name) {
+  std::vector<std::string> command;
+  const char* runner = std::getenv("SHAPEKIT_TEST_RUNNER");
+  if (runner != nullptr && *runner != '\0') command.emplace_back(runner);
+  command.push_back(ProgramPath(name));
+  return command;
 }
 
 namespace {
@@ -102,10 +118,12 @@ std::vector<std::string> ChangedEnvironment(const std::vector<std::string>& chan
 
 RunResult RunIn(const std::filesystem::path& dir, const std::string& program,
                 const std::vector<std::string>& args) {
-  std::vector<std::string> argv{program.find('/') == std::string::npos ? ProgramPath(program)
-                                                                       : program};
+  std::vector<std::string> argv = ProgramCommand(program);
+  const bool windows = argv.back().ends_with(".exe");
   argv.insert(argv.end(), args.begin(), args.end());
-  return RunCommand(argv, dir);
+  RunResult result = RunCommand(argv, dir);
+  if (windows) std::erase(result.output, '\r');
+  return result;
 }
 
 RunResult RunCommand(const std::vector<std::string>& args, const std::filesystem::path& dir,

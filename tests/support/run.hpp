@@ -33,8 +33,16 @@ struct RunResult {
   std::string output;  // standard output and standard error together
 };
 
-// The path of a built program (beside the test program's build folder).
+// The programs under test are the ones in build/bin. Two variables point
+// the end-to-end tests at another build instead, a Windows one under wine:
+//   SHAPEKIT_TEST_BIN_DIR  the folder of the programs (name or name.exe)
+//   SHAPEKIT_TEST_RUNNER   a program that starts them ("wine")
+// The output of a .exe has its CR LF line ends read as LF.
+
+// The path of a built program.
 std::string ProgramPath(const std::string& name);
+// What starts it: the runner, if any, then the program's path.
+std::vector<std::string> ProgramCommand(const std::string& name);
 
 // Runs the program with the arguments in `dir`, standard input empty,
 // standard output a pipe (so the screen is in its log form).

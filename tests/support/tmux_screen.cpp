@@ -86,11 +86,17 @@ TerminalRun RunInTerminal(const std::filesystem::path& dir, const std::string& p
   // tmux reads the pane's output in order, so once the title has changed,
   // everything the program wrote is on the screen. The shell then waits, so
   // the pane stays as the program left it until the server is killed.
-  const std::string script = "echo " + std::string(kEarlierText) + "; \"$@\"; printf '\\033]2;" +
-                             std::string(kDoneTitle) + "%d\\033\\\\' $?; exec sleep 3600";
+  // A program under a runner (wine) writes to a console of the runner's own,
+  // which starts blank and redraws only the cells it changes: text written
+  // to the terminal before it is not part of its screen, so there is none.
+  const bool runner = ProgramCommand(program).size() > 1;
+  const std::string earlier = runner ? "" : "echo " + std::string(kEarlierText) + "; ";
+  const std::string script = earlier + "\"$@\"; printf '\\033]2;" + std::string(kDoneTitle) +
+                             "%d\\033\\\\' $?; exec sleep 3600";
   std::vector<std::string> command{"new-session", "-d", "-x", "80", "-y", "25", "-c", dir.string()};
   command.insert(command.end(), {"sh", "-c", script, "sh"});
-  command.push_back(program.find('/') == std::string::npos ? ProgramPath(program) : program);
+  for (auto& word : ProgramCommand(program))
+    command.push_back(word);
   command.insert(command.end(), args.begin(), args.end());
   TerminalRun run;
   if (server.Tmux(command).status != 0) return run;
