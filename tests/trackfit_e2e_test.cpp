@@ -299,6 +299,26 @@ TEST(TrackfitProgram, LinescaleArguments) {
             (std::vector<std::string>{"args.log", track + ".3do", track + ".trk", track + ".txt"}));
 }
 
+// The last rename fails (here: oval.txt was made a folder while linescale
+// ran): the object and the TRK file, already replaced, get their old
+// content back.
+TEST(TrackfitProgram, FailedReplacementPutsTheOldFilesBack) {
+  TrackFolder folder;
+  const ProgramFolder bin({"trackfit", "slotfill"});
+  bin.dir().Write("linescale",
+                  std::string("#!/bin/sh\nprintf 'new' > \"$2\"\n"
+                              "/bin/rm \"$1\" && /bin/mkdir \"$1\" && : > \"$1/x\"\n"));
+  std::filesystem::permissions(bin / "linescale", std::filesystem::perms::owner_all);
+  const auto run = RunIn(folder.dir.path(), bin / "trackfit", {"oval", "2", "1"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(
+      run.output.ends_with("Updating TXT File ... ERROR: Can't write file:     oval.txt\n\n"))
+      << run.output;
+  EXPECT_EQ(folder.dir.ReadBytes("oval.3do"), folder.track.object);
+  EXPECT_EQ(folder.dir.ReadBytes("oval.trk"), folder.track.trk);
+  EXPECT_EQ(folder.dir.Files(), (std::vector<std::string>{"oval.3do", "oval.trk", "oval.txt"}));
+}
+
 // A run killed while linescale works: the track's files are still the old
 // ones (the finished new files wait beside them under temporary names).
 TEST(TrackfitProgram, KilledHalfWayLeavesTheTrack) {
