@@ -71,6 +71,16 @@ echo "== wine ($wine, prefix build-windows/wine)"
 mkdir -p "$WINEPREFIX"
 "$wineserver" -p60 </dev/null >/dev/null 2>&1
 "$wine" wineboot --init </dev/null >/dev/null 2>&1 || true
+# A wine that cannot run its own command prompt cannot run anything: the
+# cross build above is then all this machine can check.
+probe=0
+"$wine" cmd /c "exit 7" </dev/null >"$work/probe.out" 2>&1 || probe=$?
+if [ "$probe" != 7 ]; then
+  echo "wine cannot run programs here (cmd /c exit 7 ended with $probe):"
+  sed 's/^/      /' "$work/probe.out" | head -5 || true
+  echo "windows: cross build only, 0 passed, 0 failed"
+  exit 0
+fi
 
 passed=0
 failed=0
@@ -183,12 +193,12 @@ check 1 nothing shapeview missing.3do
 # The end-to-end tests of the suite, run against the Windows programs; the
 # tests that run no program repeat their Linux run, which costs little.
 echo "== the test suite against build-windows/bin"
-if SHAPEKIT_TEST_BIN_DIR="$root/build-windows/bin" SHAPEKIT_TEST_RUNNER="$wine" \
-  build/tests/shapekit_tests --gtest_brief=1 >"$work/suite.out" 2>&1; then
-  pass "test suite ($(grep -o '[0-9]* tests* from' "$work/suite.out" | tail -1 | cut -d' ' -f1) tests)"
+if SHAPEKIT_TEST_BIN_DIR="$root/build-windows/bin" SHAPEKIT_TEST_RUNNER="$(command -v "$wine")" \
+  ctest --test-dir build --output-on-failure -j "$jobs" >"$work/suite.out" 2>&1; then
+  pass "test suite: $(grep -o '[0-9]*% tests passed.*' "$work/suite.out")"
 else
-  fail "test suite" "see below"
-  grep -E 'FAILED|Failure' -A8 "$work/suite.out" | head -60 | sed 's/^/      /' || true
+  fail "test suite" "$(grep -o '[0-9]* tests failed out of [0-9]*' "$work/suite.out")"
+  grep -E 'Failure|\*\*\*Failed' -A8 "$work/suite.out" | head -60 | sed 's/^/      /' || true
 fi
 
 echo "windows: $passed passed, $failed failed"

@@ -153,7 +153,7 @@ TEST(ProgramHelp, TextsOfAllPrograms) {
       {&programs::kTrackfit, "trackfit <track name> <shrink factor> <elevation factor>"},
       {&programs::kSlotfill, "slotfill"},
       {&programs::kLinescale, "linescale <in> <out> <factor>"},
-      {&programs::kShapeview, "shapeview [-o FILE] <3do file> [<second 3do file>]"},
+      {&programs::kShapeview, "shapeview [-o <svg file>] <3do file> [<3do file>]"},
   };
   for (const auto& c : cases) {
     const std::string name(c.info->name);

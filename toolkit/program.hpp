@@ -22,9 +22,10 @@ struct ProgramInfo {
   std::string_view options;      // help lines of the program's own options, or empty
   std::string_view exit_status;  // help lines, one per status
   // The program reads its arguments itself: options of its own (shapeview's
-  // -o FILE), or none at all (slotfill ignores them). Its body then gets
-  // every word as typed, "--" included, and only --help and --version are
-  // answered for it.
+  // -o FILE), none at all (slotfill ignores them), or names that another
+  // program made (linescale gets trackfit's file names, which may begin with
+  // "--"). Its body then gets every word as typed, "--" included, and only
+  // --help and --version before a "--" are answered for it.
   bool own_options = false;
 };
 

@@ -112,36 +112,41 @@ constexpr ProgramInfo kLinescale{
         "(optional sign, digits, optional fraction; not touching a letter, a digit or\n"
         "_ on either side) is multiplied by <factor>. Whole numbers are truncated\n"
         "toward zero; numbers with a fraction keep their number of decimals, rounded.\n"
-        "Every other byte is copied unchanged. trackfit starts linescale for the\n"
-        "track's TXT file.\n"
+        "Every other byte is copied unchanged; nothing is printed when it succeeds,\n"
+        "and a failure is one line on standard error. trackfit starts linescale for\n"
+        "the track's TXT file. Every word is taken as it stands, so that no file\n"
+        "name is read as an option.\n"
         "Example: linescale oval.txt oval.new 1.5",
     .options = "",
     .exit_status =
         "  0            <out> was written\n"
         "  1            <in> is missing, <out> cannot be written, or <factor> is not\n"
-        "               a number\n"
+        "               a number; <out> is left as it was\n"
         "  2            wrong command line",
+    // trackfit hands it the track's file names, which may begin with "--".
+    .own_options = true,
 };
 
 constexpr ProgramInfo kShapeview{
     .name = "shapeview",
     .purpose = "Draws an N1 3DO object as an SVG picture, seen from above and from the side.",
-    .usage = "shapeview [-o FILE] <3do file> [<second 3do file>]",
+    .usage = "shapeview [-o <svg file>] <3do file> [<3do file>]",
     .description =
-        "Reads <3do file>, an N1 object, and writes a picture of it, by default beside\n"
-        "it with the extension .svg (car.3do gives car.svg): its polygons (the F01 and\n"
-        "F02 flavors) seen from above (x, y) and from the side (x, z), each view with\n"
-        "a scale bar in the file's own units; vertices that no polygon uses are drawn\n"
-        "as dots. Any web browser shows it.\n"
-        "With a second 3DO file both objects are drawn on the same axes, the first\n"
-        "faint and the second strong, to compare a track before and after trackfit,\n"
-        "or an object before and after an edit.\n"
+        "Reads <3do file>, an N1 object, and writes a picture of it beside it, named\n"
+        "after it with .svg (car.3do gives car.svg): its polygons (the F01 and F02\n"
+        "flavors) seen from above (x, y) and from the side (x, z), each view with a\n"
+        "scale bar in the file's own units and the bounding box; vertices that no\n"
+        "edge reaches are dots. Any web browser shows it.\n"
+        "With two objects both are drawn on the same axes, the first faint and the\n"
+        "second strong, to compare a track before and after trackfit, or an object\n"
+        "before and after an edit; the picture is named after the second.\n"
         "A summary goes to standard output: the record counts by kind, the bounding\n"
         "box of each object and, with two objects, the ratios of their extents in x,\n"
         "y and z.\n"
         "Example: shapeview -o compare.svg old.3do new.3do",
     .options =
-        "  -o FILE      write the picture to FILE\n"
+        "  -o <svg file>\n"
+        "               write the picture to this file instead\n"
         "  --           end of the options: the words after it are file names even\n"
         "               when they start with \"-\"",
     .exit_status =

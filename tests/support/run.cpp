@@ -79,23 +79,34 @@ std::vector<std::string> TempDir::Files() const {
   return names;
 }
 
+namespace {
+
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+}  // namespace
+
 std::string ProgramPath(const std::string& name) {
-  if (name.find('/') != std::string::npos) return name;
-  const char* other = std::getenv("SHAPEKIT_TEST_BIN_DIR");
-  const std::string dir = other != nullptr && *other != '\0' ? other : SHAPEKIT_BIN_DIR;
-  const std::string path = dir + "/" + name;
-  if (!std::filesystem::exists(path) && std::filesystem::exists(path + ".exe")) {
-    return path + ".exe";
+  std::string path = name;
+  if (name.find('/') == std::string::npos) {
+    const std::string other = Variable("SHAPEKIT_TEST_BIN_DIR");
+    path = (other.empty() ? std::string(SHAPEKIT_BIN_DIR) : other) + "/" + name;
   }
+  if (!std::filesystem::exists(path) && std::filesystem::exists(path + ".exe")) path += ".exe";
   return path;
 }
 
 std::vector<std::string> ProgramCommand(const std::string& name) {
   std::vector<std::string> command;
-  const char* runner = std::getenv("SHAPEKIT_TEST_RUNNER");
-  if (runner != nullptr && *runner != '\0') command.emplace_back(runner);
+  if (ForeignPrograms()) command.push_back(Variable("SHAPEKIT_TEST_RUNNER"));
   command.push_back(ProgramPath(name));
   return command;
+}
+
+bool ForeignPrograms() {
+  return !Variable("SHAPEKIT_TEST_RUNNER").empty();
 }
 
 namespace {
@@ -119,10 +130,9 @@ std::vector<std::string> ChangedEnvironment(const std::vector<std::string>& chan
 RunResult RunIn(const std::filesystem::path& dir, const std::string& program,
                 const std::vector<std::string>& args) {
   std::vector<std::string> argv = ProgramCommand(program);
-  const bool windows = argv.back().ends_with(".exe");
   argv.insert(argv.end(), args.begin(), args.end());
   RunResult result = RunCommand(argv, dir);
-  if (windows) std::erase(result.output, '\r');
+  if (ForeignPrograms()) std::erase(result.output, '\r');
   return result;
 }
 

@@ -36,13 +36,19 @@ struct RunResult {
 // The programs under test are the ones in build/bin. Two variables point
 // the end-to-end tests at another build instead, a Windows one under wine:
 //   SHAPEKIT_TEST_BIN_DIR  the folder of the programs (name or name.exe)
-//   SHAPEKIT_TEST_RUNNER   a program that starts them ("wine")
-// The output of a .exe has its CR LF line ends read as LF.
+//   SHAPEKIT_TEST_RUNNER   the program that starts them (/usr/bin/wine; a
+//                          full path, as a test may change PATH)
+// The output of a program started by the runner has its CR LF line ends
+// read as LF.
 
-// The path of a built program.
+// The path of a built program: a name in the programs' folder, or a path;
+// either with .exe added when only that file exists.
 std::string ProgramPath(const std::string& name);
 // What starts it: the runner, if any, then the program's path.
 std::vector<std::string> ProgramCommand(const std::string& name);
+// True when the programs under test are another build started through a
+// runner: a shell script cannot stand in for one of its programs.
+bool ForeignPrograms();
 
 // Runs the program with the arguments in `dir`, standard input empty,
 // standard output a pipe (so the screen is in its log form).

@@ -89,8 +89,7 @@ TerminalRun RunInTerminal(const std::filesystem::path& dir, const std::string& p
   // A program under a runner (wine) writes to a console of the runner's own,
   // which starts blank and redraws only the cells it changes: text written
   // to the terminal before it is not part of its screen, so there is none.
-  const bool runner = ProgramCommand(program).size() > 1;
-  const std::string earlier = runner ? "" : "echo " + std::string(kEarlierText) + "; ";
+  const std::string earlier = ForeignPrograms() ? "" : "echo " + std::string(kEarlierText) + "; ";
   const std::string script = earlier + "\"$@\"; printf '\\033]2;" + std::string(kDoneTitle) +
                              "%d\\033\\\\' $?; exec sleep 3600";
   std::vector<std::string> command{"new-session", "-d", "-x", "80", "-y", "25", "-c", dir.string()};
