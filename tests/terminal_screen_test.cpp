@@ -12,6 +12,7 @@
 
 #include "support/run.hpp"
 #include "support/tmux_screen.hpp"
+#include "support/unshape_run.hpp"
 
 namespace {
 
@@ -49,6 +50,24 @@ std::function<void(const TempDir&)> WithSample(const std::string& name, long kee
   };
 }
 
+// The definition files of a sample as unshape writes them; `edit` may
+// change the flavor text first.
+std::function<void(const TempDir&)> WithDefinitions(
+    const std::string& name, std::function<void(std::string&)> edit = [](std::string&) {}) {
+  return [name, edit](const TempDir& dir) {
+    auto texts = testing_support::UnshapeBytes(Sample(name), name);
+    edit(texts.flavor);
+    dir.Write("flavor.def", texts.flavor);
+    dir.Write("vertex.def", texts.vertex);
+  };
+}
+
+// Puts the sample track's three files in the folder.
+void WithOvalTrack(const TempDir& dir) {
+  for (const char* ext : {".3do", ".trk", ".txt"})
+    dir.Write(std::string("oval") + ext, Sample(std::string("oval") + ext));
+}
+
 const std::vector<ScreenCase>& Cases() {
   static const std::vector<ScreenCase> cases = {
       // The banner over the syntax message of a missing argument.
@@ -63,6 +82,19 @@ const std::vector<ScreenCase>& Cases() {
       // Cut inside an F04: ERROR covers the percentage shown until then.
       {"unshape-n2-truncated", "unshape", {"span_n2.3do"}, 1, WithSample("span_n2.3do", 250)},
       {"unshape-gp-tower", "unshape", {"tower_gp.3do"}, 0, WithSample("tower_gp.3do")},
+      // Each step's percentage is covered by its DONE at column 24.
+      {"reshape-n1-car", "reshape", {"car.3do"}, 0, WithDefinitions("car.3do")},
+      {"reshape-n2-span", "reshape", {"span_n2.3do"}, 0, WithDefinitions("span_n2.3do")},
+      // A word that is no keyword: ERROR on the step's row, and the byte
+      // position just past the word at column 70 of row 4.
+      {"reshape-unknown-keyword",
+       "reshape",
+       {"car.3do"},
+       1,
+       WithDefinitions(
+           "car.3do",
+           [](std::string& flavor) { flavor.insert(flavor.find("F12 "), "F99    999\r\n"); })},
+      {"trackfit-oval", "trackfit", {"oval", "1.5", "1.2"}, 0, WithOvalTrack},
   };
   return cases;
 }
