@@ -1,7 +1,8 @@
 #include "toolkit/scaling.hpp"
 
-#include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -46,7 +47,6 @@ std::optional<float> ParseFactor(std::string_view text) {
     return i - from;
   };
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  const std::size_t number = i;
   std::size_t mantissa_digits = digits();
   if (i < text.size() && text[i] == '.') {
     ++i;
@@ -59,14 +59,15 @@ std::optional<float> ParseFactor(std::string_view text) {
     if (digits() == 0) return std::nullopt;
   }
   if (i != text.size()) return std::nullopt;
-  // from_chars takes no leading '+' and needs a digit before the point.
-  std::string plain(text.substr(number));
-  if (plain.front() == '.') plain.insert(plain.begin(), '0');
-  double value = 0.0;
-  const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-  if (result.ec != std::errc() || result.ptr != plain.data() + plain.size()) return std::nullopt;
+  // The text is a plain decimal number now; strtod reads it in the "C"
+  // locale the programs run in (a floating-point from_chars is not in every
+  // standard library yet).
+  const std::string plain(text);
+  char* end = nullptr;
+  errno = 0;
+  const double value = std::strtod(plain.c_str(), &end);
+  if (end != plain.c_str() + plain.size() || errno == ERANGE) return std::nullopt;
   if (std::fabs(value) > std::numeric_limits<float>::max()) return std::nullopt;
-  if (text[0] == '-') value = -value;
   return static_cast<float>(value);
 }
 

@@ -80,6 +80,27 @@ void Restore(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   }
 }
 
+// All three files are finished: now they replace the track's files, one
+// rename each. Should a rename fail, the files already replaced get their
+// old content back.
+void ReplaceTrack(const TrackFiles& files, const TrackContent& old, toolkit::StagedFile& object,
+                  toolkit::StagedFile& trk, toolkit::StagedFile& txt) {
+  object.Commit();
+  try {
+    trk.Commit();
+  } catch (const toolkit::FatalStop&) {
+    Restore(files.object, old.object);
+    throw;
+  }
+  try {
+    txt.Commit();
+  } catch (const toolkit::FatalStop&) {
+    Restore(files.object, old.object);
+    Restore(files.trk, old.trk);
+    throw;
+  }
+}
+
 }  // namespace
 
 std::string FactorArgument(float shrink) {
@@ -124,23 +145,7 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
   screen.Flush();  // linescale writes to the same screen
   RunLinescale(files, factors.shrink, intermediates);
   auto staged_txt = toolkit::StagedFile::Adopt(files.fresh, files.txt);
-  // All three are finished: now they replace the track's files, one rename
-  // each. Should a rename fail, the files already replaced get their old
-  // content back.
-  staged_object.Commit();
-  try {
-    staged_trk.Commit();
-  } catch (const toolkit::FatalStop&) {
-    Restore(files.object, content.object);
-    throw;
-  }
-  try {
-    staged_txt.Commit();
-  } catch (const toolkit::FatalStop&) {
-    Restore(files.object, content.object);
-    Restore(files.trk, content.trk);
-    throw;
-  }
+  ReplaceTrack(files, content, staged_object, staged_trk, staged_txt);
   screen.Print("DONE\n");
 
   screen.Print("Deleting Files ... ");

@@ -11,11 +11,15 @@ namespace trackfit {
 namespace {
 
 // The files are replaced only at the end of the run, so check now that each
-// could be opened the way it will be used.
+// can be opened the way it will be used, and read (a folder of that name
+// opens on some systems but cannot be read).
 void CheckOpens(const std::string& path, const char* mode) {
   std::FILE* file = toolkit::platform::OpenFile(path, mode);
   if (file == nullptr) toolkit::FileError(path);
+  std::fgetc(file);
+  const bool failed = std::ferror(file) != 0;
   std::fclose(file);
+  if (failed) toolkit::FileError(path);
 }
 
 }  // namespace
