@@ -47,6 +47,15 @@ std::string Printable(const std::string& name) {
   return name.size() > 40 ? name.substr(0, 12) + "... (" + std::to_string(name.size()) + ")" : name;
 }
 
+// A word that begins with "--" is an option unless a "--" comes first.
+std::vector<std::string> Args(const std::string& name, std::vector<std::string> rest = {}) {
+  std::vector<std::string> args;
+  if (name.rfind("--", 0) == 0) args.push_back("--");
+  args.push_back(name);
+  args.insert(args.end(), rest.begin(), rest.end());
+  return args;
+}
+
 // Nothing but the files named may be in the folder afterwards: no "pwned",
 // no redirection target, no temporary file.
 void ExpectOnly(const TempDir& dir, std::vector<std::string> names) {
@@ -62,7 +71,7 @@ TEST(HostileNames, Unshape) {
     const std::string name = base + ".3do";
     fs::copy_file(source, dir / name);
     const auto expected = testing_support::UnshapeBytes(dir.ReadBytes(name), name);
-    const auto run = RunIn(dir.path(), "unshape", {name});
+    const auto run = RunIn(dir.path(), "unshape", Args(name));
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(
         run.output.find("Processing " + std::string(name.size() < 12 ? 12 - name.size() : 0, ' ') +
@@ -86,7 +95,7 @@ TEST(HostileNames, Reshape) {
     dir.Write("flavor.def", flavor);
     dir.Write("vertex.def", vertex);
     const std::string name = base + ".3do";
-    const auto run = RunIn(dir.path(), "reshape", {name});
+    const auto run = RunIn(dir.path(), "reshape", Args(name));
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find(" " + name + " was created"), std::string::npos) << run.output;
     EXPECT_EQ(dir.ReadBytes(name), expected.bytes);
@@ -123,13 +132,44 @@ TEST(HostileNames, Trackfit) {
     dir.Write(base + ".3do", track.object);
     dir.Write(base + ".trk", track.trk);
     dir.Write(base + ".txt", track.txt);
-    const auto run = RunIn(dir.path(), "trackfit", {base, "1.5", "1.2"});
+    const auto run = RunIn(dir.path(), "trackfit", Args(base, {"1.5", "1.2"}));
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("The track was modified"), std::string::npos) << run.output;
     EXPECT_EQ(dir.Read(base + ".3do"), plain.object);
     EXPECT_EQ(dir.Read(base + ".trk"), plain.trk);
     EXPECT_EQ(dir.Read(base + ".txt"), plain.txt);
     ExpectOnly(dir, {base + ".3do", base + ".trk", base + ".txt"});
+  }
+}
+
+// Without the "--", a name that begins with "--" is refused as an unknown
+// option (status 2) or, when it is one, answered as such; nothing is read
+// or written either way.
+TEST(HostileNames, OptionLikeNamesWithoutTheSeparator) {
+  const auto track = testing_support::BuildOvalTrack();
+  struct Case {
+    const char* program;
+    std::vector<std::string> args;
+    int status;
+  };
+  const Case cases[] = {
+      {"unshape", {"--x.3do"}, 2},
+      {"reshape", {"--x.3do"}, 2},
+      {"trackfit", {"--x", "1.5", "1.2"}, 2},
+      {"trackfit", {"--help", "1.5", "1.2"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.args[0]);
+    TempDir dir;
+    dir.Write("--x.3do", track.object);
+    dir.Write("--x.trk", track.trk);
+    dir.Write("--x.txt", track.txt);
+    dir.Write("--help.3do", track.object);
+    const auto before = dir.Files();
+    const auto run = RunIn(dir.path(), c.program, c.args);
+    EXPECT_EQ(run.status, c.status) << run.output;
+    EXPECT_EQ(dir.Files(), before);
+    EXPECT_EQ(dir.ReadBytes("--x.3do"), track.object);
   }
 }
 
@@ -142,7 +182,7 @@ TEST(HostileNames, TooLongForATemporaryFile) {
   dir.Write("flavor.def", testing_support::FlavorDef("NUM 0 0 0\nF03 8 1 2 3\n"));
   dir.Write("vertex.def", testing_support::VertexDef(1, ""));
   dir.Write(name, std::string("old"));
-  const auto run = RunIn(dir.path(), "reshape", {name});
+  const auto run = RunIn(dir.path(), "reshape", Args(name));
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_NE(run.output.find("ERROR: Can't open file: " + name), std::string::npos) << run.output;
   EXPECT_EQ(dir.Read(name), "old");
