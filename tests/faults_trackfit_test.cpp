@@ -213,6 +213,7 @@ TEST(TrackfitFaults, ReadOnlyFoldersAndFiles) {
     EXPECT_NE(run.output.find("Runtime error 005 at "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Couldn't create offsets.tmp"), std::string::npos) << run.output;
     EXPECT_TRUE(ReadTrack(dir) == c.old);
+    EXPECT_EQ(dir.Read("offsets.tmp"), "someone else's");  // not the run's to remove
     EXPECT_EQ(LeftoverTemporaries(dir.path()), std::vector<std::string>{});
   }
 }

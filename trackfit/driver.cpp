@@ -31,7 +31,8 @@ float ReadFactor(const std::string& text, std::string_view which) {
 
 // The files a run makes besides the track's own: offsets.tmp once slotfill
 // has been started, <track>.new once linescale has. Whatever happens, they
-// do not outlive the run.
+// do not outlive the run. An offsets.tmp that was there before and that
+// slotfill could not replace (a read-only one) is not the run's and stays.
 class Intermediates {
  public:
   explicit Intermediates(const TrackFiles& files) : files_(files) {}
@@ -39,7 +40,8 @@ class Intermediates {
   Intermediates(const Intermediates&) = delete;
   Intermediates& operator=(const Intermediates&) = delete;
 
-  void SlotfillStarted() { slot_file_ = true; }
+  void SlotfillStarted() { slot_file_ = !toolkit::FileExists(reshape::kSlotFileName); }
+  void SlotFileMade() { slot_file_ = true; }
   void LinescaleStarted() { fresh_ = true; }
   void Remove() {
     if (slot_file_) toolkit::DeleteQuietly(reshape::kSlotFileName);
@@ -130,6 +132,7 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
     screen.Flush();  // slotfill writes to the same screen
     intermediates.SlotfillStarted();
     reshape::IdTable table = reshape::IdTable::Create(0, 0);
+    intermediates.SlotFileMade();
     screen.Print("DONE\n");
     object = Build3doFile(screen, texts, files.object, table, content.marked, factors.shrink);
   }  // the table is unmapped here, before offsets.tmp is removed
