@@ -87,36 +87,57 @@ void ExpectStoppedCleanly(const TempDir& dir, const FolderImage& before, const F
 
 struct DiskCase {
   const char* name;
-  std::uint64_t limit;  // bytes any one file may hold
-  const char* message;  // empty: the run succeeds
+  const Large* object;
+  std::uint64_t limit;      // bytes any one file may hold
+  bool slotfill_unlimited;  // offsets.tmp is written whatever the limit
+  std::string message;      // empty: the run succeeds
 };
 
+// A limit that stops slotfill; one that lets offsets.tmp through and stops
+// the 3DO file, which a stand-in slotfill that lifts the limit for itself
+// allows for an object of any size; and, in the optimised build, a 3DO file
+// larger than offsets.tmp under the real slotfill.
 TEST(ReshapeFaults, DiskFullWhileEachFileIsWritten) {
-  if (testing_support::kSlowBuild)
-    GTEST_SKIP() << "a 13.5 MB output is left to the optimised build";
-  const Large& large = LargeObject();
-  ASSERT_FALSE(large.built.empty());
-  ASSERT_GT(large.built.size(), kSlotFileSize);
-  const std::uint64_t out = large.built.size();
-  const DiskCase cases[] = {
-      {"nothing fits", 0, "Couldn't create offsets.tmp"},
-      {"offsets.tmp one block short", kSlotFileSize - 40000, "Couldn't create offsets.tmp"},
-      {"offsets.tmp one byte short", kSlotFileSize - 1, "Couldn't create offsets.tmp"},
-      {"the 3DO file's first block", kSlotFileSize, "ERROR: Can't write file:      car.3do"},
-      {"the 3DO file one byte short", out - 1, "ERROR: Can't write file:      car.3do"},
-      {"everything fits", out, ""},
+  const Large& medium = Object(testing_support::kSlowBuild ? 20000 : 100000);
+  ASSERT_FALSE(medium.built.empty());
+  const std::uint64_t out = medium.built.size();
+  const std::string output_error = "ERROR: Can't write file:      car.3do";
+  std::vector<DiskCase> cases = {
+      {"nothing fits", &medium, 0, false, "Couldn't create offsets.tmp"},
+      {"offsets.tmp one block short", &medium, kSlotFileSize - 40000, false,
+       "Couldn't create offsets.tmp"},
+      {"offsets.tmp one byte short", &medium, kSlotFileSize - 1, false,
+       "Couldn't create offsets.tmp"},
+      {"the 3DO file's first byte", &medium, 0, true, output_error},
+      {"the 3DO file half written", &medium, out / 2, true, output_error},
+      {"the 3DO file one byte short", &medium, out - 1, true, output_error},
+      {"everything fits", &medium, out, true, ""},
   };
+  if (!testing_support::kSlowBuild) {
+    const Large& large = LargeObject();
+    ASSERT_GT(large.built.size(), kSlotFileSize);
+    cases.push_back(
+        {"a 3DO file larger than offsets.tmp", &large, kSlotFileSize, false, output_error});
+    cases.push_back(
+        {"a 3DO file larger than offsets.tmp that fits", &large, large.built.size(), false, ""});
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TempDir dir;
-    Prepare(dir, large.defs);
-    const auto before = ImageOf(dir.path());
+    TempDir bin, dir;
+    std::string program = "reshape";
     FaultOptions options;
+    if (c.slotfill_unlimited) {
+      testing_support::CopyWithUnlimitedSlotfill(bin.path(), {"reshape"});
+      program = (bin / "reshape").string();
+      options.path = "";
+    }
+    Prepare(dir, c.object->defs);
+    const auto before = ImageOf(dir.path());
     options.file_size_limit = c.limit;
-    const auto run = RunWithFaults(dir.path(), "reshape", {"car.3do"}, options);
-    if (*c.message == '\0') {
+    const auto run = RunWithFaults(dir.path(), program, {"car.3do"}, options);
+    if (c.message.empty()) {
       EXPECT_EQ(run.status, 0) << run.output;
-      EXPECT_EQ(dir.Read("car.3do"), AsText(large.built));
+      EXPECT_EQ(dir.Read("car.3do"), AsText(c.object->built));
       EXPECT_FALSE(dir.Has("offsets.tmp"));
       EXPECT_EQ(LeftoverTemporaries(dir.path()), std::vector<std::string>{});
     } else {

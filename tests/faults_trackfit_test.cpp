@@ -66,19 +66,15 @@ void Prepare(const TempDir& dir, const Track& track) {
 const std::vector<std::string> kArgs = {"t", "1.5", "1.2"};
 
 // The tracks are made, and rescaled once by a clean run, only once. The
-// IDs of a track's records are their offsets, all below 3,200,000, so no
-// 3DO file can be as large as offsets.tmp; the large track's TRK and TXT
-// files are (TRK < TXT), so that a file-size limit can stop each of those
-// writes in turn.
+// medium one's files are of growing size (3DO < TRK < TXT).
 const Case& TrackOf(const std::string& which) {
   static std::map<std::string, Case> made;
   auto [at, fresh] = made.try_emplace(which);
   if (fresh) {
-    TrackFixture t = which == "large"    ? testing_support::LargeTrack(100000, 440000, 660000)
-                     : which == "medium" ? testing_support::kSlowBuild
-                                               ? testing_support::LargeTrack(10000, 10000, 12000)
-                                               : testing_support::LargeTrack(100000, 100000, 120000)
-                                         : testing_support::BuildOvalTrack();
+    TrackFixture t = which == "medium" ? testing_support::kSlowBuild
+                                             ? testing_support::LargeTrack(10000, 10000, 16000)
+                                             : testing_support::LargeTrack(100000, 100000, 160000)
+                                       : testing_support::BuildOvalTrack();
     at->second.old = {AsText(t.object), AsText(t.trk), t.txt};
     TempDir dir;
     Prepare(dir, at->second.old);
@@ -101,8 +97,9 @@ void ExpectStoppedCleanly(const TempDir& dir, const Track& old, const FaultRunRe
 
 struct DiskCase {
   const char* name;
-  std::uint64_t limit;
-  std::string message;  // empty: the run succeeds
+  std::uint64_t limit;      // bytes any one file may hold
+  bool slotfill_unlimited;  // offsets.tmp is written whatever the limit
+  std::string message;      // empty: the run succeeds
 };
 
 // "ERROR: Can't write file: " and the name right-aligned in 12 columns.
@@ -110,32 +107,41 @@ std::string WriteError(const std::string& name) {
   return "ERROR: Can't write file: " + std::string(12 - name.size(), ' ') + name;
 }
 
-// The 3DO file is written first but is smaller than offsets.tmp: a full disk
-// while it is written is the small file system's case below.
+// A limit that stops slotfill, then, with a stand-in slotfill that lifts
+// the limit for itself, limits that stop each of the track's files in the
+// order they are written: the 3DO file, the TRK file, then linescale's TXT
+// file (the track's files are of growing size).
 TEST(TrackfitFaults, DiskFullWhileEachFileIsWritten) {
-  if (testing_support::kSlowBuild)
-    GTEST_SKIP() << "files over 12.8 MB are left to the optimised build";
-  const Case& c = TrackOf("large");
-  ASSERT_LT(c.rescaled.object.size(), kSlotFileSize);
-  ASSERT_GT(c.rescaled.trk.size(), kSlotFileSize);
-  ASSERT_GT(c.rescaled.txt.size(), c.rescaled.trk.size());
+  const Case& c = TrackOf("medium");
+  const std::uint64_t object = c.rescaled.object.size(), trk = c.rescaled.trk.size(),
+                      txt = c.rescaled.txt.size();
+  ASSERT_LT(object, trk);
+  ASSERT_LT(trk, txt);
+  const std::string linescale = "linescale could not rescale t.txt (exit status 1)";
   const DiskCase cases[] = {
-      {"nothing fits", 0, "Couldn't create offsets.tmp"},
-      {"offsets.tmp one byte short", kSlotFileSize - 1, "Couldn't create offsets.tmp"},
-      {"the TRK file", kSlotFileSize, WriteError("t.trk")},
-      {"the TRK file one byte short", c.rescaled.trk.size() - 1, WriteError("t.trk")},
-      {"the TXT file", c.rescaled.trk.size(), "linescale could not rescale t.txt (exit status 1)"},
-      {"the TXT file one byte short", c.rescaled.txt.size() - 1,
-       "linescale could not rescale t.txt (exit status 1)"},
-      {"everything fits", c.rescaled.txt.size(), ""},
+      {"nothing fits", 0, false, "Couldn't create offsets.tmp"},
+      {"offsets.tmp one byte short", kSlotFileSize - 1, false, "Couldn't create offsets.tmp"},
+      {"the 3DO file's first byte", 0, true, WriteError("t.3do")},
+      {"the 3DO file one byte short", object - 1, true, WriteError("t.3do")},
+      {"the TRK file", object, true, WriteError("t.trk")},
+      {"the TRK file one byte short", trk - 1, true, WriteError("t.trk")},
+      {"the TXT file", trk, true, linescale},
+      {"the TXT file one byte short", txt - 1, true, linescale},
+      {"everything fits", txt, true, ""},
   };
   for (const auto& d : cases) {
     SCOPED_TRACE(d.name);
-    TempDir dir;
-    Prepare(dir, c.old);
+    TempDir bin, dir;
+    std::string program = "trackfit";
     FaultOptions options;
+    if (d.slotfill_unlimited) {
+      testing_support::CopyWithUnlimitedSlotfill(bin.path(), {"trackfit", "linescale"});
+      program = (bin / "trackfit").string();
+      options.path = "";
+    }
+    Prepare(dir, c.old);
     options.file_size_limit = d.limit;
-    const auto run = RunWithFaults(dir.path(), "trackfit", kArgs, options);
+    const auto run = RunWithFaults(dir.path(), program, kArgs, options);
     if (d.message.empty()) {
       EXPECT_EQ(run.status, 0) << run.output;
       EXPECT_TRUE(ReadTrack(dir) == c.rescaled);

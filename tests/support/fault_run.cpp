@@ -79,6 +79,15 @@ void OpenToAll(const std::filesystem::path& dir) {
   std::filesystem::permissions(dir, std::filesystem::perms::all);
 }
 
+void CopyWithUnlimitedSlotfill(const std::filesystem::path& bin,
+                               const std::vector<std::string>& programs) {
+  for (const auto& program : programs)
+    std::filesystem::copy_file(ProgramPath(program), bin / program);
+  std::ofstream(bin / "slotfill") << "#!/bin/sh\nulimit -f unlimited\nexec '"
+                                  << ProgramPath("slotfill") << "'\n";
+  std::filesystem::permissions(bin / "slotfill", std::filesystem::perms::owner_all);
+}
+
 FaultRunResult RunWithFaults(const std::filesystem::path& dir, const std::string& program,
                              const std::vector<std::string>& args, const FaultOptions& options) {
   const bool drop = options.unprivileged && RunningAsRoot();
@@ -90,6 +99,16 @@ FaultRunResult RunWithFaults(const std::filesystem::path& dir, const std::string
   auto argv = Pointers(argv_strings);
   auto envp = Pointers(env_strings);
   const std::string where = dir.string();
+
+  // The soft limit only; the hard one stays as it is (a limit the tests run
+  // under themselves is kept too).
+  rlimit size_limit{};
+  getrlimit(RLIMIT_FSIZE, &size_limit);
+  if (options.file_size_limit && *options.file_size_limit < size_limit.rlim_max) {
+    size_limit.rlim_cur = *options.file_size_limit;
+  } else if (options.file_size_limit) {
+    size_limit.rlim_cur = size_limit.rlim_max;
+  }
 
   int pipefd[2];
   if (pipe(pipefd) != 0) throw std::runtime_error("pipe");
@@ -108,8 +127,7 @@ FaultRunResult RunWithFaults(const std::filesystem::path& dir, const std::string
     if (chdir(where.c_str()) != 0) _exit(127);
     if (options.file_size_limit) {
       signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit{*options.file_size_limit, *options.file_size_limit};
-      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+      if (setrlimit(RLIMIT_FSIZE, &size_limit) != 0) _exit(127);
     }
     if (drop && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
       _exit(127);

@@ -33,7 +33,8 @@ inline constexpr bool kSlowBuild = false;
 
 struct FaultOptions {
   // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored: a write past the limit
-  // fails with EFBIG, as on a full disk.
+  // fails with EFBIG, as on a full disk. Only the soft limit is set, so that
+  // a helper may lift it for itself (see CopyWithUnlimitedSlotfill).
   std::optional<std::uint64_t> file_size_limit;
   // SIGKILL once this much time has passed since the start.
   std::optional<std::chrono::microseconds> kill_after;
@@ -56,6 +57,12 @@ struct FaultRunResult {
 // As RunIn, under the given faults. `program` is a name in build/bin or a path.
 FaultRunResult RunWithFaults(const std::filesystem::path& dir, const std::string& program,
                              const std::vector<std::string>& args, const FaultOptions& options);
+
+// Copies `programs` into `bin` and puts beside them, as their slotfill, a
+// script that lifts the file-size limit and runs the real slotfill: under a
+// limit, offsets.tmp is then written whole and every other file is not.
+void CopyWithUnlimitedSlotfill(const std::filesystem::path& bin,
+                               const std::vector<std::string>& programs);
 
 // True when the tests run as root.
 bool RunningAsRoot();
