@@ -19,6 +19,8 @@
 
 namespace {
 
+class ReshapeFaults : public testing_support::NativePrograms {};
+
 namespace fs = std::filesystem;
 using testing_support::FaultOptions;
 using testing_support::FaultRunResult;
@@ -97,7 +99,7 @@ struct DiskCase {
 // the 3DO file, which a stand-in slotfill that lifts the limit for itself
 // allows for an object of any size; and, in the optimised build, a 3DO file
 // larger than offsets.tmp under the real slotfill.
-TEST(ReshapeFaults, DiskFullWhileEachFileIsWritten) {
+TEST_F(ReshapeFaults, DiskFullWhileEachFileIsWritten) {
   const Large& medium = Object(testing_support::kSlowBuild ? 20000 : 100000);
   ASSERT_FALSE(medium.built.empty());
   const std::uint64_t out = medium.built.size();
@@ -148,7 +150,7 @@ TEST(ReshapeFaults, DiskFullWhileEachFileIsWritten) {
 
 // A real full disk, when a small file system can be mounted here (root on
 // Linux): room for the definition files, offsets.tmp and half the output.
-TEST(ReshapeFaults, SmallFileSystemFillsUp) {
+TEST_F(ReshapeFaults, SmallFileSystemFillsUp) {
   const Large& large = Object(testing_support::kSlowBuild ? 20000 : 100000);
   ASSERT_FALSE(large.built.empty());
   TempDir dir;
@@ -193,7 +195,7 @@ FaultOptions Unprivileged() {
   return options;
 }
 
-TEST(ReshapeFaults, ReadOnlyOutputFolder) {
+TEST_F(ReshapeFaults, ReadOnlyOutputFolder) {
   {
     SCOPED_TRACE("the current folder");
     TempDir dir;
@@ -232,7 +234,7 @@ TEST(ReshapeFaults, ReadOnlyOutputFolder) {
   }
 }
 
-TEST(ReshapeFaults, ReadOnlyOffsetsTmp) {
+TEST_F(ReshapeFaults, ReadOnlyOffsetsTmp) {
   TempDir dir;
   Prepare(dir, SmallObject());
   dir.Write("offsets.tmp", std::string("a slot file of someone else's"));
@@ -253,7 +255,7 @@ struct HelperCase {
 
 // reshape copied into a folder of its own, with a stand-in for slotfill or
 // none, and no PATH: the run must stop before anything is written.
-TEST(ReshapeFaults, SlotfillMissingOrFailing) {
+TEST_F(ReshapeFaults, SlotfillMissingOrFailing) {
   const HelperCase cases[] = {
       {"missing", nullptr},
       {"not runnable", ""},
@@ -291,7 +293,7 @@ TEST(ReshapeFaults, SlotfillMissingOrFailing) {
 // Kills at evenly spread moments of a run on the large object, and at the
 // moments offsets.tmp and the temporary output appear. The 3DO file is
 // always the old one or the complete new one.
-TEST(ReshapeFaults, KilledAtManyPoints) {
+TEST_F(ReshapeFaults, KilledAtManyPoints) {
   const Large& large = Object(testing_support::kSlowBuild ? 20000 : 200000);
   ASSERT_FALSE(large.built.empty());
   const std::string built = AsText(large.built);

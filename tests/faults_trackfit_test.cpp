@@ -20,6 +20,8 @@
 
 namespace {
 
+class TrackfitFaults : public testing_support::NativePrograms {};
+
 namespace fs = std::filesystem;
 using testing_support::FaultOptions;
 using testing_support::FaultRunResult;
@@ -111,7 +113,7 @@ std::string WriteError(const std::string& name) {
 // the limit for itself, limits that stop each of the track's files in the
 // order they are written: the 3DO file, the TRK file, then linescale's TXT
 // file (the track's files are of growing size).
-TEST(TrackfitFaults, DiskFullWhileEachFileIsWritten) {
+TEST_F(TrackfitFaults, DiskFullWhileEachFileIsWritten) {
   const Case& c = TrackOf("medium");
   const std::uint64_t object = c.rescaled.object.size(), trk = c.rescaled.trk.size(),
                       txt = c.rescaled.txt.size();
@@ -154,7 +156,7 @@ TEST(TrackfitFaults, DiskFullWhileEachFileIsWritten) {
 
 // A real full disk, when a small file system can be mounted here (root on
 // Linux): room for the track, offsets.tmp and half the new 3DO file.
-TEST(TrackfitFaults, SmallFileSystemFillsUp) {
+TEST_F(TrackfitFaults, SmallFileSystemFillsUp) {
   const Case& c = TrackOf("medium");
   TempDir dir;
   const fs::path mount_point = dir / "disk";
@@ -187,7 +189,7 @@ FaultOptions Unprivileged() {
   return options;
 }
 
-TEST(TrackfitFaults, ReadOnlyFoldersAndFiles) {
+TEST_F(TrackfitFaults, ReadOnlyFoldersAndFiles) {
   const Case& c = TrackOf("oval");
   const auto read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
   const auto exec = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
@@ -233,7 +235,7 @@ struct HelperCase {
 
 // trackfit copied into a folder of its own with the helpers it needs, one
 // of them missing or replaced by a script that fails, and no PATH.
-TEST(TrackfitFaults, SlotfillOrLinescaleMissingOrFailing) {
+TEST_F(TrackfitFaults, SlotfillOrLinescaleMissingOrFailing) {
   const Case& c = TrackOf("oval");
   const HelperCase cases[] = {
       {"slotfill missing", nullptr, "real", "Couldn't create offsets.tmp"},
@@ -271,7 +273,7 @@ TEST(TrackfitFaults, SlotfillOrLinescaleMissingOrFailing) {
 
 // Kills at evenly spread moments of a run on a medium-sized track, and at
 // the moments offsets.tmp, the first temporary file and t.new appear.
-TEST(TrackfitFaults, KilledAtManyPoints) {
+TEST_F(TrackfitFaults, KilledAtManyPoints) {
   const Case& c = TrackOf("medium");
   TempDir timing;
   Prepare(timing, c.old);

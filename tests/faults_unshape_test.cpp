@@ -14,6 +14,8 @@
 
 namespace {
 
+class UnshapeFaults : public testing_support::NativePrograms {};
+
 namespace fs = std::filesystem;
 using testing_support::FaultOptions;
 using testing_support::ImageOf;
@@ -46,7 +48,7 @@ struct DiskCase {
   const char* failing;  // the file whose write fails, or null
 };
 
-TEST(UnshapeFaults, DiskFullWhileEachFileIsWritten) {
+TEST_F(UnshapeFaults, DiskFullWhileEachFileIsWritten) {
   const Object& o = LargeObject();
   ASSERT_GT(o.flavor.size(), 1u << 21);
   ASSERT_GT(o.vertex.size(), o.flavor.size());
@@ -82,7 +84,7 @@ TEST(UnshapeFaults, DiskFullWhileEachFileIsWritten) {
   }
 }
 
-TEST(UnshapeFaults, FoldersAndFilesThatCannotBeUsed) {
+TEST_F(UnshapeFaults, FoldersAndFilesThatCannotBeUsed) {
   const std::string car = std::string(SHAPEKIT_SOURCE_DIR) + "/samples/car.3do";
   FaultOptions options;
   options.unprivileged = true;

@@ -19,8 +19,10 @@ namespace fs = std::filesystem;
 using testing_support::RunIn;
 using testing_support::TempDir;
 
-// The base names (without extension) every program is tried with.
-const std::vector<std::string>& HostileNames() {
+// The base names (without extension) every program is tried with. Windows
+// takes no " * | < > ? : in a name, so programs built for it (run through
+// a runner) get the others.
+std::vector<std::string> HostileNames() {
   static const std::vector<std::string> names = {
       "with blanks in it",
       "it's",
@@ -40,7 +42,12 @@ const std::vector<std::string>& HostileNames() {
       "トラック",
       std::string(196, 'n'),
   };
-  return names;
+  if (!testing_support::ForeignPrograms()) return names;
+  std::vector<std::string> windows;
+  for (const auto& name : names) {
+    if (name.find_first_of("\"*|<>?:") == std::string::npos) windows.push_back(name);
+  }
+  return windows;
 }
 
 std::string Printable(const std::string& name) {

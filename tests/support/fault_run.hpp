@@ -11,9 +11,21 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "support/run.hpp"
 
 namespace testing_support {
+
+// The fault tests start the programs themselves (fork, limits, signals, no
+// privileges): they run on the native build only, not on programs that a
+// runner such as wine starts.
+class NativePrograms : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (ForeignPrograms()) GTEST_SKIP() << "faults of the machine are tested on the native build";
+  }
+};
 
 // True when the programs are built without optimisation or with a
 // sanitizer, and run ten times slower or more: the fault tests then work on
