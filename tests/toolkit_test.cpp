@@ -130,6 +130,29 @@ TEST(BinaryReader, ReadsBeyondTheEndGiveZeros) {
   EXPECT_EQ(r.ReadLong(), 0);
 }
 
+// The scan for a stop long gives what reading long by long gives, from any
+// start (before the file too) and with a ragged end.
+TEST(BinaryReader, ReadLongsUntilIsTheLongByLongLoop) {
+  auto stop = [](std::int32_t v) { return v < 0; };
+  for (int size = 0; size <= 13; ++size) {
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    for (int i = 0; i < size; ++i)
+      bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i % 5 == 3 ? 0x80 : 1 + i);
+    for (int start = -5; start <= 15; ++start) {
+      toolkit::BinaryReader fast(bytes), slow(bytes);
+      fast.Seek(start);
+      slow.Seek(start);
+      for (int round = 0; round < 4; ++round) {
+        std::int32_t v = 0;
+        while (!stop(v) && !slow.End())
+          v = slow.ReadLong();
+        ASSERT_EQ(fast.ReadLongsUntil(stop), v) << size << " from " << start;
+        ASSERT_EQ(fast.Offset(), slow.Offset()) << size << " from " << start;
+      }
+    }
+  }
+}
+
 TEST(Screen, BannerTitleAtColumn22AndLogForm) {
   toolkit::Screen screen(toolkit::Screen::Mode::Log);
   screen.PrintHeader("Unshape v6.0");

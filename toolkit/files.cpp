@@ -36,7 +36,19 @@ std::string WriteTemporary(const std::string& target, std::span<const std::uint8
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
   FilePtr file(platform::OpenFile(path, "rb"));
   if (!file) FileError(path);
-  std::vector<std::uint8_t> bytes;
+  // The size the file has now, where it can be told: the bytes are then
+  // read in one go into memory taken once. Whatever the file holds beyond
+  // it (a file still growing, a pipe) is read in blocks after it.
+  std::int64_t expected = 0;
+  if (std::fseek(file.get(), 0, SEEK_END) == 0) {
+    expected = static_cast<std::int64_t>(std::ftell(file.get()));
+    if (expected < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) expected = 0;
+  }
+  if (expected > kMaxInputSize) {
+    QuickEnd(0, 0, "File " + path + " is too large (2 GiB or more)");
+  }
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(expected));
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
   std::uint8_t block[1 << 16];
   for (;;) {
     const std::size_t n = std::fread(block, 1, sizeof block, file.get());

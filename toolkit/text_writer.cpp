@@ -5,8 +5,9 @@
 
 namespace toolkit {
 namespace {
-constexpr std::size_t kBlock = 1 << 20;
-}
+// Blocks of 256 KiB: few writes, and a buffer that stays in the cache.
+constexpr std::size_t kBlock = 1 << 18;
+}  // namespace
 
 TextWriter::TextWriter(std::string path) : path_(std::move(path)) {
   file_ = platform::OpenFile(path_, "wb");

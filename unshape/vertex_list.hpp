@@ -3,8 +3,11 @@
 // and empty records that the flavors refer to, each with its kind, in the
 // order in which they were first met. An ID occurs once; lookup is constant
 // time and the list grows as needed.
+//
+// The index from ID to place is an open-addressing hash table of (ID, place)
+// pairs in one flat array: every polygon corner is looked up, so a lookup
+// must cost one or two probes of adjacent memory, not a node allocation.
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace unshape {
@@ -30,8 +33,14 @@ class VertexList {
   std::size_t size() const { return entries_.size(); }
 
  private:
+  struct Slot {
+    std::int32_t id;
+    std::uint32_t place;  // place in entries_ + 1; 0: the slot is free
+  };
+  void Grow();
+
   std::vector<Entry> entries_;
-  std::unordered_map<std::int32_t, std::uint32_t> index_;
+  std::vector<Slot> slots_;  // a power of two in size, at most three quarters full
 };
 
 }  // namespace unshape
