@@ -7,10 +7,9 @@
 //
 // A kind has a fixed part and, optionally, a counted tail: the last field of
 // the fixed part is then the count, and the tail is that count (plus
-// `extra`) repetitions of a group of fields. The number of tail fields is
-// group size x (count + extra), formed in signed 32-bit arithmetic as the
-// files' own programs did; a result of 0 or less means no tail. Field i of the
-// tail has the role group[i % group size].
+// `extra`) repetitions of a group of fields: group size x (count + extra)
+// fields, none when that is 0 or less. Field i of the tail has the role
+// group[i % group size].
 #include <array>
 #include <cstdint>
 #include <span>
@@ -64,10 +63,11 @@ struct RecordKind {
   std::uint16_t shrink_fields = 0;
 
   bool HasTail() const { return tail.group_size != 0; }
-  // The number of tail fields for a count, in signed 32-bit arithmetic.
-  std::int32_t TailFields(std::int32_t count) const {
-    const auto units = static_cast<std::uint32_t>(count) + static_cast<std::uint32_t>(tail.extra);
-    return static_cast<std::int32_t>(units * tail.group_size);
+  // The number of tail fields for a count: group size x (count + extra),
+  // taken exactly (a huge count is not wrapped to a small number); 0 or less
+  // means no tail.
+  std::int64_t TailFields(std::int32_t count) const {
+    return (std::int64_t{count} + tail.extra) * tail.group_size;
   }
 };
 

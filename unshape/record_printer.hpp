@@ -83,23 +83,25 @@ inline std::int32_t PrintFixed(Conversion& c, const formats::RecordKind& kind, i
 
 // Reads and prints the tail of `kind` for `count`; on_ref(value) is called
 // for every reference of the tail after it is printed (it must not write to
-// the flavor file itself).
+// the flavor file itself). The number of fields is taken exactly, not
+// wrapped to 32 bits: a result of 0 or less means no tail, and a count whose
+// fields cannot all be in the file stops the run.
 template <typename OnRef>
 void PrintTail(Conversion& c, toolkit::FieldWriter& line, const formats::RecordKind& kind,
                std::int32_t count, int column, int row, std::int64_t offset, OnRef&& on_ref) {
   if (!kind.HasTail()) return;
-  const std::int32_t n = kind.TailFields(count);
+  const std::int64_t n = kind.TailFields(count);
   if (n <= 0) return;
   RequireFields(c, n, 4, column, row, kind.keyword, offset);
   const std::uint8_t g = kind.tail.group_size;
   // Room is taken for a batch of fields at a time, so that a long list does
   // not need room for all of it at once.
-  constexpr std::int32_t kBatch = 256;
+  constexpr std::int64_t kBatch = 256;
   std::uint32_t slot = 0;  // the field's place in its group
-  for (std::int32_t done = 0; done < n;) {
-    const std::int32_t batch = std::min(n - done, kBatch);
+  for (std::int64_t done = 0; done < n;) {
+    const std::int64_t batch = std::min(n - done, kBatch);
     line.Reserve(static_cast<std::size_t>(batch), kFieldWidth);
-    for (std::int32_t i = 0; i < batch; ++i) {
+    for (std::int64_t i = 0; i < batch; ++i) {
       const formats::Field role = kind.tail.group[slot];
       slot = slot + 1 == g ? 0 : slot + 1;
       const std::int32_t v = ReadField(c, role);

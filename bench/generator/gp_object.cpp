@@ -104,7 +104,7 @@ class GPBuilder {
         out_.WriteLong(rng_.Value(kLimit));
       }
     }
-    for (std::int32_t n = kind.HasTail() ? kind.TailFields(count) : 0; n > 0; --n)
+    for (std::int64_t n = kind.HasTail() ? kind.TailFields(count) : 0; n > 0; --n)
       out_.WriteLong(rng_.Value(kLimit));
   }
 

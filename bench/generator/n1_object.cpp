@@ -173,8 +173,8 @@ class Planner {
       }
     }
     if (kind.HasTail()) {
-      const std::int32_t n = kind.TailFields(count);
-      for (std::int32_t i = 0; i < n; ++i) {
+      const auto n = kind.TailFields(count);
+      for (std::int64_t i = 0; i < n; ++i) {
         const Field role = kind.tail.group[static_cast<std::uint32_t>(i) % kind.tail.group_size];
         fields.push_back(FieldItem(role, kind.tail.vertex_use));
       }

@@ -133,8 +133,8 @@ class N2Builder {
       }
     }
     if (!kind.HasTail()) return;
-    const std::int32_t n = kind.TailFields(count);
-    for (std::int32_t i = 0; i < n; ++i)
+    const auto n = kind.TailFields(count);
+    for (std::int64_t i = 0; i < n; ++i)
       WriteField(kind.tail.group[static_cast<std::uint32_t>(i) % kind.tail.group_size]);
   }
 
@@ -153,7 +153,7 @@ class N2Builder {
     }
   }
   void Values(std::int32_t n) {
-    for (std::int32_t i = 0; i < n; ++i)
+    for (std::int64_t i = 0; i < n; ++i)
       out_.WriteLong(rng_.Value(kLimit));
   }
   // An earlier flavor (mostly a recent one), or now and then nothing (0, -1).

@@ -1,0 +1,106 @@
+#include "shapeview/driver.hpp"
+
+#include <deque>
+
+#include "shapeview/object_geometry.hpp"
+#include "shapeview/object_loader.hpp"
+#include "shapeview/summary.hpp"
+#include "shapeview/svg_writer.hpp"
+#include "toolkit/fatal.hpp"
+#include "toolkit/files.hpp"
+
+namespace shapeview {
+
+Options ParseOptions(const std::vector<std::string>& args) {
+  Options options;
+  bool names_only = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (names_only || arg.empty() || arg[0] != '-' || arg == "-") {
+      options.objects.push_back(arg);
+    } else if (arg == "--") {
+      names_only = true;
+    } else if (arg == "--help" || arg == "-h") {
+      options.action = Options::Action::Help;
+      return options;
+    } else if (arg == "--version") {
+      options.action = Options::Action::Version;
+      return options;
+    } else if (arg == "-o" && i + 1 < args.size() && options.output.empty()) {
+      options.output = args[++i];
+      if (options.output.empty()) toolkit::SyntaxError(std::string(kUsage));
+    } else {
+      toolkit::SyntaxError(std::string(kUsage));
+    }
+  }
+  if (options.objects.empty() || options.objects.size() > 2) {
+    toolkit::SyntaxError(std::string(kUsage));
+  }
+  return options;
+}
+
+std::string PictureName(const std::string& object) {
+  const auto slash = object.find_last_of("/\\");
+  const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+  const auto dot = object.rfind('.');
+  // A dot that begins the name (".car") starts no extension.
+  const bool has_extension = dot != std::string::npos && dot > start;
+  return (has_extension ? object.substr(0, dot) : object) + ".svg";
+}
+
+std::string HelpText() {
+  return std::string("Usage:\n") + std::string(kUsage) +
+         "\n\n"
+         "Draws an N1 3DO object as an SVG picture: its polygons seen from above\n"
+         "(x, y) and from the side (x, z), each view with a scale bar in the file's\n"
+         "own units and the bounding box; vertices that no edge reaches are dots.\n"
+         "The picture is written beside the object, named after it with .svg.\n"
+         "\n"
+         "With two objects, both are drawn on the same axes, the first faint and\n"
+         "the second strong (an object before and after an edit or a trackfit);\n"
+         "the picture is named after the second, and the summary gives the ratio\n"
+         "of their extents in x, y and z.\n"
+         "\n"
+         "  -o <svg file>  write the picture to this file instead\n"
+         "  --help         show this text\n"
+         "  --version      show the version\n";
+}
+
+std::string VersionText() {
+  return std::string("shapeview ") + SHAPEKIT_VERSION + "\n";
+}
+
+int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
+  const Options options = ParseOptions(args);
+  if (options.action == Options::Action::Help) {
+    screen.Print(HelpText());
+    return 0;
+  }
+  if (options.action == Options::Action::Version) {
+    screen.Print(VersionText());
+    return 0;
+  }
+  const std::string output =
+      options.output.empty() ? PictureName(options.objects.back()) : options.output;
+  for (const auto& object : options.objects) {
+    if (object == output) {
+      toolkit::QuickEnd(0, 0, "The picture " + output + " would replace its own 3DO file");
+    }
+  }
+  // Every object is read and checked before anything is written.
+  std::deque<ObjectModel> models;
+  std::deque<ObjectGeometry> geometries;
+  std::vector<DrawnObject> drawn;
+  for (const auto& object : options.objects) {
+    models.push_back(LoadObject(toolkit::ReadWholeFile(object), object));
+    geometries.push_back(MeasureObject(models.back()));
+    drawn.push_back({object, models.back(), geometries.back()});
+  }
+  const std::string svg = WriteSvg(drawn);
+  toolkit::ReplaceFileContents(
+      output, std::span(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()));
+  screen.Print(WriteSummary(drawn) + "picture: " + output + "\n");
+  return 0;
+}
+
+}  // namespace shapeview

@@ -1,0 +1,9 @@
+// shapeview [-o <svg file>] <3do file> [<3do file>]: draws N1 objects as SVG.
+#include "shapeview/driver.hpp"
+#include "toolkit/program.hpp"
+
+int main(int argc, char** argv) {
+  auto& screen = toolkit::Screen::Console();
+  return toolkit::RunMain(screen, toolkit::Arguments(argc, argv),
+                          [&](const auto& args) { return shapeview::Run(screen, args); });
+}

@@ -1,0 +1,56 @@
+#pragma once
+// What a picture needs of an N1 object, taken from its definition text: the
+// vertices with their coordinates, every F01 and F02 flavor as the polygon
+// through the vertices it refers to, and the number of records of each kind.
+//
+// The text is the one the N1 reader writes (flavor.def and vertex.def); it is
+// parsed with the record table of the variant, so every flavor line is taken
+// apart by the same description that the reader printed it from.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace shapeview {
+
+// A V01 or V02 vertex: its ID and x, y (horizontal) and z (height).
+struct Vertex {
+  std::int32_t id;
+  std::int32_t coord[3];
+};
+
+struct RecordCount {
+  std::string_view keyword;
+  std::int64_t count = 0;
+};
+
+struct ObjectModel {
+  // V01 and V02 vertices, in the order of vertex.def.
+  std::vector<Vertex> vertices;
+  // The corners of every polygon, as indices into `vertices`, one polygon
+  // after the other; polygon i ends at polygon_ends[i].
+  std::vector<std::uint32_t> corners;
+  std::vector<std::uint32_t> polygon_ends;
+  // Polygon corners whose reference names a record without coordinates (an
+  // empty record, or an ID that vertex.def does not list). They are left out
+  // of their polygon. References 0 and -1 name nothing and are not counted.
+  std::int64_t unresolved = 0;
+  // V01, V02, F00, then F01 to F17, each with its number of records.
+  std::vector<RecordCount> records;
+
+  std::size_t PolygonCount() const { return polygon_ends.size(); }
+  std::span<const std::uint32_t> Polygon(std::size_t i) const {
+    const std::uint32_t begin = i == 0 ? 0 : polygon_ends[i - 1];
+    return std::span<const std::uint32_t>(corners).subspan(begin, polygon_ends[i] - begin);
+  }
+  std::int64_t Count(std::string_view keyword) const;
+};
+
+// Parses the two definition texts of an N1 object. A text that does not
+// read (a word that is not a number where one belongs, a keyword the
+// variant does not know, a type line other than 1) stops with a FatalStop
+// that says where.
+ObjectModel ParseN1Definitions(std::string flavor_text, std::string vertex_text);
+
+}  // namespace shapeview

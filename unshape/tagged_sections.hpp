@@ -1,0 +1,92 @@
+#pragma once
+// What the readers of the two tagged variants (N2 and GP) share.
+//
+// Both files are walked once, front to back, section by section: a tag long,
+// a long that is not interpreted, a size, the content. The "Processing" line
+// of both fills columns 1 to 38 of row 6, so the percentage read so far, and
+// at the end "DONE" or "ERROR", stand at column 39 of that row. Every section
+// and every flavor is checked against the end of the file before it is
+// printed: a damaged file stops with the offset of the section or flavor in
+// which the data ran out, and the output never grows beyond what the input
+// holds.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "formats/record_kind.hpp"
+#include "unshape/conversion.hpp"
+
+namespace unshape::tagged {
+
+inline constexpr int kStatusColumn = 39;
+inline constexpr int kStatusRow = 6;
+
+// "Processing %12s [<variant> 3DO File] ", the cursor left behind it.
+void PrintProcessing(Conversion& c, std::string_view variant);
+// The percentage of the input read so far, at the status position.
+void ShowProgress(Conversion& c);
+// "DONE" at the status position.
+void ShowDone(Conversion& c);
+// A fatal stop at the status position.
+[[noreturn]] void Stop(std::string message);
+// The walk ended on a tag that leaves no PRIM section to read: the offset is
+// the one just behind that tag.
+[[noreturn]] void StopWithoutPrim(const Conversion& c);
+
+// A section tag and the position it was read at.
+struct Tag {
+  std::int32_t value;
+  std::int64_t offset;
+};
+Tag ReadTag(Conversion& c);
+
+// The size long of a section, entered just after its tag (the long between
+// them is passed over). `section` is the tag's name, for the message when the
+// file ends first.
+std::int32_t ReadSectionSize(Conversion& c, std::string_view section, std::int64_t tag_offset);
+// Stops unless `bytes` more bytes of the section lie before the end of the file.
+void RequireSectionBytes(const Conversion& c, std::int64_t bytes, std::string_view section,
+                         std::int64_t tag_offset);
+
+// A four-long table section (N2 PREP, GP NORM, XYZS and PLAN), entered just
+// after its tag: size / 16 lines of the keyword, then, when `index_width` is
+// not 0, a blank and the entry's index (counted from 0) in that many columns,
+// then the first long in `first_width` columns and the other three in 12,
+// written to vertex.def.
+struct TableLine {
+  std::string_view keyword;
+  int index_width;
+  int first_width;
+};
+void ReadTable(Conversion& c, std::string_view section, std::int64_t tag_offset,
+               const TableLine& layout);
+
+// A STRN section, entered just after its tag: one "FIL %8s" line per name
+// (a name is printed whole, whatever its length), then the end byte and the
+// blanks behind it are passed over.
+void ReadNeededFiles(Conversion& c, std::int64_t tag_offset);
+
+// Passes over one byte, whatever it is, then over every blank (0x20) after
+// it: the next byte read is the first one that is not a blank.
+void SkipSpaces(toolkit::BinaryReader& input);
+
+// The flavors of a PRIM section, entered just after its tag.
+struct FlavorArea {
+  const formats::Variant& variant;
+  int head_size;  // the code long, and for N2 its head byte
+  // Prints the body of a flavor of a special kind; the line head (keyword
+  // and ID) is already written and the input stands just after the head.
+  void (*read_special)(Conversion& c, const formats::RecordKind& kind, std::int64_t code_offset);
+};
+// Sets basepos 8 bytes behind the tag and reads the limit there, then reads
+// flavors while the next one begins no more than `limit` bytes after the
+// record base, at least one (an area at the very end of the file whose limit
+// announces no flavor holds none).
+void ReadFlavors(Conversion& c, std::int64_t tag_offset, const FlavorArea& area);
+
+// `count` fields of one role printed to flavor.def, after checking that the
+// file holds them; `what` and `offset` name the record in the message.
+void PrintFields(Conversion& c, formats::Field role, std::int64_t count, std::string_view what,
+                 std::int64_t offset);
+
+}  // namespace unshape::tagged
