@@ -14,9 +14,12 @@ namespace {
 using unshape::VertexKind;
 using unshape::VertexList;
 
-TEST(VertexList, MatchesAPlainModel) {
+// With and without an area of directly indexed IDs.
+class VertexListTest : public ::testing::TestWithParam<std::int64_t> {};
+
+TEST_P(VertexListTest, MatchesAPlainModel) {
   std::mt19937 rng(5);
-  VertexList list;
+  VertexList list(GetParam());
   std::vector<VertexList::Entry> model;
   std::map<std::int32_t, std::size_t> place;
   for (int i = 0; i < 200000; ++i) {
@@ -39,6 +42,9 @@ TEST(VertexList, MatchesAPlainModel) {
     }
     const auto kind = static_cast<VertexKind>(rng() % 3);
     list.Register(id, kind);
+    if (i == 100000) {
+      ASSERT_EQ(list.entries().size(), list.size());  // read while still growing
+    }
     const auto [it, added] = place.try_emplace(id, model.size());
     if (added) {
       model.push_back({id, kind});
@@ -52,5 +58,7 @@ TEST(VertexList, MatchesAPlainModel) {
     ASSERT_EQ(list.entries()[i].kind, model[i].kind) << i;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Areas, VertexListTest, ::testing::Values(0, 1000000, 1202003));
 
 }  // namespace

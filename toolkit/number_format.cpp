@@ -13,6 +13,23 @@ const char kDigitPairs[200] = {
 #undef SHAPEKIT_PAIRS
 };
 
+char* PutNumberAnyWidth(char* p, std::int64_t v, int width, bool separate) {
+  const bool negative = v < 0;
+  const std::uint64_t u =
+      negative ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  const int length = CountDigits(u) + (negative ? 1 : 0);
+  if (length < width) {
+    std::memset(p, ' ', static_cast<std::size_t>(width));
+    p += width;
+  } else {
+    if (separate) *p++ = ' ';
+    p += length;
+  }
+  WriteDigits(p, u);
+  if (negative) p[-length] = '-';
+  return p;
+}
+
 }  // namespace format_detail
 
 void AppendPadded(std::string& out, std::string_view s, int width) {
@@ -21,8 +38,8 @@ void AppendPadded(std::string& out, std::string_view s, int width) {
 }
 
 void FieldWriter::Grow(std::size_t need) {
-  const std::size_t used = begin_ == nullptr ? line_.size() : static_cast<std::size_t>(p_ - begin_);
-  line_.resize(used + need);
+  const std::size_t used = Length();
+  line_.resize(used + std::max(need, step_));
   begin_ = line_.data();
   p_ = begin_ + used;
   end_ = begin_ + line_.size();

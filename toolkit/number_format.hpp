@@ -86,22 +86,27 @@ inline std::uint64_t EightDigits(std::uint32_t x) {
   return tens + ((hundreds - 10u * tens) << 8);
 }
 
-// Writes u (of `digits` digits) so that it ends just before `end`, where
-// the eight characters before `end` are blanks of the field: a whole field
-// of up to ten digits goes in with one or two stores.
-inline void WriteDigitsInBlanks(char* end, std::uint64_t u, int digits) {
+// Writes u so that it ends just before `end`, where the eight characters
+// before `end` are blanks of the field: a number of up to eight digits goes
+// in with one store, its leading zeros turned into blanks. Returns the
+// number of digits.
+inline int WriteDigitsInBlanks(char* end, std::uint64_t u) {
   constexpr std::uint64_t kZeros = 0x3030303030303030ull;
   constexpr std::uint64_t kSpaces = 0x2020202020202020ull;
-  if (digits <= 8) {
-    const std::uint64_t keep = ~0ull << (8 * (8 - digits));
-    const std::uint64_t text =
-        ((EightDigits(static_cast<std::uint32_t>(u)) + kZeros) & keep) | (kSpaces & ~keep);
+  if (u < 100000000u) {
+    const std::uint64_t digits = EightDigits(static_cast<std::uint32_t>(u));
+    // The leading zero digits are the zero bytes at the low end (u = 0
+    // keeps its one zero).
+    const int zeros = (std::countr_zero(digits | (1ull << 56))) >> 3;
+    const std::uint64_t keep = ~0ull << (8 * zeros);
+    const std::uint64_t text = ((digits + kZeros) & keep) | (kSpaces & ~keep);
     std::memcpy(end - 8, &text, 8);
-    return;
+    return 8 - zeros;
   }
   const std::uint64_t text = EightDigits(static_cast<std::uint32_t>(u % 100000000u)) + kZeros;
   std::memcpy(end - 8, &text, 8);
   WriteDigits(end - 8, u / 100000000u);
+  return CountDigits(u);
 }
 
 // The most characters a field of `width` columns takes: a longer number
@@ -112,34 +117,27 @@ inline constexpr std::size_t FieldRoom(int width) {
 // Extra room after the last field: the blanks go in 16 at a time.
 inline constexpr std::size_t kSlack = 16;
 
+// The general case of PutNumber: any width, any 64-bit value.
+char* PutNumberAnyWidth(char* p, std::int64_t v, int width, bool separate);
+
 // v right-aligned in `width` columns at p, printf style; `separate`: one
 // blank first when the number fills its width. Returns the end of the field.
 // p needs FieldRoom(width) + kSlack characters of room.
 inline char* PutNumber(char* p, std::int64_t v, int width, bool separate) {
-  const bool negative = v < 0;
-  const std::uint64_t u =
-      negative ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-  const int length = CountDigits(u) + (negative ? 1 : 0);
-  if (length < width) {
-    if (width <= 16) {
-      std::memcpy(p, kBlanks, 16);
-    } else {
-      std::memset(p, ' ', static_cast<std::size_t>(width));
-    }
+  if (std::endian::native == std::endian::little && width >= 12 && width <= 16 &&
+      v >= -0xFFFFFFFFll && v <= 0xFFFFFFFFll) {
+    // The field of every long and int: at most eleven characters, so it
+    // never fills its width, and eight blanks lie before the end of the
+    // field.
+    const bool negative = v < 0;
+    const auto u = static_cast<std::uint64_t>(negative ? -v : v);
+    std::memcpy(p, kBlanks, 16);
     p += width;
-    if (std::endian::native == std::endian::little && width >= 11) {
-      // At most ten digits, and eight blanks before the end of the field.
-      WriteDigitsInBlanks(p, u, length - (negative ? 1 : 0));
-    } else {
-      WriteDigits(p, u);
-    }
-  } else {
-    if (separate) *p++ = ' ';
-    p += length;
-    WriteDigits(p, u);
+    const int digits = WriteDigitsInBlanks(p, u);
+    if (negative) p[-digits - 1] = '-';
+    return p;
   }
-  if (negative) p[-length] = '-';
-  return p;
+  return PutNumberAnyWidth(p, v, width, separate);
 }
 
 inline void AppendDecimal(std::string& out, std::int64_t v, int width, bool separate) {
@@ -184,7 +182,9 @@ void AppendPadded(std::string& out, std::string_view s, int width);
 // made while a batch is open.
 class FieldWriter {
  public:
-  explicit FieldWriter(std::string& line) : line_(line) {}
+  // step: the least room taken at a time. A writer that lives across many
+  // lines takes room in large steps; 0 takes just what each batch needs.
+  explicit FieldWriter(std::string& line, std::size_t step = 0) : line_(line), step_(step) {}
   ~FieldWriter() { Finish(); }
   FieldWriter(const FieldWriter&) = delete;
   FieldWriter& operator=(const FieldWriter&) = delete;
@@ -209,11 +209,16 @@ class FieldWriter {
     line_.resize(static_cast<std::size_t>(p_ - begin_));
     begin_ = p_ = end_ = nullptr;
   }
+  // The length of the line so far.
+  std::size_t Length() const {
+    return begin_ == nullptr ? line_.size() : static_cast<std::size_t>(p_ - begin_);
+  }
 
  private:
   void Grow(std::size_t need);
 
   std::string& line_;
+  std::size_t step_;
   char* begin_ = nullptr;
   char* p_ = nullptr;
   char* end_ = nullptr;

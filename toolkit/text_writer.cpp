@@ -4,15 +4,10 @@
 #include "toolkit/platform/files.hpp"
 
 namespace toolkit {
-namespace {
-// Blocks of 256 KiB: few writes, and a buffer that stays in the cache.
-constexpr std::size_t kBlock = 1 << 18;
-}  // namespace
-
 TextWriter::TextWriter(std::string path) : path_(std::move(path)) {
   file_ = platform::OpenFile(path_, "wb");
   if (file_ == nullptr) FileError(path_);
-  buffer_.reserve(kBlock + 4096);
+  buffer_.reserve(kBlock + LineWriter::kStep + 4096);
 }
 
 TextWriter::TextWriter() = default;
@@ -25,6 +20,10 @@ TextWriter::~TextWriter() {
 
 void TextWriter::EndLine() {
   buffer_.append("\r\n");
+  WriteOutIfFull();
+}
+
+void TextWriter::WriteOutIfFull() {
   if (file_ != nullptr && buffer_.size() >= kBlock) {
     WriteOut();
     if (failed_) WriteError(path_);

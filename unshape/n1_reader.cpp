@@ -1,5 +1,7 @@
 #include "unshape/n1_reader.hpp"
 
+#include <algorithm>
+
 #include "formats/n1_records.hpp"
 #include "toolkit/def_framing.hpp"
 #include "toolkit/number_format.hpp"
@@ -84,9 +86,8 @@ struct Reader {
     }
   }
 
-  void ReadFlavor(const formats::RecordKind& kind) {
+  void ReadFlavor(const formats::RecordKind& kind, toolkit::LineWriter& line) {
     const std::int64_t offset = c.input.Offset() - 4;
-    toolkit::FieldWriter line(c.flavor.Buffer());
     // Room for the head, the fixed part and a short tail at once.
     line.Reserve(kind.fixed_size + 8u, kFieldWidth, kind.keyword.size() + 1);
     PrintHead(line, kind.keyword, static_cast<std::int32_t>(offset - c.basepos), n1::kIdWidth);
@@ -126,19 +127,18 @@ struct Reader {
         }
       });
     }
-    line.Finish();
-    c.flavor.EndLine();
+    line.EndLine();
   }
 
   void ReadFlavors() {
+    toolkit::LineWriter line(c.flavor);
     while (!c.input.End()) {
       const std::int32_t v = c.input.ReadLongsUntil(n1::IsScanStop);
-      if (const auto* kind = n1::FlavorByCode(v)) ReadFlavor(*kind);
+      if (const auto* kind = n1::FlavorByCode(v)) ReadFlavor(*kind, line);
     }
   }
 
-  void ReadVertex(const VertexList::Entry& e, bool v02) {
-    toolkit::FieldWriter line(c.vertex.Buffer());
+  void ReadVertex(const VertexList::Entry& e, bool v02, toolkit::LineWriter& line) {
     line.Reserve(6, kFieldWidth, 4);
     line.Text(v02 ? "V02 " : "V01 ");
     line.Field(e.id, n1::kIdWidth);
@@ -159,23 +159,25 @@ struct Reader {
       line.Field(c.input.ReadInt(), kFieldWidth);
       line.Field(c.input.ReadInt(), kFieldWidth);
     }
-    line.Finish();
-    c.vertex.EndLine();
+    line.EndLine();
   }
 
   void ReadVertices() {
-    for (const auto& e : list.entries()) {
-      if (e.kind == VertexKind::V01) ReadVertex(e, false);
+    toolkit::LineWriter line(c.vertex);
+    const auto& entries = list.entries();
+    for (const auto& e : entries) {
+      if (e.kind == VertexKind::V01) ReadVertex(e, false, line);
     }
-    for (const auto& e : list.entries()) {
+    for (const auto& e : entries) {
       if (e.kind == VertexKind::Empty && e.id != 0) {
-        c.vertex.Write("F00 ");
-        toolkit::AppendField(c.vertex.Buffer(), e.id, n1::kIdWidth);
-        c.vertex.EndLine();
+        line.Reserve(1, n1::kIdWidth, 4);
+        line.Text("F00 ");
+        line.Field(e.id, n1::kIdWidth);
+        line.EndLine();
       }
     }
-    for (const auto& e : list.entries()) {
-      if (e.kind == VertexKind::V02) ReadVertex(e, true);
+    for (const auto& e : entries) {
+      if (e.kind == VertexKind::V02) ReadVertex(e, true, line);
     }
   }
 };
@@ -188,8 +190,11 @@ std::int32_t N1RecordBase(std::int32_t filesize, std::int32_t first_long) {
 }
 
 VertexList ReadN1Object(Conversion& c, const N1ReadOptions& options) {
-  Reader reader{c, options, {}};
   c.basepos = N1RecordBase(c.filesize, c.input.LongAt(0));
+  // The IDs that name a place in the file after the record base.
+  const std::int64_t area =
+      std::clamp<std::int64_t>(std::int64_t{c.filesize} - c.basepos, 0, c.filesize);
+  Reader reader{c, options, VertexList(area)};
   c.screen.Print(options.labels[0]);
   reader.ReadNeededFiles();
   c.screen.Print("DONE\n");

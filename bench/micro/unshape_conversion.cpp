@@ -54,7 +54,9 @@ void BM_N1FlavorScan(benchmark::State& state) {
 BENCHMARK(BM_N1FlavorScan)->Unit(benchmark::kMillisecond);
 
 // Registration as the N1 reader does it: each vertex named about twice,
-// mostly soon after its first mention.
+// mostly soon after its first mention. Second argument 1: the IDs lie in
+// the object's record area, as in a sound object; 0: every ID is looked up
+// in the table that serves damaged objects.
 void BM_VertexListRegister(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
   std::vector<std::int32_t> ids;
@@ -63,14 +65,20 @@ void BM_VertexListRegister(benchmark::State& state) {
     ids.push_back(4 + 20 * i);
     ids.push_back(4 + 20 * std::max<std::int32_t>(0, i - static_cast<std::int32_t>(rng.Below(64))));
   }
+  const std::int64_t area = state.range(1) ? 4 + 20 * std::int64_t{n} : 0;
   for (auto _ : state) {
-    unshape::VertexList list;
+    unshape::VertexList list(area);
     for (const auto id : ids)
       list.Register(id, unshape::VertexKind::V01);
-    benchmark::DoNotOptimize(list.size());
+    benchmark::DoNotOptimize(list.entries().data());
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(ids.size()));
 }
-BENCHMARK(BM_VertexListRegister)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VertexListRegister)
+    ->Args({10000, 1})
+    ->Args({1000000, 1})
+    ->Args({10000, 0})
+    ->Args({1000000, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
