@@ -8,6 +8,8 @@
 #include <iterator>
 
 #include "support/n1_builder.hpp"
+#include "support/oval_track.hpp"
+#include "support/reshape_run.hpp"
 #include "support/unshape_run.hpp"
 
 namespace {
@@ -63,6 +65,37 @@ TEST(Samples, CarIsMadeByThisCode) {
   CheckSample("car.3do", car);
   const auto text = testing_support::UnshapeBytes(car);
   EXPECT_FALSE(text.stop);
+}
+
+std::vector<std::uint8_t> ReadSample(const std::string& name) {
+  std::ifstream in(std::string(SHAPEKIT_SOURCE_DIR) + "/samples/" + name, std::ios::binary);
+  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+}
+
+// The samples the walkthroughs edit go to text and back, and a second round
+// gives the same bytes as the first.
+TEST(Samples, BuildBackFromTheirText) {
+  for (const char* name : {"car.3do", "span_n2.3do"}) {
+    const auto text = testing_support::UnshapeBytes(ReadSample(name));
+    ASSERT_FALSE(text.stop) << name;
+    const auto first = testing_support::ReshapeText(text.flavor, text.vertex);
+    ASSERT_FALSE(first.stop) << name << ": " << first.stop->message();
+    const auto again = testing_support::UnshapeBytes(first.bytes);
+    const auto second = testing_support::ReshapeText(again.flavor, again.vertex);
+    ASSERT_FALSE(second.stop) << name;
+    EXPECT_EQ(first.bytes, second.bytes) << name;
+  }
+}
+
+// The oval track's three files; trackfit rescales them (its end-to-end tests
+// run on the same track).
+TEST(Samples, OvalTrackIsMadeByThisCode) {
+  const auto track = testing_support::BuildOvalTrack();
+  CheckSample("oval.3do", track.object);
+  CheckSample("oval.trk", track.trk);
+  CheckSample("oval.txt", std::vector<std::uint8_t>(track.txt.begin(), track.txt.end()));
+  EXPECT_FALSE(testing_support::UnshapeBytes(track.object).stop);
 }
 
 }  // namespace

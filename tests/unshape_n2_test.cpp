@@ -551,7 +551,7 @@ std::vector<std::uint8_t> SpanSample() {
   n.Flavor(5).L(4).I(0).I(3).I(0).I(1).I(2).I(3);
   n.Flavor(2).Ls({1, 0, 2, 1, 2}).I(0).I(0).I(64).I(64);
   n.Flavor(18);
-  n.Flavor(4).Ls({3, 4, 21, 42});
+  n.Flavor(4).Ls({3, 4, 21, 46});
   n.Flavor(17).Ls({0, 0, 1, 1, 500, 4});
   return n.Build();
 }
@@ -561,7 +561,7 @@ const std::string kSpanFlavor =
     "FIL RAIL.BMP\n" +
     Flav("F03", 4, {0, 150, 4000}) + Flav("F16", 21, {4, 0, 1, 2, 3}) +
     Flav("F05", 46, {4, 0, 3, 0, 1, 2, 3}) + Flav("F02", 67, {1, 0, 2, 1, 2, 0, 0, 64, 64}) +
-    Flav("F18", 100) + Flav("F04", 105, {3, 4, 21, 42}) + Flav("F17", 126, {0, 0, 1, 1, 500, 4});
+    Flav("F18", 100) + Flav("F04", 105, {3, 4, 21, 46}) + Flav("F17", 126, {0, 0, 1, 1, 500, 4});
 
 std::string SamplePath(const char* name) {
   return std::string(SHAPEKIT_SOURCE_DIR) + "/samples/" + name;

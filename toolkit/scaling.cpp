@@ -1,7 +1,10 @@
 #include "toolkit/scaling.hpp"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace toolkit {
 
@@ -33,6 +36,39 @@ std::optional<std::int32_t> ScaleLong(std::int32_t v, float factor) {
     return std::nullopt;
   }
   return static_cast<std::int32_t>(result);
+}
+
+std::optional<float> ParseFactor(std::string_view text) {
+  std::size_t i = 0;
+  const auto digits = [&] {
+    const std::size_t from = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+      ++i;
+    return i - from;
+  };
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  std::size_t mantissa_digits = digits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    mantissa_digits += digits();
+  }
+  if (mantissa_digits == 0) return std::nullopt;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (digits() == 0) return std::nullopt;
+  }
+  if (i != text.size()) return std::nullopt;
+  // The text is a plain decimal number now; strtod reads it in the "C"
+  // locale the programs run in (a floating-point from_chars is not in every
+  // standard library yet).
+  const std::string plain(text);
+  char* end = nullptr;
+  errno = 0;
+  const double value = std::strtod(plain.c_str(), &end);
+  if (end != plain.c_str() + plain.size() || errno == ERANGE) return std::nullopt;
+  if (std::fabs(value) > std::numeric_limits<float>::max()) return std::nullopt;
+  return static_cast<float>(value);
 }
 
 }  // namespace toolkit

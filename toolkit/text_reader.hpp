@@ -42,6 +42,9 @@ class TextReader {
     column_ = column;
     row_ = row;
   }
+  // That status position, for stops that show no byte position.
+  int status_column() const { return column_; }
+  int status_row() const { return row_; }
   // A whole decimal number: optional sign and digits only. Longs take
   // -2147483648..4294967295 and ints -32768..65535 and keep their low 32 or
   // 16 bits; anything else (a missing word included) stops the run with

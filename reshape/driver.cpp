@@ -1,0 +1,80 @@
+#include "reshape/driver.hpp"
+
+#include <cstdio>
+
+#include "reshape/n1_writer.hpp"
+#include "reshape/n2_writer.hpp"
+#include "toolkit/commands.hpp"
+#include "toolkit/def_framing.hpp"
+#include "toolkit/fatal.hpp"
+#include "toolkit/files.hpp"
+#include "toolkit/number_format.hpp"
+#include "toolkit/platform/files.hpp"
+
+namespace reshape {
+namespace {
+
+constexpr int kStatusColumn = 24;
+constexpr int kTempFileRow = 6;
+
+// The output is written only at the end, so check now that it could be: an
+// existing file must be open for writing, and its folder must take a new
+// file (the finished output is put in place through one).
+void CheckOutputCanBeWritten(const std::string& name) {
+  if (name.empty()) toolkit::FileError(name);
+  if (toolkit::platform::Exists(name)) {
+    std::FILE* existing = toolkit::platform::OpenFile(name, "r+b");
+    if (existing == nullptr) toolkit::FileError(name);
+    std::fclose(existing);
+  }
+  auto probe = toolkit::platform::CreateExclusiveBeside(name);
+  if (!probe) toolkit::FileError(name);
+  std::fclose(probe->file);
+  toolkit::platform::Remove(probe->path);
+}
+
+}  // namespace
+
+void Build(toolkit::Screen& screen, toolkit::TextReader& flavor, toolkit::TextReader& vertex,
+           IdTable& table, toolkit::BinaryWriter& out) {
+  const int type = toolkit::GetFileType(vertex);
+  if (type == 1) {
+    ProcessN1File(screen, out, flavor, vertex, table);
+  } else if (type == 2) {
+    ProcessN2File(screen, out, flavor, vertex, table);
+  } else {
+    toolkit::QuickEnd(0, 0, "Type of file not specified", vertex.Where());
+  }
+}
+
+int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
+  screen.PrintHeader(kTitle);
+  if (args.size() != 1) toolkit::SyntaxError(std::string(kUsage));
+  const std::string& name = args[0];
+
+  // vertex.def is looked at first; nothing is created when either is missing.
+  toolkit::GetFileSize("vertex.def");
+  toolkit::GetFileSize("flavor.def");
+  CheckOutputCanBeWritten(name);
+  auto flavor = toolkit::TextReader::FromFile("flavor.def", "FLAVOR.TXT");
+  auto vertex = toolkit::TextReader::FromFile("vertex.def", "VERTEX.TXT");
+
+  toolkit::BinaryWriter out;
+  {
+    screen.Print("Creating Temp File ... ");
+    screen.Flush();  // slotfill writes to the same screen
+    IdTable table = IdTable::Create(kStatusColumn, kTempFileRow);
+    screen.Writexy(kStatusColumn, kTempFileRow, "DONE\n");
+    Build(screen, flavor, vertex, table, out);
+  }  // the table is unmapped here, before offsets.tmp is removed
+
+  toolkit::ReplaceFileContents(name, out.Bytes());
+  screen.PrintLine();
+  std::string line = "The file ";
+  toolkit::AppendPadded(line, name, 12);
+  line += " was created\n\n";
+  screen.Print(line);
+  return toolkit::DeleteQuietly(kSlotFileName) ? 0 : kCleanUpFailed;
+}
+
+}  // namespace reshape

@@ -1,0 +1,33 @@
+#pragma once
+// reshape <3do file>: flavor.def and vertex.def back to an N1 or N2 3DO file.
+//
+// The new file is built in memory and put in place only when it is complete,
+// so a stop leaves the old file exactly as it was (or still absent) and no
+// temporary file behind.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reshape/id_table.hpp"
+#include "toolkit/binary_writer.hpp"
+#include "toolkit/screen.hpp"
+#include "toolkit/text_reader.hpp"
+
+namespace reshape {
+
+inline constexpr std::string_view kTitle = "Reshape v5.21";
+inline constexpr std::string_view kUsage = "       reshape <3do file>";
+// The exit status when offsets.tmp cannot be removed at the end.
+inline constexpr int kCleanUpFailed = 255;
+
+// The build after the table is ready: reads the type line of vertex.def and
+// hands the files to the N1 or the N2 writer ("Type of file not specified"
+// for any other type).
+void Build(toolkit::Screen& screen, toolkit::TextReader& flavor, toolkit::TextReader& vertex,
+           IdTable& table, toolkit::BinaryWriter& out);
+
+// The whole program in the current folder; returns the exit status, fatal
+// stops are thrown (toolkit::RunMain prints them).
+int Run(toolkit::Screen& screen, const std::vector<std::string>& args);
+
+}  // namespace reshape

@@ -1,0 +1,245 @@
+#include "reshape/n1_writer.hpp"
+
+#include "formats/n1_records.hpp"
+#include "reshape/record_writer.hpp"
+#include "toolkit/fatal.hpp"
+
+namespace reshape {
+namespace n1 = formats::n1;
+namespace {
+
+// The name counter before any NUM line has been read.
+constexpr std::int32_t kNoNumLine = 12000;
+constexpr std::int32_t kFlav11 = n1::kCodeBase + 11;
+
+struct N1Writer {
+  toolkit::Screen& screen;
+  toolkit::BinaryWriter& out;
+  toolkit::TextReader& flavor;
+  toolkit::TextReader& vertex;
+  IdTable& table;
+  const N1WriteOptions& options;
+  bool check = false;  // the record area's leading zero long is written
+
+  FieldWriter Fields(toolkit::TextReader& text) { return {out, text, table}; }
+
+  void Step(int step) { screen.Print(options.labels[static_cast<std::size_t>(step)]); }
+  void Done(int step) {
+    screen.Writexy(options.column, options.rows[static_cast<std::size_t>(step)], "DONE\n");
+  }
+
+  // --- Header: the NUM line and as many FIL lines as its counts announce.
+
+  // Two placeholders and the three counts; the header size follows from
+  // their sum. Returns the sum.
+  std::int32_t ReadNumbers() {
+    out.WriteLong(0);
+    out.WriteLong(0);
+    std::uint32_t sum = 0;
+    for (int i = 0; i < 3; ++i) {
+      const std::int32_t count = flavor.ReadLong();
+      out.WriteLong(count);
+      sum += static_cast<std::uint32_t>(count);
+    }
+    table.set_header(static_cast<std::int32_t>(n1::kHeaderFixedSize + n1::kNameSize * sum));
+    return static_cast<std::int32_t>(sum);
+  }
+
+  // A name is the first 8 characters of the word; the rest of a longer word
+  // is read as the next word.
+  void ReadN1Name() {
+    const std::string_view word = flavor.ReadWord();
+    if (word.empty()) flavor.Stop("Missing file name in FLAVOR.TXT");
+    if (word.size() > n1::kNameSize) {
+      flavor.Seek(flavor.Offset() - static_cast<std::int32_t>(word.size() - n1::kNameSize));
+    }
+    out.WriteShortName(word.substr(0, n1::kNameSize));
+  }
+
+  // The header's stops are shown at the cursor: this step has no status column.
+  void CreateN1Header() {
+    flavor.SetStatus(&screen, 0, 0);
+    std::int32_t counter = kNoNumLine;
+    do {
+      const std::string_view word = flavor.ReadWord();
+      if (word.empty()) {
+        toolkit::QuickEnd(0, 0,
+                          counter == kNoNumLine
+                              ? "Number of needed files not specified"
+                              : "Unexpected end of FLAVOR.TXT before the last FIL line",
+                          flavor.Where());
+      }
+      if (word == "REM") {
+        flavor.SkipLine();
+      } else if (word == "NUM") {
+        counter = ReadNumbers();
+      } else if (word == "FIL") {
+        if (counter == kNoNumLine && !options.lenient) {
+          toolkit::QuickEnd(0, 0, "Number of needed files not specified", flavor.Where());
+        }
+        ReadN1Name();
+        --counter;
+      } else if (!options.lenient) {
+        flavor.Stop("Unknown keyword in FLAVOR.TXT");
+      }
+    } while (counter > 0);
+  }
+
+  // --- Vertex records.
+
+  // The zero long in front of the first V01 or V02 record.
+  void CheckFirstTime() {
+    if (check) return;
+    out.WriteLong(0);
+    check = true;
+  }
+
+  // V01: zero, x, y, z, zero. V02: zero, x, y, z, int, int.
+  void ReadVertex(bool v02) {
+    CheckFirstTime();
+    table.RegisterId(out, vertex);
+    out.WriteLong(0);
+    auto fields = Fields(vertex);
+    fields.Repeated(formats::Field::Value, 3);
+    if (v02) {
+      fields.Repeated(formats::Field::Int, 2);
+    } else {
+      out.WriteLong(0);
+    }
+  }
+
+  // F00: an empty record, one zero long.
+  void ReadFlav00() {
+    table.RegisterId(out, vertex);
+    out.WriteLong(0);
+  }
+
+  void ReadN1Vertices() {
+    const int row = options.rows[1];
+    vertex.SetStatus(&screen, options.column, row);
+    while (!vertex.End()) {
+      if (!options.lenient)
+        screen.WriteProgress(options.column, row, vertex.Offset(), vertex.Size());
+      const std::string_view word = vertex.ReadWord();
+      if (word.empty()) break;
+      if (word == "REM") {
+        vertex.SkipLine();
+      } else if (word == "V01" || word == "V02") {
+        ReadVertex(word == "V02");
+      } else if (word == "F00") {
+        ReadFlav00();
+      } else if (!options.lenient) {
+        vertex.Stop("Unknown keyword in VERTEX.TXT");
+      }
+    }
+  }
+
+  // --- Flavors.
+
+  // The ID, the code, then the fields in the order of the kind's description.
+  void WriteFlavor(const formats::RecordKind& kind) {
+    const std::int32_t id = table.RegisterId(out, flavor);
+    out.WriteLong(kind.code);
+    if (kind.code == kFlav11 && options.flav11) {
+      options.flav11(out, flavor, table, id);
+      return;
+    }
+    auto fields = Fields(flavor);
+    const std::int32_t count = fields.Fixed(kind);
+    fields.Tail(kind, count);
+  }
+
+  [[noreturn]] void StopFlav13() {
+    toolkit::QuickEnd(flavor.status_column(), flavor.status_row(), "Unexpected error in Flavor 13",
+                      flavor.Where());
+  }
+
+  // F13: a reference, then value and reference in turn for as long as the
+  // word after a reference is not a keyword. The chain is closed by the next
+  // flavor's keyword, which is returned so that the flavor loop writes that
+  // flavor next, or by a comment line (an empty result).
+  std::string_view ReadN1Flav13(const formats::RecordKind& kind) {
+    table.RegisterId(out, flavor);
+    out.WriteLong(kind.code);
+    for (;;) {
+      std::string_view word = flavor.ReadWord();
+      if (word.empty()) StopFlav13();
+      out.WriteLong(table.Translate(flavor.ToLong(word), flavor));
+      word = flavor.ReadWord();
+      if (word.empty()) StopFlav13();
+      if (word == "REM") {
+        flavor.SkipLine();
+        return {};
+      }
+      if (n1::kVariant.FindByKeyword(word) != nullptr) return word;
+      out.WriteLong(flavor.ToLong(word));
+    }
+  }
+
+  void ReadN1Flavors() {
+    const int row = options.rows[2];
+    flavor.SetStatus(&screen, options.column, row);
+    std::string_view pending;  // the keyword that closed an F13 chain
+    for (;;) {
+      std::string_view word = pending;
+      pending = {};
+      if (word.empty()) {
+        if (flavor.End()) break;
+        if (!options.lenient) {
+          screen.WriteProgress(options.column, row, flavor.Offset(), flavor.Size());
+        }
+        word = flavor.ReadWord();
+        if (word.empty()) break;
+      }
+      if (word == "REM") {
+        flavor.SkipLine();
+        continue;
+      }
+      const formats::RecordKind* kind = n1::kVariant.FindByKeyword(word);
+      if (kind == nullptr) {
+        if (options.lenient) continue;
+        flavor.Stop("Unknown keyword in FLAVOR.TXT");
+      }
+      if (kind->special == formats::Special::N1Chain) {
+        pending = ReadN1Flav13(*kind);
+      } else {
+        WriteFlavor(*kind);
+      }
+    }
+  }
+
+  // --- The two placeholders: the record area's size and the last record.
+  void UpdateN1Header() {
+    const auto end = static_cast<std::uint32_t>(out.Size());
+    out.Seek(0);
+    out.WriteLong(static_cast<std::int32_t>(end - static_cast<std::uint32_t>(table.header())));
+    out.WriteLong(table.lastflv());
+    out.SeekEnd();
+  }
+};
+
+}  // namespace
+
+void WriteN1Object(toolkit::Screen& screen, toolkit::BinaryWriter& out, toolkit::TextReader& flavor,
+                   toolkit::TextReader& vertex, IdTable& table, const N1WriteOptions& options) {
+  N1Writer w{screen, out, flavor, vertex, table, options};
+  w.Step(0);
+  w.CreateN1Header();
+  w.Done(0);
+  w.Step(1);
+  w.ReadN1Vertices();
+  w.Done(1);
+  w.Step(2);
+  w.ReadN1Flavors();
+  w.Done(2);
+  w.Step(3);
+  w.UpdateN1Header();
+  w.Done(3);
+}
+
+void ProcessN1File(toolkit::Screen& screen, toolkit::BinaryWriter& out, toolkit::TextReader& flavor,
+                   toolkit::TextReader& vertex, IdTable& table) {
+  WriteN1Object(screen, out, flavor, vertex, table, N1WriteOptions{});
+}
+
+}  // namespace reshape

@@ -1,0 +1,63 @@
+#pragma once
+// The N1 writer: builds an N1 3DO file from flavor.def and vertex.def in
+// one forward pass and a final patch.
+//
+//   Creating Header   the NUM and FIL lines at the top of flavor.def: two
+//                     placeholder longs, the three counts, 8-byte names
+//   Reading Vertices  the V01, V02 and F00 lines of vertex.def, with one
+//                     zero long before the first V01 or V02 record
+//   Reading Flavors   the flavor lines of flavor.def, in text order
+//   Updating Header   the record-area size and the last record's offset
+//
+// Every record registers its ID in the table before its first byte is
+// written, and every reference is written as the new offset of the record
+// it names, which must stand before it (or be the record itself).
+//
+// trackfit rebuilds its N1 objects with the same writer: its own labels and
+// rows, the lenient mode and its lookup variant, and a hook that writes the
+// F11 lists it lengthens.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "reshape/id_table.hpp"
+#include "toolkit/binary_writer.hpp"
+#include "toolkit/screen.hpp"
+#include "toolkit/text_reader.hpp"
+
+namespace reshape {
+
+// Writes the count and entries of an F11 after its code has been written;
+// `id` is the F11's ID.
+using Flav11Writer = std::function<void(toolkit::BinaryWriter& out, toolkit::TextReader& flavor,
+                                        IdTable& table, std::int32_t id)>;
+
+struct N1WriteOptions {
+  // The labels of the four steps: header, vertices, flavors, header update.
+  std::array<std::string_view, 4> labels = {"Creating Header ...... ", "Reading Vertices ..... ",
+                                            "Reading Flavors ...... ", "Updating Header ...... "};
+  // The status column and the rows of the four steps, where "DONE", the
+  // percentages and the ERROR marks go; column 0 and row 0 put them at the
+  // cursor, right after the label.
+  int column = 24;
+  std::array<int, 4> rows = {7, 8, 9, 10};
+  // Lenient: a word that is no keyword is passed over instead of stopping
+  // the run, a FIL line before the NUM line is taken as a name, and no
+  // percentage is shown. Numbers, IDs and references are checked all the same.
+  bool lenient = false;
+  // Writes F11 bodies in place of the plain copy; empty: the plain copy.
+  Flav11Writer flav11;
+};
+
+// The four steps with their screen lines. `vertex` stands just after its
+// type line (or, when lenient, anywhere before its records); `flavor` at
+// its first byte. The table's header and lastflv are set on the way.
+void WriteN1Object(toolkit::Screen& screen, toolkit::BinaryWriter& out, toolkit::TextReader& flavor,
+                   toolkit::TextReader& vertex, IdTable& table, const N1WriteOptions& options);
+
+// reshape's N1 build: WriteN1Object with the default options.
+void ProcessN1File(toolkit::Screen& screen, toolkit::BinaryWriter& out, toolkit::TextReader& flavor,
+                   toolkit::TextReader& vertex, IdTable& table);
+
+}  // namespace reshape

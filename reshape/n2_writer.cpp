@@ -1,0 +1,228 @@
+#include "reshape/n2_writer.hpp"
+
+#include <array>
+#include <string_view>
+
+#include "formats/n2_records.hpp"
+#include "reshape/record_writer.hpp"
+#include "toolkit/fatal.hpp"
+
+namespace reshape {
+namespace n2 = formats::n2;
+namespace {
+
+constexpr int kColumn = 24;
+constexpr int kHeaderRow = 7;
+constexpr int kVertexRow = 8;
+constexpr int kNameRow = 9;
+constexpr int kFlavorRow = 10;
+constexpr int kUpdateRow = 11;
+
+// Blanks that bring a length up to a multiple of 4.
+std::int32_t PaddingFor(std::uint32_t length) {
+  return length % 4 == 0 ? 0 : static_cast<std::int32_t>(4 - length % 4);
+}
+
+struct N2Writer {
+  toolkit::Screen& screen;
+  toolkit::BinaryWriter& out;
+  toolkit::TextReader& flavor;
+  toolkit::TextReader& vertex;
+  IdTable& table;
+  std::int32_t part2 = 0;  // the PREP length field
+  std::int32_t part3 = 0;  // the STRN length field
+  bool p3 = false;         // the STRN head is written
+  std::int32_t part4 = 0;  // the PRIM length field
+
+  FieldWriter Fields(toolkit::TextReader& text) { return {out, text, table}; }
+
+  void Step(std::string_view label) { screen.Print(label); }
+  void Done(int row) { screen.Writexy(kColumn, row, "DONE\n"); }
+
+  // A long written at a position noted earlier; the output stays at its end.
+  void Patch(std::int32_t at, std::int32_t value) {
+    out.Seek(static_cast<std::size_t>(at));
+    out.WriteLong(value);
+    out.SeekEnd();
+  }
+
+  // A section head: the tag, a reserved zero long, and the length
+  // placeholder, whose position is returned.
+  std::int32_t SectionHead(std::int32_t tag) {
+    out.WriteLong(tag);
+    out.WriteLong(0);
+    const std::int32_t length_at = out.Offset();
+    out.WriteLong(0);
+    return length_at;
+  }
+
+  void CreateN2Header() {
+    out.WriteLong(n2::kMagic);
+    out.WriteLong(0);
+    out.WriteLong(0);
+  }
+
+  // --- PREP: four longs per VTX line.
+  void ReadN2Vertices() {
+    vertex.SetStatus(&screen, kColumn, kVertexRow);
+    std::uint32_t entries = 0;
+    while (!vertex.End()) {
+      const std::string_view word = vertex.ReadWord();
+      if (word.empty()) break;
+      if (word == "REM") {
+        vertex.SkipLine();
+      } else if (word == "VTX") {
+        if (entries == 0) part2 = SectionHead(n2::kTagPrep);
+        Fields(vertex).Repeated(formats::Field::Value, 4);
+        ++entries;
+      } else {
+        vertex.Stop("Unknown keyword in VERTEX.TXT");
+      }
+    }
+    if (entries > 0) Patch(part2, static_cast<std::int32_t>(n2::kVertexEntrySize * entries));
+  }
+
+  // --- STRN: the FIL lines before the first flavor line. Each name is the
+  // whole word, written with a zero byte; returns its length + 1.
+  std::uint32_t ReadN2FileName() {
+    if (!p3) {
+      part3 = SectionHead(n2::kTagStrn);
+      p3 = true;
+    }
+    const std::string_view word = flavor.ReadWord();
+    if (word.empty()) flavor.Stop("Missing file name in FLAVOR.TXT");
+    out.WriteText(word);
+    out.WriteShort(0);
+    return static_cast<std::uint32_t>(word.size()) + 1;
+  }
+
+  void ReadN2NeededFiles() {
+    flavor.SetStatus(&screen, kColumn, kNameRow);
+    std::uint32_t sum = 0;
+    for (;;) {
+      const std::int32_t noted = flavor.Offset();
+      const std::string_view word = flavor.ReadWord();
+      if (word.empty()) break;
+      if (word == "REM") {
+        flavor.SkipLine();
+      } else if (word == "FIL") {
+        sum += ReadN2FileName();
+      } else {
+        flavor.Seek(noted);  // the flavor step reads this word again
+        break;
+      }
+    }
+    if (sum == 0) return;
+    const std::uint32_t length = sum + 1;  // the names and the end byte
+    Patch(part3, static_cast<std::int32_t>(length));
+    out.WriteShort(n2::kStrnEnd);
+    for (std::int32_t i = PaddingFor(length); i > 0; --i)
+      out.WriteShort(n2::kPad);
+  }
+
+  // --- PRIM: the flavors.
+
+  // F02: a, a value, the count n; n values; 2n ints when a > 0; n more
+  // values when a is 3.
+  void ReadN2Flav02(const formats::RecordKind& kind) {
+    auto fields = Fields(flavor);
+    const std::int32_t a = fields.Field(kind.fixed[0]);
+    fields.Field(kind.fixed[1]);
+    const std::int32_t n = fields.Field(kind.fixed[2]);
+    fields.Repeated(formats::Field::Value, n);
+    if (a > 0) fields.Repeated(formats::Field::Int, 2 * std::int64_t{n});
+    if (a == 3) fields.Repeated(formats::Field::Value, n);
+  }
+
+  // F05: the ref, the ints mode and k, then the fields of the mode.
+  void ReadN2Flav05(const formats::RecordKind& kind) {
+    auto fields = Fields(flavor);
+    fields.Fixed(kind);
+    const auto mode = static_cast<std::int16_t>(fields.Field(formats::Field::Int));
+    const auto k = static_cast<std::int16_t>(fields.Field(formats::Field::Int));
+    formats::Field role;
+    std::int32_t count = 0;
+    if (!n2::F05ModePart(mode, k, role, count)) {
+      toolkit::QuickEnd(kColumn, kFlavorRow, "Invalid mode in Flavor 5", flavor.Where());
+    }
+    fields.Repeated(role, count);
+  }
+
+  // The ID, the 5-byte head (code and head byte 0), then the body. Kinds
+  // without a known body are the head alone.
+  void WriteFlavor(const formats::RecordKind& kind) {
+    table.RegisterId(out, flavor);
+    out.WriteLong(kind.code);
+    out.WriteShort(0);
+    switch (kind.special) {
+      case formats::Special::NoBody:
+        return;
+      case formats::Special::N2Flav02:
+        ReadN2Flav02(kind);
+        return;
+      case formats::Special::N2Flav05:
+        ReadN2Flav05(kind);
+        return;
+      default: {
+        auto fields = Fields(flavor);
+        const std::int32_t count = fields.Fixed(kind);
+        fields.Tail(kind, count);
+      }
+    }
+  }
+
+  void ReadN2Flavors() {
+    part4 = SectionHead(n2::kTagPrim);
+    table.set_header(part4 + 4);
+    out.WriteLong(0);  // the last-flavor field: the record base
+    flavor.SetStatus(&screen, kColumn, kFlavorRow);
+    while (!flavor.End()) {
+      const std::string_view word = flavor.ReadWord();
+      if (word.empty()) break;
+      screen.WriteProgress(kColumn, kFlavorRow, flavor.Offset(), flavor.Size());
+      if (word == "REM") {
+        flavor.SkipLine();
+        continue;
+      }
+      const formats::RecordKind* kind = n2::kVariant.FindByKeyword(word);
+      if (kind == nullptr) flavor.Stop("Unknown keyword in FLAVOR.TXT");
+      WriteFlavor(*kind);
+    }
+    const auto end = static_cast<std::uint32_t>(out.Offset());
+    Patch(part4, static_cast<std::int32_t>(end - static_cast<std::uint32_t>(table.header())));
+    Patch(part4 + 4, table.lastflv());
+  }
+
+  // --- The file's padding and total size.
+  void UpdateN2Header() {
+    const auto length = static_cast<std::uint32_t>(out.Size());
+    const std::int32_t padding = PaddingFor(length);
+    Patch(8, static_cast<std::int32_t>(length + static_cast<std::uint32_t>(padding) - 12));
+    for (std::int32_t i = 0; i < padding; ++i)
+      out.WriteShort(n2::kPad);
+  }
+};
+
+}  // namespace
+
+void ProcessN2File(toolkit::Screen& screen, toolkit::BinaryWriter& out, toolkit::TextReader& flavor,
+                   toolkit::TextReader& vertex, IdTable& table) {
+  N2Writer w{screen, out, flavor, vertex, table};
+  w.Step("Creating Header ...... ");
+  w.CreateN2Header();
+  w.Done(kHeaderRow);
+  w.Step("Reading Vertices ..... ");
+  w.ReadN2Vertices();
+  w.Done(kVertexRow);
+  w.Step("Reading File Names ... ");
+  w.ReadN2NeededFiles();
+  w.Done(kNameRow);
+  w.Step("Reading Flavors ...... ");
+  w.ReadN2Flavors();
+  w.Done(kFlavorRow);
+  w.Step("Updating Header ...... ");
+  w.UpdateN2Header();
+  w.Done(kUpdateRow);
+}
+
+}  // namespace reshape

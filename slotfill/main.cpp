@@ -1,0 +1,24 @@
+// slotfill: creates offsets.tmp in the current folder, 12,800,000 bytes of
+// 0xFF. Arguments are ignored; nothing is printed on success. A failure
+// prints its run-time error line and ends with the error code.
+#include <cstdio>
+
+#include "slotfill/slot_file.hpp"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+int main() {
+  const auto failure = slotfill::FillSlotFile(slotfill::kFileName);
+  if (!failure) return 0;
+  const std::string line = slotfill::RuntimeErrorLine(*failure);
+#ifdef _WIN32
+  // The line carries its own CR LF; a text-mode stdout would double the CR.
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
+  return failure->code;
+}

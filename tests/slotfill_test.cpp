@@ -1,0 +1,81 @@
+// slotfill: the slot file's size and content, the file it replaces, and
+// its run-time error line and exit codes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "slotfill/slot_file.hpp"
+#include "support/run.hpp"
+
+namespace {
+
+using testing_support::RunIn;
+using testing_support::TempDir;
+
+bool AllSlotsEmpty(const std::vector<std::uint8_t>& bytes) {
+  if (bytes.size() != 12800000u) return false;
+  for (auto b : bytes) {
+    if (b != 0xFF) return false;
+  }
+  return true;
+}
+
+TEST(Slotfill, FillsOffsetsTmpWhateverWasThereAndIgnoresArguments) {
+  TempDir dir;
+  auto run = RunIn(dir.path(), "slotfill", {});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, "");
+  EXPECT_TRUE(AllSlotsEmpty(dir.ReadBytes("offsets.tmp")));
+
+  // Longer and shorter files with other bytes are replaced whole.
+  for (std::size_t size : {std::size_t{13000000}, std::size_t{10}}) {
+    dir.Write("offsets.tmp", std::vector<std::uint8_t>(size, 0x12));
+    run = RunIn(dir.path(), "slotfill", {"-x", "other.tmp", "5"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "");
+    EXPECT_TRUE(AllSlotsEmpty(dir.ReadBytes("offsets.tmp"))) << size;
+  }
+  EXPECT_EQ(dir.Files(), std::vector<std::string>{"offsets.tmp"});
+}
+
+TEST(Slotfill, ReadOnlyFileGivesError005AndStaysAsItWas) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write a read-only file";
+  TempDir dir;
+  dir.Write("offsets.tmp", std::string("old"));
+  std::filesystem::permissions(dir / "offsets.tmp", std::filesystem::perms::owner_read);
+  const auto run = RunIn(dir.path(), "slotfill", {});
+  EXPECT_EQ(run.status, 5);
+  EXPECT_EQ(run.output, "Runtime error 005 at 0000:0011.\r\n");
+  EXPECT_EQ(dir.Read("offsets.tmp"), "old");
+}
+
+TEST(Slotfill, FailuresGiveTheirDosCodes) {
+  TempDir dir;
+  struct Case {
+    std::string path;
+    int code;
+    const char* line;
+  } cases[] = {
+      {(dir / "no-such-folder" / "offsets.tmp").string(), 3, "Runtime error 003 at 0000:0011.\r\n"},
+      {dir.path().string(), 5, "Runtime error 005 at 0000:0011.\r\n"},  // a folder
+  };
+  for (const auto& c : cases) {
+    const auto failure = slotfill::FillSlotFile(c.path);
+    ASSERT_TRUE(failure) << c.path;
+    EXPECT_EQ(failure->code, c.code) << c.path;
+    EXPECT_EQ(slotfill::RuntimeErrorLine(*failure), c.line);
+  }
+  if (std::filesystem::exists("/dev/full")) {
+    const auto failure = slotfill::FillSlotFile("/dev/full");
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(slotfill::RuntimeErrorLine(*failure), "Runtime error 101 at 0000:0042.\r\n");
+  }
+  EXPECT_EQ(slotfill::DosErrorCode(EMFILE), 4);
+  EXPECT_EQ(slotfill::DosErrorCode(EROFS), 5);
+  EXPECT_EQ(slotfill::DosErrorCode(ENOSPC), 101);
+  EXPECT_EQ(slotfill::DosErrorCode(EIO), 31);
+}
+
+}  // namespace

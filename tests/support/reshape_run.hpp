@@ -1,0 +1,31 @@
+#pragma once
+// One in-memory reshape build: definition texts in, the 3DO bytes, the
+// screen and the stop (if there was one) out. The ID table is kept in
+// memory, every slot empty.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "toolkit/fatal.hpp"
+#include "toolkit/screen.hpp"
+
+namespace testing_support {
+
+struct Reshaped {
+  std::vector<std::uint8_t> bytes;
+  std::string screen;
+  std::optional<toolkit::FatalStop> stop;
+};
+
+// The screen starts with the banner and the "Creating Temp File" step when
+// `banner` is set, so that every row stands where it does in a real run.
+Reshaped ReshapeText(const std::string& flavor, const std::string& vertex,
+                     toolkit::Screen::Mode mode = toolkit::Screen::Mode::Log, bool banner = false);
+
+// "F03 4 1 2 3" and the like with the banner and type line of the files
+// around them (lines given with LF; the files get CR LF).
+std::string FlavorDef(const std::string& lines);
+std::string VertexDef(int type, const std::string& lines);
+
+}  // namespace testing_support

@@ -1,0 +1,25 @@
+#pragma once
+// The command lines that reshape and trackfit hand on, carried out without a
+// shell: a program of the toolkit is started with its arguments as separate
+// entries, so no character of a file name can act as an operator, and a file
+// command is done in this process.
+#include <optional>
+#include <string>
+
+namespace toolkit {
+
+// "slotfill": starts slotfill (beside the running program first, then on
+// PATH) without arguments and waits for it. True when it could be started
+// and ended with status 0.
+bool RunSlotfill();
+
+// "linescale IN OUT FACTOR": its exit status, or nothing when it could not
+// be started or did not end normally.
+std::optional<int> RunLinescale(const std::string& in, const std::string& out,
+                                const std::string& factor);
+
+// "del X > nul": removes the file if it is there, silently. True when it is
+// gone (or was never there).
+bool DeleteQuietly(const std::string& path);
+
+}  // namespace toolkit

@@ -1,0 +1,35 @@
+#pragma once
+// An existing file mapped whole into memory for reading and writing: a store
+// into its bytes is a store into the file, with no system call per access.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace toolkit::platform {
+
+class MappedFile {
+ public:
+  // Maps the whole file, which must exist and not be empty; nothing when it
+  // cannot be opened for reading and writing or cannot be mapped.
+  static std::optional<MappedFile> Open(const std::string& path);
+
+  MappedFile(MappedFile&& other) noexcept;
+  MappedFile& operator=(MappedFile&& other) noexcept;
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  // Unmaps the file; what was stored stays in it.
+  ~MappedFile();
+
+  std::span<std::uint8_t> bytes() const { return {data_, size_}; }
+
+ private:
+  MappedFile(std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  void Unmap();
+
+  std::uint8_t* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+}  // namespace toolkit::platform

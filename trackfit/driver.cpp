@@ -1,0 +1,161 @@
+#include "trackfit/driver.hpp"
+
+#include <charconv>
+#include <optional>
+
+#include "reshape/id_table.hpp"
+#include "toolkit/commands.hpp"
+#include "toolkit/fatal.hpp"
+#include "toolkit/files.hpp"
+#include "toolkit/number_format.hpp"
+#include "toolkit/scaling.hpp"
+#include "trackfit/object_round_trip.hpp"
+#include "trackfit/track_files.hpp"
+#include "trackfit/trk_walk.hpp"
+
+namespace trackfit {
+namespace {
+
+// A factor that is not entirely a number is refused before anything is read.
+float ReadFactor(const std::string& text, std::string_view which) {
+  const auto factor = toolkit::ParseFactor(text);
+  if (!factor) {
+    std::string message = "The ";
+    message.append(which);
+    message += " factor is not a number: \"" + text + "\"\n";
+    message.append(kUsage);
+    toolkit::SyntaxError(std::move(message));
+  }
+  return *factor;
+}
+
+// The files a run makes besides the track's own: offsets.tmp once slotfill
+// has been started, <track>.new once linescale has. Whatever happens, they
+// do not outlive the run.
+class Intermediates {
+ public:
+  explicit Intermediates(const TrackFiles& files) : files_(files) {}
+  ~Intermediates() { Remove(); }
+  Intermediates(const Intermediates&) = delete;
+  Intermediates& operator=(const Intermediates&) = delete;
+
+  void SlotfillStarted() { slot_file_ = true; }
+  void LinescaleStarted() { fresh_ = true; }
+  void Remove() {
+    if (slot_file_) toolkit::DeleteQuietly(reshape::kSlotFileName);
+    if (fresh_) toolkit::DeleteQuietly(files_.fresh);
+    slot_file_ = fresh_ = false;
+  }
+
+ private:
+  const TrackFiles& files_;
+  bool slot_file_ = false;
+  bool fresh_ = false;
+};
+
+// "linescale <track>.txt <track>.new <factor>": its exit status and its
+// output are checked; the stale output of an earlier run is never taken.
+void RunLinescale(const TrackFiles& files, float shrink, Intermediates& intermediates) {
+  toolkit::DeleteQuietly(files.fresh);
+  intermediates.LinescaleStarted();
+  const auto status = toolkit::RunLinescale(files.txt, files.fresh, FactorArgument(shrink));
+  if (!status) toolkit::QuickEnd(0, 0, "Couldn't start linescale");
+  if (*status != 0) {
+    std::string message = "linescale could not rescale " + files.txt + " (exit status ";
+    toolkit::AppendNumber(message, *status, 0);
+    message += ")";
+    toolkit::QuickEnd(0, 0, std::move(message));
+  }
+  if (!toolkit::FileExists(files.fresh)) {
+    toolkit::QuickEnd(0, 0, "linescale did not write " + files.fresh);
+  }
+}
+
+// Puts an old content back after a later file of the track could not be
+// replaced; a failure here cannot be reported beyond the stop in progress.
+void Restore(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  try {
+    toolkit::ReplaceFileContents(path, bytes);
+  } catch (const toolkit::FatalStop&) {
+  }
+}
+
+// All three files are finished: now they replace the track's files, one
+// rename each. Should a rename fail, the files already replaced get their
+// old content back.
+void ReplaceTrack(const TrackFiles& files, const TrackContent& old, toolkit::StagedFile& object,
+                  toolkit::StagedFile& trk, toolkit::StagedFile& txt) {
+  object.Commit();
+  try {
+    trk.Commit();
+  } catch (const toolkit::FatalStop&) {
+    Restore(files.object, old.object);
+    throw;
+  }
+  try {
+    txt.Commit();
+  } catch (const toolkit::FatalStop&) {
+    Restore(files.object, old.object);
+    Restore(files.trk, old.trk);
+    throw;
+  }
+}
+
+}  // namespace
+
+std::string FactorArgument(float shrink) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(shrink),
+                                    std::chars_format::fixed, 6);
+  return std::string(buffer, result.ptr);
+}
+
+int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
+  screen.PrintHeader(kTitle);
+  if (args.size() != 3) toolkit::SyntaxError(std::string(kUsage));
+  const Factors factors{ReadFactor(args[1], "shrink"), ReadFactor(args[2], "elevation")};
+  const TrackFiles files(args[0]);
+
+  screen.Print("Checking Files ... ");
+  const TrackContent content = CheckFiles(files);
+  screen.Print("DONE\n");
+  Intermediates intermediates(files);
+
+  const DefinitionTexts texts = Process3doFile(screen, content.object, files.object, factors);
+  screen.PrintLine();
+
+  std::vector<std::uint8_t> object;
+  {
+    screen.Print("Creating Temp File ... ");
+    screen.Flush();  // slotfill writes to the same screen
+    intermediates.SlotfillStarted();
+    reshape::IdTable table = reshape::IdTable::Create(0, 0);
+    screen.Print("DONE\n");
+    object = Build3doFile(screen, texts, files.object, table, content.marked, factors.shrink);
+  }  // the table is unmapped here, before offsets.tmp is removed
+  screen.PrintLine();
+
+  screen.Print("Updating TRK file ... ");
+  const auto trk = RescaleTrk(content.trk, {factors.shrink, factors.elevation});
+  toolkit::StagedFile staged_object(files.object, object);
+  toolkit::StagedFile staged_trk(files.trk, trk);
+  screen.Print("DONE\n");
+
+  screen.Print("Updating TXT File ... ");
+  screen.Flush();  // linescale writes to the same screen
+  RunLinescale(files, factors.shrink, intermediates);
+  auto staged_txt = toolkit::StagedFile::Adopt(files.fresh, files.txt);
+  ReplaceTrack(files, content, staged_object, staged_trk, staged_txt);
+  screen.Print("DONE\n");
+
+  screen.Print("Deleting Files ... ");
+  intermediates.Remove();
+  screen.Print("DONE\n");
+  const std::string kept = KeptWithoutRescaling(texts.flavor);
+  if (!kept.empty()) screen.Print(kept + "\n");
+  screen.PrintLine();
+  screen.Print("The track was modified\n\n");
+  return 0;
+}
+
+}  // namespace trackfit

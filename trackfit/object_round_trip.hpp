@@ -1,0 +1,53 @@
+#pragma once
+// The round trip that rescales a track's N1 3DO object: the reading half
+// turns the object into the text of the two definition files, multiplying
+// the coordinates on the way; the writing half builds the object anew from
+// that text, with every reference rewritten to the new offsets and the two
+// marked F11 lists lengthened.
+//
+// Both halves work in memory: flavor.def and vertex.def in the current
+// folder are neither written nor removed, so a user's own definition files
+// there survive a run.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "reshape/id_table.hpp"
+#include "toolkit/screen.hpp"
+#include "trackfit/marked_lists.hpp"
+
+namespace trackfit {
+
+struct DefinitionTexts {
+  std::string flavor;
+  std::string vertex;
+};
+
+struct Factors {
+  float shrink;     // shfactor: x, y and the sizes of flavors
+  float elevation;  // elfactor: z
+};
+
+// Process3doFile: "Reading Header ... ", "Reading Flavors ... ", "Reading
+// Vertices ... ". Every flavor kind is kept; the ones without sizes are
+// copied unscaled. A scaled value that does not fit 32 bits stops the run.
+DefinitionTexts Process3doFile(toolkit::Screen& screen, std::span<const std::uint8_t> object,
+                               const std::string& name, Factors factors);
+
+// Build3doFile: "Creating Header ... ", "Updating Vertices ... ", "Updating
+// Flavors ... ", "Updating Header ... ". A reference that names no record
+// written before it (other than 0 and -1) stops the run. Returns the new
+// object, exactly as long as its content. `name` is the object's file: a
+// stop says where it was caused as "flavor.def of <name>, line N", the
+// line of the flavor.def that unshape writes for the object.
+std::vector<std::uint8_t> Build3doFile(toolkit::Screen& screen, const DefinitionTexts& texts,
+                                       const std::string& name, reshape::IdTable& table,
+                                       const MarkedLists& marked, float shrink);
+
+// The flavor kinds the round trip keeps as they are because they carry no
+// size it knows how to scale, with their numbers in the text:
+// "Kept without rescaling: F03 x 2, F13 x 1", or empty when there are none.
+std::string KeptWithoutRescaling(std::string_view flavor_text);
+
+}  // namespace trackfit

@@ -1,0 +1,40 @@
+#include "trackfit/track_files.hpp"
+
+#include <cstdio>
+
+#include "toolkit/fatal.hpp"
+#include "toolkit/files.hpp"
+#include "toolkit/platform/files.hpp"
+#include "unshape/n1_reader.hpp"
+
+namespace trackfit {
+namespace {
+
+// The files are replaced only at the end of the run, so check now that each
+// can be opened the way it will be used, and read (a folder of that name
+// opens on some systems but cannot be read).
+void CheckOpens(const std::string& path, const char* mode) {
+  std::FILE* file = toolkit::platform::OpenFile(path, mode);
+  if (file == nullptr) toolkit::FileError(path);
+  std::fgetc(file);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) toolkit::FileError(path);
+}
+
+}  // namespace
+
+TrackContent CheckFiles(const TrackFiles& files) {
+  CheckOpens(files.txt, "rb");
+  TrackContent content;
+  CheckOpens(files.object, "r+b");
+  content.object = toolkit::ReadWholeFile(files.object);
+  CheckOpens(files.trk, "r+b");
+  content.trk = toolkit::ReadWholeFile(files.trk);
+  const toolkit::BinaryReader object(content.object);
+  content.basepos = unshape::N1RecordBase(object.Size(), object.LongAt(0));
+  content.marked = SearchF11(content.object, content.basepos);
+  return content;
+}
+
+}  // namespace trackfit
