@@ -31,9 +31,9 @@ std::string WriteTemporary(const std::string& target, std::span<const std::uint8
   return created->path;
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
+// The whole file into `bytes` (a vector of bytes or a string).
+template <typename Bytes>
+Bytes ReadWhole(const std::string& path) {
   FilePtr file(platform::OpenFile(path, "rb"));
   if (!file) FileError(path);
   // The size the file has now, where it can be told: the bytes are then
@@ -47,9 +47,9 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
   if (expected > kMaxInputSize) {
     QuickEnd(0, 0, "File " + path + " is too large (2 GiB or more)");
   }
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(expected));
+  Bytes bytes(static_cast<std::size_t>(expected), 0);
   bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
-  std::uint8_t block[1 << 16];
+  char block[1 << 16];
   for (;;) {
     const std::size_t n = std::fread(block, 1, sizeof block, file.get());
     bytes.insert(bytes.end(), block, block + n);
@@ -60,6 +60,16 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
   }
   if (std::ferror(file.get())) FileError(path);
   return bytes;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
+  return ReadWhole<std::vector<std::uint8_t>>(path);
+}
+
+std::string ReadWholeText(const std::string& path) {
+  return ReadWhole<std::string>(path);
 }
 
 std::int32_t GetFileSize(const std::string& path) {

@@ -224,6 +224,9 @@ std::vector<std::uint8_t> Planner::Build() {
   // Weights of F01..F17: polygons and lists dominate, as in real objects.
   static constexpr unsigned kWeights[17] = {24, 14, 3, 5, 3, 3, 3, 4, 3, 3, 10, 4, 4, 3, 4, 5, 5};
   Header();
+  // A polygon first: with V01 vertices the zero long before them takes
+  // offset 0, which no record may have (a reference 0 names nothing).
+  AddFlavor(*n1::FlavorByCode(n1::kCodeBase + 1));
   const std::int64_t reserve = track_ ? 160 : 8;
   while (Size() + reserve < target_) {
     const auto n = static_cast<std::int32_t>(PickWeighted(rng_, kWeights)) + 1;
