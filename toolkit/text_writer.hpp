@@ -37,6 +37,8 @@ class TextWriter {
   void Close();
 
   const std::string& path() const { return path_; }
+  // True for a writer that keeps its text in memory (nothing is written out).
+  bool InMemory() const { return file_ == nullptr; }
   // Everything written, for a writer kept in memory.
   const std::string& Text() const { return buffer_; }
 
@@ -58,13 +60,14 @@ class LineWriter : public FieldWriter {
   // The step of room taken at a time.
   static constexpr std::size_t kStep = 1 << 16;
 
-  explicit LineWriter(TextWriter& out) : FieldWriter(out.Buffer(), kStep), out_(out) {}
+  explicit LineWriter(TextWriter& out)
+      : FieldWriter(out.Buffer(), kStep), out_(out), to_file_(!out.InMemory()) {}
 
   // Ends the line with CR LF (TextWriter::EndLine).
   void EndLine() {
     Reserve(0, 0, 2);
     Text("\r\n");
-    if (Length() >= TextWriter::kBlock) {
+    if (to_file_ && Length() >= TextWriter::kBlock) {
       Finish();
       out_.WriteOutIfFull();
     }
@@ -72,6 +75,7 @@ class LineWriter : public FieldWriter {
 
  private:
   TextWriter& out_;
+  bool to_file_;
 };
 
 }  // namespace toolkit

@@ -20,9 +20,12 @@ struct Reader {
   Conversion& c;
   const N1ReadOptions& options;
   VertexList list;
+  // The factors taken apart once (1 when not scaling).
+  toolkit::ExactFactor shrink{options.scaling ? options.scaling->shrink : 1.0f};
+  toolkit::ExactFactor elevation{options.scaling ? options.scaling->elevation : 1.0f};
 
-  std::int32_t Scaled(std::int32_t v, float factor, std::int64_t offset) {
-    const auto scaled = toolkit::ScaleLong(v, factor);
+  std::int32_t Scaled(std::int32_t v, const toolkit::ExactFactor& factor, std::int64_t offset) {
+    const auto scaled = factor.Scale(v);
     if (!scaled) {
       std::string message = "Value ";
       toolkit::AppendNumber(message, v, 0);
@@ -35,7 +38,7 @@ struct Reader {
   }
 
   // One long multiplied by `factor`, printed as "%12ld".
-  void PrintScaled(toolkit::FieldWriter& line, float factor) {
+  void PrintScaled(toolkit::FieldWriter& line, const toolkit::ExactFactor& factor) {
     const std::int64_t offset = c.input.Offset();
     line.Field(Scaled(c.input.ReadLong(), factor, offset), kFieldWidth);
   }
@@ -99,7 +102,7 @@ struct Reader {
       if (options.scaling) {
         for (std::uint8_t i = 0; i < kind.fixed_size; ++i) {
           if (kind.shrink_fields >> i & 1u) {
-            PrintScaled(line, options.scaling->shrink);
+            PrintScaled(line, shrink);
           } else {
             count = c.input.ReadLong();
             line.Field(count, kFieldWidth);
@@ -147,9 +150,7 @@ struct Reader {
       for (int axis = 0; axis < 3; ++axis) {
         const std::int64_t offset = c.input.Offset();
         const std::int32_t v = c.input.ReadLong();
-        line.Field(
-            Scaled(v, axis < 2 ? options.scaling->shrink : options.scaling->elevation, offset),
-            kFieldWidth);
+        line.Field(Scaled(v, axis < 2 ? shrink : elevation, offset), kFieldWidth);
       }
     } else {
       for (int axis = 0; axis < 3; ++axis)

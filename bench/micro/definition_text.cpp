@@ -3,30 +3,32 @@
 
 #include <string>
 
-#include "bench/generator/objects.hpp"
-#include "toolkit/screen.hpp"
+#include "bench/micro/objects.hpp"
 #include "toolkit/text_reader.hpp"
-#include "toolkit/text_writer.hpp"
-#include "unshape/driver.hpp"
 
 namespace {
 
-// The flavor.def of a generated N1 object of about 1 MB.
-const std::string& FlavorText() {
-  static const std::string text = [] {
-    bench::ObjectOptions options;
-    options.size = 1 << 20;
-    const auto object = bench::MakeN1Object(options);
-    toolkit::Screen screen(toolkit::Screen::Mode::Log);
-    toolkit::TextWriter flavor, vertex;
-    unshape::Convert(screen, object, "bench.3do", flavor, vertex);
-    return flavor.Text();
+// The flavor lines of the N1 object with their keywords blanked out: the
+// ID and field numbers, as the writers read them.
+const std::string& Numbers() {
+  static const std::string numbers = [] {
+    const std::string& text = bench::Text("n1").flavor;
+    std::string out;
+    std::size_t line = text.find("\nF0") + 1;
+    while (line < text.size()) {
+      std::size_t end = text.find('\n', line);
+      end = end == std::string::npos ? text.size() : end + 1;
+      out += "   ";  // the keyword
+      out.append(text, line + 3, end - line - 3);
+      line = end;
+    }
+    return out;
   }();
-  return text;
+  return numbers;
 }
 
 void BM_ReadWord(benchmark::State& state) {
-  const auto& text = FlavorText();
+  const auto& text = bench::Text("n1").flavor;
   for (auto _ : state) {
     toolkit::TextReader reader("flavor.def", "FLAVOR.TXT", text);
     std::size_t words = 0;
@@ -38,27 +40,25 @@ void BM_ReadWord(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadWord)->Unit(benchmark::kMillisecond);
 
-// Every word after the keyword lines as a long, the way the writers read
-// fields (the text copy is part of it: the reader owns its text).
+// Every number with ReadLong, the way the writers read fields (the text
+// copy into the reader is part of it: the reader owns its text).
 void BM_ReadLong(benchmark::State& state) {
-  const auto& text = FlavorText();
-  // The record lines only: from the first flavor line on.
-  const std::string records = text.substr(text.find("\nF0") + 1);
+  const auto& text = Numbers();
+  std::size_t count = 0;
+  for (toolkit::TextReader words("flavor.def", "FLAVOR.TXT", text); !words.ReadWord().empty();)
+    ++count;
   for (auto _ : state) {
-    toolkit::TextReader reader("flavor.def", "FLAVOR.TXT", records);
+    toolkit::TextReader reader("flavor.def", "FLAVOR.TXT", text);
     std::int64_t sum = 0;
-    while (!reader.End()) {
-      const auto word = reader.ReadWord();
-      if (word.empty()) break;
-      if (word[0] == 'F') continue;  // the keyword
-      sum += reader.ToLong(word);
-    }
+    for (std::size_t i = 0; i < count; ++i)
+      sum += reader.ReadLong();
     benchmark::DoNotOptimize(sum);
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(records.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_ReadLong)->Unit(benchmark::kMillisecond);
 
+// The word-by-word path: a word, then its value.
 void BM_ParseWholeNumber(benchmark::State& state) {
   const std::string_view words[] = {"0",        "17",         "-1",         "123456",
                                     "-9876543", "2147483000", "4294967295", "-2147483648"};

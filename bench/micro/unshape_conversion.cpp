@@ -2,8 +2,8 @@
 // in-memory writers, the N1 flavor scan, and the vertex reference list.
 #include <benchmark/benchmark.h>
 
-#include "bench/generator/objects.hpp"
 #include "bench/generator/random.hpp"
+#include "bench/micro/objects.hpp"
 #include "formats/n1_records.hpp"
 #include "toolkit/binary_reader.hpp"
 #include "toolkit/screen.hpp"
@@ -14,18 +14,16 @@
 namespace {
 
 const std::vector<std::uint8_t>& N1Object() {
-  static const auto object = [] {
-    bench::ObjectOptions options;
-    options.size = 3000000;
-    return bench::MakeN1Object(options);
-  }();
-  return object;
+  return bench::Object("n1");
 }
 
 void ConvertObject(benchmark::State& state, const std::vector<std::uint8_t>& object) {
   for (auto _ : state) {
     toolkit::Screen screen(toolkit::Screen::Mode::Log);
     toolkit::TextWriter flavor, vertex;
+    // Room for the whole text, as a file writer has its block.
+    flavor.Buffer().reserve(2 * object.size());
+    vertex.Buffer().reserve(2 * object.size());
     unshape::Convert(screen, object, "bench.3do", flavor, vertex);
     benchmark::DoNotOptimize(flavor.Text().data());
   }
@@ -36,6 +34,11 @@ void BM_ConvertN1(benchmark::State& state) {
   ConvertObject(state, N1Object());
 }
 BENCHMARK(BM_ConvertN1)->Unit(benchmark::kMillisecond);
+
+void BM_ConvertN2(benchmark::State& state) {
+  ConvertObject(state, bench::Object("n2"));
+}
+BENCHMARK(BM_ConvertN2)->Unit(benchmark::kMillisecond);
 
 // The scan for flavor codes alone, over the whole object.
 void BM_N1FlavorScan(benchmark::State& state) {
