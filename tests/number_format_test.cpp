@@ -24,11 +24,13 @@ std::string Printf(std::int64_t v, int width) {
 std::vector<std::int64_t> Values() {
   std::vector<std::int64_t> values = {0,         -1,           1,         INT32_MIN,
                                       INT32_MAX, 4294967295LL, INT64_MIN, INT64_MAX};
-  for (std::int64_t p = 1; p <= 1000000000000000000LL; p *= 10) {
+  std::int64_t p = 1;
+  for (int digits = 0; digits <= 18; ++digits) {
     for (const std::int64_t v : {p - 1, p, p + 1}) {
       values.push_back(v);
       values.push_back(-v);
     }
+    if (digits < 18) p *= 10;
   }
   std::mt19937_64 rng(11);
   for (int i = 0; i < 3000; ++i) {
