@@ -11,6 +11,7 @@
 #include "toolkit/fatal.hpp"
 #include "toolkit/files.hpp"
 #include "toolkit/program.hpp"
+#include "toolkit/program_info.hpp"
 #include "toolkit/scaling.hpp"
 
 namespace {
@@ -50,7 +51,8 @@ int Run(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   try {
-    return Run(toolkit::Arguments(argc, argv));
+    return toolkit::RunMain(toolkit::programs::kLinescale, toolkit::Screen::Console(),
+                            toolkit::Arguments(argc, argv), Run);
   } catch (const std::bad_alloc&) {
     return Fail("not enough memory");
   }

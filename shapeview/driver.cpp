@@ -8,6 +8,7 @@
 #include "shapeview/svg_writer.hpp"
 #include "toolkit/fatal.hpp"
 #include "toolkit/files.hpp"
+#include "toolkit/program_info.hpp"
 
 namespace shapeview {
 
@@ -49,25 +50,11 @@ std::string PictureName(const std::string& object) {
 }
 
 std::string HelpText() {
-  return std::string("Usage:\n") + std::string(kUsage) +
-         "\n\n"
-         "Draws an N1 3DO object as an SVG picture: its polygons seen from above\n"
-         "(x, y) and from the side (x, z), each view with a scale bar in the file's\n"
-         "own units and the bounding box; vertices that no edge reaches are dots.\n"
-         "The picture is written beside the object, named after it with .svg.\n"
-         "\n"
-         "With two objects, both are drawn on the same axes, the first faint and\n"
-         "the second strong (an object before and after an edit or a trackfit);\n"
-         "the picture is named after the second, and the summary gives the ratio\n"
-         "of their extents in x, y and z.\n"
-         "\n"
-         "  -o <svg file>  write the picture to this file instead\n"
-         "  --help         show this text\n"
-         "  --version      show the version\n";
+  return toolkit::HelpText(toolkit::programs::kShapeview);
 }
 
 std::string VersionText() {
-  return std::string("shapeview ") + SHAPEKIT_VERSION + "\n";
+  return toolkit::VersionText(toolkit::programs::kShapeview);
 }
 
 int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {

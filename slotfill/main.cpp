@@ -1,16 +1,21 @@
 // slotfill: creates offsets.tmp in the current folder, 12,800,000 bytes of
-// 0xFF. Arguments are ignored; nothing is printed on success. A failure
-// prints its run-time error line and ends with the error code.
+// 0xFF. Arguments are ignored (but --help and --version); nothing is
+// printed on success. A failure prints its run-time error line and ends with
+// the error code.
 #include <cstdio>
 
 #include "slotfill/slot_file.hpp"
+#include "toolkit/program.hpp"
+#include "toolkit/program_info.hpp"
 
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
 #endif
 
-int main() {
+namespace {
+
+int Run(const std::vector<std::string>&) {
   const auto failure = slotfill::FillSlotFile(slotfill::kFileName);
   if (!failure) return 0;
   const std::string line = slotfill::RuntimeErrorLine(*failure);
@@ -21,4 +26,11 @@ int main() {
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fflush(stdout);
   return failure->code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return toolkit::RunMain(toolkit::programs::kSlotfill, toolkit::Screen::Console(),
+                          toolkit::Arguments(argc, argv), Run);
 }

@@ -10,11 +10,14 @@
 #include "support/n1_builder.hpp"
 #include "support/oval_track.hpp"
 #include "support/reshape_run.hpp"
+#include "support/samples.hpp"
 #include "support/unshape_run.hpp"
 
 namespace {
 
+using testing_support::CheckSample;
 using testing_support::N1Builder;
+using testing_support::ReadSample;
 
 // A small car: a box body of eight V01 corners and six F01 faces, a roof of
 // V02 vertices drawn by F02, an empty record, an F11 list of the parts, an
@@ -47,30 +50,11 @@ std::vector<std::uint8_t> BuildCar() {
   return o.Build(root);
 }
 
-void CheckSample(const std::string& name, const std::vector<std::uint8_t>& made) {
-  const std::string path = std::string(SHAPEKIT_SOURCE_DIR) + "/samples/" + name;
-  if (std::getenv("SHAPEKIT_WRITE_SAMPLES") != nullptr) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(made.data()),
-               static_cast<std::streamsize>(made.size()));
-  }
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<std::uint8_t> committed((std::istreambuf_iterator<char>(in)),
-                                            std::istreambuf_iterator<char>());
-  EXPECT_EQ(committed, made) << path << " differs from what the test builds";
-}
-
 TEST(Samples, CarIsMadeByThisCode) {
   const auto car = BuildCar();
   CheckSample("car.3do", car);
   const auto text = testing_support::UnshapeBytes(car);
   EXPECT_FALSE(text.stop);
-}
-
-std::vector<std::uint8_t> ReadSample(const std::string& name) {
-  std::ifstream in(std::string(SHAPEKIT_SOURCE_DIR) + "/samples/" + name, std::ios::binary);
-  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
 }
 
 // The samples the walkthroughs edit go to text and back, and a second round

@@ -115,8 +115,7 @@ TEST(ShapeviewProgram, CommandLine) {
   auto run = RunIn(dir.path(), "shapeview", {"--help"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, shapeview::HelpText());
-  EXPECT_EQ(run.output.rfind("Usage:\n     shapeview [-o <svg file>] <3do file> [<3do file>]\n", 0),
-            0u);
+  EXPECT_EQ(run.output.rfind("Usage: shapeview [-o <svg file>] <3do file> [<3do file>]\n", 0), 0u);
   run = RunIn(dir.path(), "shapeview", {"--version"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output.rfind("shapeview ", 0), 0u);

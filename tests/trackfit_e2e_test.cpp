@@ -91,7 +91,8 @@ class ProgramFolder {
  public:
   explicit ProgramFolder(const std::vector<std::string>& programs) {
     for (const auto& p : programs) {
-      std::filesystem::copy_file(testing_support::ProgramPath(p), dir_ / p);
+      const std::filesystem::path built = testing_support::ProgramPath(p);
+      std::filesystem::copy_file(built, dir_ / built.filename());  // p, or p.exe
     }
     const char* path = std::getenv("PATH");
     old_path_ = path != nullptr ? path : "";
@@ -278,6 +279,7 @@ TEST(TrackfitProgram, MissingHelperPrograms) {
 // argv entry each (no shell: the track name's blanks and operators are
 // just characters), the factor with six decimals.
 TEST(TrackfitProgram, LinescaleArguments) {
+  if (testing_support::ForeignPrograms()) GTEST_SKIP() << "linescale is faked by a shell script";
   TempDir dir;
   const std::string track = "my oval;$(x)";
   const auto fixture = testing_support::BuildOvalTrack();
@@ -303,6 +305,7 @@ TEST(TrackfitProgram, LinescaleArguments) {
 // ran): the object and the TRK file, already replaced, get their old
 // content back.
 TEST(TrackfitProgram, FailedReplacementPutsTheOldFilesBack) {
+  if (testing_support::ForeignPrograms()) GTEST_SKIP() << "linescale is faked by a shell script";
   TrackFolder folder;
   const ProgramFolder bin({"trackfit", "slotfill"});
   bin.dir().Write("linescale",
@@ -322,6 +325,7 @@ TEST(TrackfitProgram, FailedReplacementPutsTheOldFilesBack) {
 // A run killed while linescale works: the track's files are still the old
 // ones (the finished new files wait beside them under temporary names).
 TEST(TrackfitProgram, KilledHalfWayLeavesTheTrack) {
+  if (testing_support::ForeignPrograms()) GTEST_SKIP() << "linescale is faked by a shell script";
   TrackFolder folder;
   const ProgramFolder bin({"trackfit", "slotfill"});
   bin.dir().Write("linescale", std::string("#!/bin/sh\nkill -9 $PPID\n"));

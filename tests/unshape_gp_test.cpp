@@ -10,6 +10,7 @@
 
 #include "support/fixture.hpp"
 #include "support/run.hpp"
+#include "support/samples.hpp"
 #include "support/unshape_convert.hpp"
 
 namespace {
@@ -443,16 +444,7 @@ std::vector<std::uint8_t> TowerSample() {
 }
 
 TEST(UnshapeGP, SampleIsWhatTheBuilderMakes) {
-  const auto bytes = TowerSample();
-  const std::string path = std::string(SHAPEKIT_SOURCE_DIR) + "/samples/tower_gp.3do";
-  if (std::getenv("SHAPEKIT_WRITE_SAMPLES") != nullptr) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-  }
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_EQ(file, bytes) << "regenerate with SHAPEKIT_WRITE_SAMPLES=1";
+  testing_support::CheckSample("tower_gp.3do", TowerSample());
 }
 
 TEST(UnshapeGP, EndToEnd) {

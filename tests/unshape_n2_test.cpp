@@ -10,6 +10,7 @@
 
 #include "support/fixture.hpp"
 #include "support/run.hpp"
+#include "support/samples.hpp"
 #include "support/unshape_convert.hpp"
 
 namespace {
@@ -563,21 +564,8 @@ const std::string kSpanFlavor =
     Flav("F05", 46, {4, 0, 3, 0, 1, 2, 3}) + Flav("F02", 67, {1, 0, 2, 1, 2, 0, 0, 64, 64}) +
     Flav("F18", 100) + Flav("F04", 105, {3, 4, 21, 46}) + Flav("F17", 126, {0, 0, 1, 1, 500, 4});
 
-std::string SamplePath(const char* name) {
-  return std::string(SHAPEKIT_SOURCE_DIR) + "/samples/" + name;
-}
-
 TEST(UnshapeN2, SampleIsWhatTheBuilderMakes) {
-  const auto bytes = SpanSample();
-  const std::string path = SamplePath("span_n2.3do");
-  if (std::getenv("SHAPEKIT_WRITE_SAMPLES") != nullptr) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-  }
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_EQ(file, bytes) << "regenerate with SHAPEKIT_WRITE_SAMPLES=1";
+  testing_support::CheckSample("span_n2.3do", SpanSample());
 }
 
 TEST(UnshapeN2, EndToEnd) {

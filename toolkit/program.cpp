@@ -3,36 +3,76 @@
 #include <new>
 
 #include "toolkit/fatal.hpp"
+#include "toolkit/platform/command_line.hpp"
 
-#ifdef _WIN32
-#include <shellapi.h>
-#include <windows.h>
+#ifndef SHAPEKIT_VERSION
+#define SHAPEKIT_VERSION "unknown"
 #endif
 
 namespace toolkit {
+namespace {
 
-std::vector<std::string> Arguments(int argc, char** argv) {
-  std::vector<std::string> args;
-#ifdef _WIN32
-  (void)argc;
-  (void)argv;
-  int count = 0;
-  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  for (int i = 1; wide != nullptr && i < count; ++i) {
-    const int n = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
-    std::string arg(static_cast<std::size_t>(n > 0 ? n - 1 : 0), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, arg.data(), n, nullptr, nullptr);
-    args.push_back(std::move(arg));
+constexpr std::string_view kEndOfOptions = "--";
+constexpr std::string_view kHelp = "--help";
+constexpr std::string_view kVersion = "--version";
+
+// Appends the lines of `text`, each after `first` (the first line) or
+// `rest` (the others).
+void AppendLines(std::string& out, std::string_view text, std::string_view first,
+                 std::string_view rest) {
+  bool at_first = true;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    out.append(at_first ? first : rest).append(line).push_back('\n');
+    at_first = false;
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
   }
-  LocalFree(wide);
-#else
-  for (int i = 1; i < argc; ++i)
-    args.emplace_back(argv[i]);
-#endif
-  return args;
 }
 
-int RunMain(Screen& screen, const std::vector<std::string>& args,
+bool IsLongOption(std::string_view word) {
+  return word.size() > 2 && word.substr(0, 2) == kEndOfOptions;
+}
+
+// What the standard options ask for: nothing (run the body), the help, the
+// version, or the refusal of an unknown option.
+struct Request {
+  enum class Kind { Run, Help, Version, Unknown } kind = Kind::Run;
+  std::string word;  // the unknown option
+};
+
+// Looks at the words before the first "--" and, for a program without
+// options of its own, takes that "--" out.
+Request TakeStandardOptions(const ProgramInfo& info, std::vector<std::string>& args) {
+  Request request;
+  for (auto it = args.begin(); it != args.end(); ++it) {
+    if (*it == kEndOfOptions) {
+      if (!info.own_options) args.erase(it);
+      break;
+    }
+    if (*it == kHelp || *it == kVersion) {
+      request.kind = *it == kHelp ? Request::Kind::Help : Request::Kind::Version;
+      return request;
+    }
+    if (!info.own_options && IsLongOption(*it) && request.kind == Request::Kind::Run) {
+      // Remembered, not answered yet: a --help further on still wins.
+      request.kind = Request::Kind::Unknown;
+      request.word = *it;
+    }
+  }
+  return request;
+}
+
+std::string UnknownOptionText(const ProgramInfo& info, const std::string& word) {
+  std::string text(info.name);
+  text.append(": unknown option ").append(word).push_back('\n');
+  AppendLines(text, info.usage, "Usage: ", "       ");
+  text.append("Try \"").append(info.name).append(" --help\" for more.\n");
+  return text;
+}
+
+int RunBody(Screen& screen, const std::vector<std::string>& args,
             const std::function<int(const std::vector<std::string>&)>& body) {
   int status = 1;
   try {
@@ -45,6 +85,62 @@ int RunMain(Screen& screen, const std::vector<std::string>& args,
   }
   screen.Flush();
   return status;
+}
+
+}  // namespace
+
+std::string HelpText(const ProgramInfo& info) {
+  std::string text;
+  AppendLines(text, info.usage, "Usage: ", "       ");
+  text.append("       ").append(info.name).append(" --help | --version\n");
+  text.append(info.purpose).append("\n\n");
+  AppendLines(text, info.description, "", "");
+  text.append("\nOptions:\n");
+  AppendLines(text, info.options, "", "");
+  text.append("  --help       show this help and stop\n");
+  text.append("  --version    show the version and stop\n");
+  if (!info.own_options) {
+    text.append("  --           end of the options: every word after it is an argument, even\n");
+    text.append("               one that starts with \"--\" (a file named --help, say)\n");
+  }
+  text.append("\nExit status:\n");
+  AppendLines(text, info.exit_status, "", "");
+  return text;
+}
+
+std::string VersionText(const ProgramInfo& info) {
+  return std::string(info.name) + " (shapekit) " + SHAPEKIT_VERSION + "\n";
+}
+
+std::vector<std::string> Arguments(int argc, char** argv) {
+  return platform::CommandLineArguments(argc, argv);
+}
+
+int RunMain(const ProgramInfo& info, Screen& screen, std::vector<std::string> args,
+            const std::function<int(const std::vector<std::string>&)>& body) {
+  const Request request = TakeStandardOptions(info, args);
+  switch (request.kind) {
+    case Request::Kind::Help:
+      screen.Print(HelpText(info));
+      screen.Flush();
+      return 0;
+    case Request::Kind::Version:
+      screen.Print(VersionText(info));
+      screen.Flush();
+      return 0;
+    case Request::Kind::Unknown:
+      screen.Print(UnknownOptionText(info, request.word));
+      screen.Flush();
+      return 2;
+    case Request::Kind::Run:
+      break;
+  }
+  return RunBody(screen, args, body);
+}
+
+int RunMain(Screen& screen, const std::vector<std::string>& args,
+            const std::function<int(const std::vector<std::string>&)>& body) {
+  return RunBody(screen, args, body);
 }
 
 }  // namespace toolkit

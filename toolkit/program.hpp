@@ -1,20 +1,58 @@
 #pragma once
-// What every program's main shares: the arguments as UTF-8, and the turning
-// of a fatal stop into its screen text and exit status.
+// What every program's main shares: the arguments as UTF-8, the standard
+// options --help, --version and --, and the turning of a fatal stop into its
+// screen text and exit status.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "toolkit/screen.hpp"
 
 namespace toolkit {
 
+// What --help and --version tell about a program (the texts of all of them
+// are in program_info.hpp).
+struct ProgramInfo {
+  std::string_view name;     // "unshape"
+  std::string_view purpose;  // one line
+  // The command line, "unshape <3do file>"; several lines for several forms.
+  std::string_view usage;
+  std::string_view description;  // what it reads, writes and starts
+  std::string_view options;      // help lines of the program's own options, or empty
+  std::string_view exit_status;  // help lines, one per status
+  // The program reads its arguments itself: options of its own (shapeview's
+  // -o FILE), none at all (slotfill ignores them), or names that another
+  // program made (linescale gets trackfit's file names, which may begin with
+  // "--"). Its body then gets every word as typed, "--" included, and only
+  // --help and --version before a "--" are answered for it.
+  bool own_options = false;
+};
+
+// The --help text: usage, purpose, description, options, exit statuses.
+std::string HelpText(const ProgramInfo& info);
+// The --version line: "unshape (shapekit) 1.0.0".
+std::string VersionText(const ProgramInfo& info);
+
 // The command-line arguments after the program name, as UTF-8.
 std::vector<std::string> Arguments(int argc, char** argv);
 
-// Runs body(args). A FatalStop is printed (ReportFatalStop) and gives its
-// exit status; running out of memory or any other failure is reported as a
-// stop too, never as a crash. The screen is flushed at the end.
+// Runs body(args) after the standard options are taken out.
+//
+// Every word before the first "--" that starts with "--" is an option:
+// "--help" and "--version" print their text on standard output, before any
+// banner, and end the run with status 0; any other is refused with status 2.
+// The first "--" is removed and ends the options, so "unshape -- --help"
+// converts a file named "--help". Words that start with one "-" are not
+// options ("trackfit oval -1.5 1.0" has a negative factor).
+//
+// A FatalStop thrown by the body is printed (ReportFatalStop) and gives its
+// exit status; running out of memory is reported as a stop too, never as a
+// crash. The screen is flushed at the end.
+int RunMain(const ProgramInfo& info, Screen& screen, std::vector<std::string> args,
+            const std::function<int(const std::vector<std::string>&)>& body);
+
+// The same without the standard options: every word goes to the body.
 int RunMain(Screen& screen, const std::vector<std::string>& args,
             const std::function<int(const std::vector<std::string>&)>& body);
 

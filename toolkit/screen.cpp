@@ -41,8 +41,7 @@ void Screen::Print(std::string_view text) {
 
 void Screen::Flush() {
   if (sink_ == nullptr || pending_.empty()) return;
-  std::fwrite(pending_.data(), 1, pending_.size(), sink_);
-  std::fflush(sink_);
+  platform::WriteText(sink_, pending_);
   pending_.clear();
 }
 

@@ -1,9 +1,10 @@
 // unshape <3do file>: writes the object's flavor.def and vertex.def.
 #include "toolkit/program.hpp"
+#include "toolkit/program_info.hpp"
 #include "unshape/driver.hpp"
 
 int main(int argc, char** argv) {
   auto& screen = toolkit::Screen::Console();
-  return toolkit::RunMain(screen, toolkit::Arguments(argc, argv),
+  return toolkit::RunMain(toolkit::programs::kUnshape, screen, toolkit::Arguments(argc, argv),
                           [&](const auto& args) { return unshape::Run(screen, args); });
 }

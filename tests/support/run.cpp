@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -78,20 +79,76 @@ std::vector<std::string> TempDir::Files() const {
   return names;
 }
 
-std::string ProgramPath(const std::string& name) {
-  return std::string(SHAPEKIT_BIN_DIR) + "/" + name;
+namespace {
+
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
 }
+
+}  // namespace
+
+std::string ProgramPath(const std::string& name) {
+  std::string path = name;
+  if (name.find('/') == std::string::npos) {
+    const std::string other = Variable("SHAPEKIT_TEST_BIN_DIR");
+    path = (other.empty() ? std::string(SHAPEKIT_BIN_DIR) : other) + "/" + name;
+  }
+  if (!std::filesystem::exists(path) && std::filesystem::exists(path + ".exe")) path += ".exe";
+  return path;
+}
+
+std::vector<std::string> ProgramCommand(const std::string& name) {
+  std::vector<std::string> command;
+  if (ForeignPrograms()) command.push_back(Variable("SHAPEKIT_TEST_RUNNER"));
+  command.push_back(ProgramPath(name));
+  return command;
+}
+
+bool ForeignPrograms() {
+  return !Variable("SHAPEKIT_TEST_RUNNER").empty();
+}
+
+namespace {
+
+// The process's environment with the changes of RunCommand applied.
+std::vector<std::string> ChangedEnvironment(const std::vector<std::string>& changes) {
+  std::vector<std::string> vars;
+  for (char** e = environ; *e != nullptr; ++e)
+    vars.emplace_back(*e);
+  for (const auto& change : changes) {
+    const std::string name = change.substr(0, change.find('='));
+    std::erase_if(
+        vars, [&](const std::string& v) { return v.compare(0, name.size() + 1, name + "=") == 0; });
+    if (change.find('=') != std::string::npos) vars.push_back(change);
+  }
+  return vars;
+}
+
+}  // namespace
 
 RunResult RunIn(const std::filesystem::path& dir, const std::string& program,
                 const std::vector<std::string>& args) {
+  std::vector<std::string> argv = ProgramCommand(program);
+  argv.insert(argv.end(), args.begin(), args.end());
+  RunResult result = RunCommand(argv, dir);
+  if (ForeignPrograms()) std::erase(result.output, '\r');
+  return result;
+}
+
+RunResult RunCommand(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                     const std::vector<std::string>& env) {
   int pipefd[2];
   if (pipe(pipefd) != 0) throw std::runtime_error("pipe");
-  const std::string path = program.find('/') == std::string::npos ? ProgramPath(program) : program;
   std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(path.c_str()));
   for (const auto& a : args)
     argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  std::vector<std::string> vars = ChangedEnvironment(env);
+  std::vector<char*> envp;
+  for (auto& v : vars)
+    envp.push_back(v.data());
+  envp.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -104,14 +161,14 @@ RunResult RunIn(const std::filesystem::path& dir, const std::string& program,
   const auto old = std::filesystem::current_path();
   std::filesystem::current_path(dir);
   pid_t pid = -1;
-  const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   std::filesystem::current_path(old);
   posix_spawn_file_actions_destroy(&actions);
   close(pipefd[1]);
   RunResult result;
   if (rc != 0) {
     close(pipefd[0]);
-    throw std::runtime_error("cannot start " + path);
+    throw std::runtime_error("cannot start " + args[0]);
   }
   char buf[65536];
   ssize_t n;

@@ -1,6 +1,7 @@
 #include "toolkit/platform/files.hpp"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,8 @@
 #include <share.h>
 #include <sys/stat.h>
 #include <windows.h>
+
+#include "toolkit/platform/utf16.hpp"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,19 +23,9 @@
 namespace toolkit::platform {
 namespace {
 
-#ifdef _WIN32
-std::wstring Wide(const std::string& s) {
-  if (s.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::wstring w(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-  return w;
-}
-#endif
-
 std::filesystem::path PathOf(const std::string& s) {
 #ifdef _WIN32
-  return std::filesystem::path(Wide(s));
+  return std::filesystem::path(ToUtf16(s));
 #else
   return std::filesystem::path(s);
 #endif
@@ -43,7 +36,7 @@ std::filesystem::path PathOf(const std::string& s) {
 std::FILE* OpenFile(const std::string& path, const char* mode) {
 #ifdef _WIN32
   const std::string m(mode);
-  return _wfopen(Wide(path).c_str(), std::wstring(m.begin(), m.end()).c_str());
+  return _wfopen(ToUtf16(path).c_str(), std::wstring(m.begin(), m.end()).c_str());
 #else
   return std::fopen(path.c_str(), mode);
 #endif
@@ -63,8 +56,8 @@ std::optional<NewFile> CreateExclusiveBeside(const std::string& target) {
         target + ".tmp" + std::to_string(pid) + "-" + std::to_string((stamp + counter++) % 1000000);
 #ifdef _WIN32
     int fd = -1;
-    if (_wsopen_s(&fd, Wide(name).c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _SH_DENYNO,
-                  _S_IREAD | _S_IWRITE) != 0) {
+    if (_wsopen_s(&fd, ToUtf16(name).c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY,
+                  _SH_DENYNO, _S_IREAD | _S_IWRITE) != 0) {
       if (errno == EEXIST) continue;
       return std::nullopt;
     }
@@ -88,7 +81,7 @@ std::optional<NewFile> CreateExclusiveBeside(const std::string& target) {
 
 bool RenameReplacing(const std::string& from, const std::string& to) {
 #ifdef _WIN32
-  return MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
+  return MoveFileExW(ToUtf16(from).c_str(), ToUtf16(to).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 #else
   return std::rename(from.c_str(), to.c_str()) == 0;

@@ -7,6 +7,9 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "toolkit/platform/utf16.hpp"
+#include "toolkit/platform/windows_quoting.hpp"
 #else
 #include <spawn.h>
 #include <sys/stat.h>
@@ -23,64 +26,43 @@ namespace {
 
 #ifdef _WIN32
 constexpr char kListSeparator = ';';
-const std::string kExeSuffix = ".exe";
-
-std::wstring Wide(const std::string& s) {
-  if (s.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::wstring w(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-  return w;
-}
-
-std::string Narrow(const std::wstring& w) {
-  if (w.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
-                                    nullptr, nullptr);
-  std::string s(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr,
-                      nullptr);
-  return s;
-}
-
-// One argument quoted the way the C runtime's command-line parser splits it
-// back (backslashes doubled before a quote).
-void AppendQuoted(std::wstring& line, const std::wstring& arg) {
-  if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
-    line += arg;
-    return;
-  }
-  line += L'"';
-  std::size_t backslashes = 0;
-  for (wchar_t c : arg) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    if (c == L'"')
-      line.append(backslashes * 2 + 1, L'\\');
-    else
-      line.append(backslashes, L'\\');
-    backslashes = 0;
-    line += c;
-  }
-  line.append(backslashes * 2, L'\\');
-  line += L'"';
-}
+constexpr char kDirSeparator = '\\';
+constexpr std::string_view kExeSuffix = ".exe";
 
 bool IsRunnable(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+  const DWORD attributes = GetFileAttributesW(ToUtf16(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// PATH as UTF-8 (getenv would give it in the ANSI code page).
+std::string SearchPath() {
+  const wchar_t* path = _wgetenv(L"PATH");
+  return path == nullptr ? std::string() : ToUtf8(path);
 }
 #else
 constexpr char kListSeparator = ':';
-const std::string kExeSuffix;
+constexpr char kDirSeparator = '/';
+constexpr std::string_view kExeSuffix;
 
 bool IsRunnable(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
 }
+
+std::string SearchPath() {
+  const char* path = std::getenv("PATH");
+  return path == nullptr ? std::string() : std::string(path);
+}
 #endif
+
+// dir/file, with the names kept as UTF-8 text (a filesystem::path built from
+// a narrow string would read it in the ANSI code page on Windows).
+std::string InFolder(const std::string& dir, const std::string& file) {
+  if (dir.empty()) return file;
+  const char last = dir.back();
+  if (last == '/' || last == kDirSeparator) return dir + file;
+  return dir + kDirSeparator + file;
+}
 
 }  // namespace
 
@@ -90,7 +72,7 @@ std::string ProgramDirectory() {
   const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
   if (n == 0 || n >= buffer.size()) return {};
   buffer.resize(n);
-  return Narrow(std::filesystem::path(buffer).parent_path().wstring());
+  return ToUtf8(std::filesystem::path(buffer).parent_path().wstring());
 #else
   std::error_code ec;
 #if defined(__APPLE__)
@@ -107,22 +89,20 @@ std::string ProgramDirectory() {
 }
 
 std::string FindProgram(const std::string& name) {
-  const std::string file = name + kExeSuffix;
+  const std::string file = name + std::string(kExeSuffix);
   const std::string here = ProgramDirectory();
   if (!here.empty()) {
-    const std::string beside = (std::filesystem::path(here) / file).string();
+    const std::string beside = InFolder(here, file);
     if (IsRunnable(beside)) return beside;
   }
-  const char* path = std::getenv("PATH");
-  if (path == nullptr) return {};
-  const std::string list(path);
+  const std::string list = SearchPath();
   std::size_t start = 0;
-  while (start <= list.size()) {
+  while (start < list.size()) {
     std::size_t end = list.find(kListSeparator, start);
     if (end == std::string::npos) end = list.size();
     const std::string dir = list.substr(start, end - start);
     if (!dir.empty()) {
-      const std::string candidate = (std::filesystem::path(dir) / file).string();
+      const std::string candidate = InFolder(dir, file);
       if (IsRunnable(candidate)) return candidate;
     }
     start = end + 1;
@@ -133,25 +113,31 @@ std::string FindProgram(const std::string& name) {
 std::optional<int> RunProgram(const std::string& name, const std::vector<std::string>& args) {
   const std::string program = FindProgram(name);
   if (program.empty()) return std::nullopt;
+  // Whatever this program has written so far comes before the other's output.
+  std::fflush(nullptr);
 #ifdef _WIN32
-  std::wstring line;
-  AppendQuoted(line, Wide(program));
-  for (const auto& arg : args) {
-    line += L' ';
-    AppendQuoted(line, Wide(arg));
-  }
+  std::wstring line = ToUtf16(WindowsCommandLine(program, args));
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
+  // The child writes to the same standard output and error, be they a
+  // console, a pipe or a file.
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION info{};
-  if (!CreateProcessW(Wide(program).c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+  if (!CreateProcessW(ToUtf16(program).c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                       nullptr, &startup, &info)) {
     return std::nullopt;
   }
-  WaitForSingleObject(info.hProcess, INFINITE);
-  DWORD status = 1;
-  GetExitCodeProcess(info.hProcess, &status);
   CloseHandle(info.hThread);
+  WaitForSingleObject(info.hProcess, INFINITE);
+  DWORD status = 0;
+  const bool known = GetExitCodeProcess(info.hProcess, &status) != 0;
   CloseHandle(info.hProcess);
+  // A program that crashed ends with its exception code (0xC0000005 and
+  // the like), which is no exit status of its own.
+  if (!known || status >= 0xC0000000u) return std::nullopt;
   return static_cast<int>(status);
 #else
   std::vector<char*> argv;
@@ -159,7 +145,6 @@ std::optional<int> RunProgram(const std::string& name, const std::vector<std::st
   for (const auto& arg : args)
     argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
-  std::fflush(nullptr);
   pid_t pid;
   if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
     return std::nullopt;

@@ -1,0 +1,184 @@
+// The standard options of every program: --help and --version answered
+// before the banner, "--" ending the options, unknown options refused, and
+// the help texts of all six programs.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "support/run.hpp"
+#include "support/unshape_run.hpp"
+#include "toolkit/program.hpp"
+#include "toolkit/program_info.hpp"
+
+namespace {
+
+using testing_support::RunIn;
+using testing_support::TempDir;
+using toolkit::ProgramInfo;
+namespace programs = toolkit::programs;
+
+std::vector<std::uint8_t> CarSample() {
+  std::ifstream in(std::string(SHAPEKIT_SOURCE_DIR) + "/samples/car.3do", std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  const std::string s = bytes.str();
+  return {s.begin(), s.end()};
+}
+
+const std::string kUnknownBogus =
+    "unshape: unknown option --bogus\n"
+    "Usage: unshape <3do file>\n"
+    "Try \"unshape --help\" for more.\n";
+
+TEST(ProgramOptions, AnsweredBeforeTheProgramRuns) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string output;
+    int status;
+  };
+  const std::string help = toolkit::HelpText(programs::kUnshape);
+  const std::vector<Case> cases = {
+      {{"--help"}, help, 0},
+      {{"--help", "car.3do"}, help, 0},
+      {{"car.3do", "--help"}, help, 0},
+      {{"--bogus", "--help"}, help, 0},
+      {{"--version"}, "unshape (shapekit) " SHAPEKIT_VERSION "\n", 0},
+      {{"--bogus"}, kUnknownBogus, 2},
+      {{"--bogus", "car.3do"}, kUnknownBogus, 2},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.Write("car.3do", CarSample());
+    const auto run = RunIn(dir.path(), "unshape", c.args);
+    const std::string label = testing::PrintToString(c.args);
+    EXPECT_EQ(run.status, c.status) << label;
+    EXPECT_EQ(run.output, c.output) << label;
+    // Nothing was read or written: no banner, no definition files.
+    EXPECT_EQ(dir.Files(), std::vector<std::string>{"car.3do"}) << label;
+  }
+}
+
+TEST(ProgramOptions, EndOfOptionsLetsAFileBeNamedLikeAnOption) {
+  TempDir dir;
+  const auto bytes = CarSample();
+  dir.Write("--help", bytes);
+  auto run = RunIn(dir.path(), "unshape", {"--", "--help"});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("Processing       --help [N1 3DO File]\n"), std::string::npos)
+      << run.output;
+  const auto expected = testing_support::UnshapeBytes(bytes, "--help");
+  EXPECT_EQ(dir.Read("flavor.def"), expected.flavor);
+  EXPECT_EQ(dir.Read("vertex.def"), expected.vertex);
+
+  // Only the first "--" ends the options; a second one is a file name.
+  run = RunIn(dir.path(), "unshape", {"--", "--"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("ERROR: Can't open file:           --\n"), std::string::npos)
+      << run.output;
+}
+
+TEST(ProgramOptions, WrongArgumentCountsKeepTheSyntaxMessage) {
+  TempDir dir;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {"--"}, {"a.3do", "b.3do"}, {"--", "a.3do", "b.3do"}}) {
+    const auto run = RunIn(dir.path(), "unshape", args);
+    EXPECT_EQ(run.status, 2) << testing::PrintToString(args);
+    EXPECT_TRUE(run.output.ends_with("Syntax error:\n     unshape <3do file>\n\n")) << run.output;
+  }
+  EXPECT_TRUE(dir.Files().empty());
+}
+
+// A program that reads its own options gets every word, "--" included;
+// only --help and --version before a "--" are answered for it.
+TEST(ProgramOptions, ProgramsWithOptionsOfTheirOwnGetEveryWord) {
+  const ProgramInfo own{.name = "viewer",
+                        .purpose = "Shows things.",
+                        .usage = "viewer [-o FILE] <file>",
+                        .description = "Shows a file.",
+                        .options = "  -o FILE      write to FILE",
+                        .exit_status = "  0            shown",
+                        .own_options = true};
+  struct Case {
+    std::vector<std::string> args;
+    bool runs;  // the body runs and gets the words unchanged
+  };
+  const std::vector<Case> cases = {
+      {{"-o", "x.svg", "a.3do"}, true}, {{"--", "--help"}, true}, {{"--output", "a"}, true},
+      {{"-o", "x", "--help"}, false},   {{"--version"}, false},
+  };
+  for (const auto& c : cases) {
+    toolkit::Screen screen(toolkit::Screen::Mode::Log);
+    std::vector<std::string> seen;
+    bool ran = false;
+    const int status = toolkit::RunMain(own, screen, c.args, [&](const auto& args) {
+      ran = true;
+      seen = args;
+      return 7;
+    });
+    const std::string label = testing::PrintToString(c.args);
+    EXPECT_EQ(ran, c.runs) << label;
+    EXPECT_EQ(status, c.runs ? 7 : 0) << label;
+    if (c.runs) {
+      EXPECT_EQ(seen, c.args) << label;
+    }
+  }
+}
+
+TEST(ProgramOptions, StopsInTheBodyKeepTheirExitStatus) {
+  toolkit::Screen screen(toolkit::Screen::Mode::Log);
+  const int status =
+      toolkit::RunMain(programs::kUnshape, screen, {"--", "x"}, [](const auto& args) {
+        EXPECT_EQ(args, std::vector<std::string>{"x"});
+        toolkit::FileError("x");
+        return 0;
+      });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(screen.Captured(), "ERROR: Can't open file:            x\n\n");
+}
+
+// The help texts of all programs, each beside the command line it must
+// show. The full texts are in tests/help/<program>.txt so that a change of
+// wording is read and committed on purpose; SHAPEKIT_WRITE_HELP=1 writes
+// them anew.
+TEST(ProgramHelp, TextsOfAllPrograms) {
+  struct Case {
+    const ProgramInfo* info;
+    std::string command_line;
+  };
+  const std::vector<Case> cases = {
+      {&programs::kUnshape, "unshape <3do file>"},
+      {&programs::kReshape, "reshape <3do file>"},
+      {&programs::kTrackfit, "trackfit <track name> <shrink factor> <elevation factor>"},
+      {&programs::kSlotfill, "slotfill"},
+      {&programs::kLinescale, "linescale <in> <out> <factor>"},
+      {&programs::kShapeview, "shapeview [-o <svg file>] <3do file> [<3do file>]"},
+  };
+  for (const auto& c : cases) {
+    const std::string name(c.info->name);
+    const std::string help = toolkit::HelpText(*c.info);
+    const std::string path = std::string(SHAPEKIT_SOURCE_DIR) + "/tests/help/" + name + ".txt";
+    if (std::getenv("SHAPEKIT_WRITE_HELP") != nullptr)
+      std::ofstream(path, std::ios::binary) << help;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream golden;
+    golden << in.rdbuf();
+    EXPECT_EQ(help, golden.str()) << path;
+
+    EXPECT_TRUE(
+        help.starts_with("Usage: " + c.command_line + "\n       " + name + " --help | --version\n"))
+        << help;
+    EXPECT_EQ(toolkit::VersionText(*c.info), name + " (shapekit) " SHAPEKIT_VERSION "\n");
+    // Plain ASCII lines that fit an 80-column screen without wrapping.
+    std::istringstream lines(help);
+    std::string line;
+    while (std::getline(lines, line)) {
+      EXPECT_LE(line.size(), 79u) << name << ": " << line;
+      for (const char ch : line)
+        EXPECT_TRUE(ch >= 0x20 && ch < 0x7F) << name << ": " << line;
+    }
+  }
+}
+
+}  // namespace
