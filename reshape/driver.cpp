@@ -60,6 +60,10 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
   auto vertex = toolkit::TextReader::FromFile("vertex.def", "VERTEX.TXT");
 
   toolkit::BinaryWriter out;
+  // An object takes about a third of its text; memory that is not used is
+  // never touched.
+  out.Reserve(static_cast<std::size_t>(flavor.Size()) / 2 +
+              static_cast<std::size_t>(vertex.Size()) / 2);
   {
     screen.Print("Creating Temp File ... ");
     screen.Flush();  // slotfill writes to the same screen

@@ -1,6 +1,9 @@
 // The toolkit's field formats, text reading, framing and exact scaling.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <random>
+
 #include "support/fixture.hpp"
 #include "toolkit/binary_reader.hpp"
 #include "toolkit/def_framing.hpp"
@@ -68,7 +71,9 @@ TEST(TextReader, NumbersMustBeWholeDecimalWords) {
       {"4294967295", true, -1}, {"+7", true, 7},
       {"4294967296", false, 0}, {"12a", false, 0},
       {"1.5", false, 0},        {"-", false, 0},
-      {"F01", false, 0},
+      {"F01", false, 0},        {"--5", false, 0},
+      {"+-5", false, 0},        {"-+5", false, 0},
+      {"5-", false, 0},         {"0000000000000000007", false, 0},
   };
   for (const auto& c : cases) {
     toolkit::TextReader r("vertex.def", "VERTEX.TXT", std::string("V01 ") + c.word + "\n");
@@ -83,6 +88,76 @@ TEST(TextReader, NumbersMustBeWholeDecimalWords) {
         EXPECT_EQ(stop.message(), "Invalid number in VERTEX.TXT");
         EXPECT_EQ(stop.where(), "vertex.def, line 1");
       }
+    }
+  }
+}
+
+// ReadLong and ReadInt read a number in one pass; they must give exactly
+// what reading the word and converting it gives: the value, the position,
+// and for anything else the stop with its line. Seeded random texts with
+// runs of blanks, tabs and line ends of every length, and a Ctrl-Z.
+TEST(TextReader, NumbersInOnePassAreTheWordAndItsValue) {
+  std::mt19937 rng(9);
+  const char* words[] = {"0",
+                         "7",
+                         "-12",
+                         "+40",
+                         "65535",
+                         "65536",
+                         "-32768",
+                         "-32769",
+                         "2147483647",
+                         "4294967295",
+                         "4294967296",
+                         "-2147483648",
+                         "-2147483649",
+                         "123456789012345678",
+                         "1234567890123456789",
+                         "--5",
+                         "+",
+                         "12a",
+                         "F01",
+                         "\x01",
+                         "007"};
+  const char* gaps[] = {" ", "  ", "        ", "           ", "\t", "\r\n", " \r\n  ", "\f\v"};
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    for (int i = 0; i < 40; ++i) {
+      text += gaps[rng() % std::size(gaps)];
+      text += words[rng() % std::size(words)];
+    }
+    if (round % 3 == 0) text.insert(rng() % text.size(), "\x1a");
+    const bool ints = round % 2 == 1;
+    toolkit::TextReader fast("flavor.def", "FLAVOR.TXT", text);
+    toolkit::TextReader slow("flavor.def", "FLAVOR.TXT", text);
+    for (int i = 0; i < 45; ++i) {
+      std::optional<std::int64_t> got, want;
+      std::string got_stop, want_stop;
+      try {
+        got = ints ? fast.ReadInt() : fast.ReadLong();
+      } catch (const toolkit::FatalStop& stop) {
+        got_stop = stop.message() + " / " + stop.where();
+      }
+      const auto word = slow.ReadWord();
+      std::int64_t v = 0;
+      if (toolkit::ParseWholeNumber(word, ints ? -32768 : -2147483648LL,
+                                    ints ? 65535 : 4294967295LL, v)) {
+        want = ints ? static_cast<std::int16_t>(v) : static_cast<std::int32_t>(v);
+      } else {
+        // The slow path's stop, through the reader itself.
+        toolkit::TextReader again("flavor.def", "FLAVOR.TXT", text);
+        again.Seek(slow.Offset() - static_cast<std::int32_t>(word.size()));
+        try {
+          ints ? again.ReadInt() : again.ReadLong();
+        } catch (const toolkit::FatalStop& stop) {
+          want_stop = stop.message() + " / " + stop.where();
+        }
+      }
+      ASSERT_EQ(got, want) << "round " << round << " word " << i;
+      ASSERT_EQ(got_stop, want_stop) << "round " << round << " word " << i;
+      if (!got) break;
+      ASSERT_EQ(fast.Offset(), slow.Offset()) << "round " << round << " word " << i;
+      ASSERT_EQ(fast.Where(), slow.Where()) << "round " << round << " word " << i;
     }
   }
 }
@@ -128,6 +203,29 @@ TEST(BinaryReader, ReadsBeyondTheEndGiveZeros) {
   EXPECT_EQ(r.ReadLong(), 0xFF);
   EXPECT_TRUE(r.End());
   EXPECT_EQ(r.ReadLong(), 0);
+}
+
+// The scan for a stop long gives what reading long by long gives, from any
+// start (before the file too) and with a ragged end.
+TEST(BinaryReader, ReadLongsUntilIsTheLongByLongLoop) {
+  auto stop = [](std::int32_t v) { return v < 0; };
+  for (int size = 0; size <= 13; ++size) {
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    for (int i = 0; i < size; ++i)
+      bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i % 5 == 3 ? 0x80 : 1 + i);
+    for (int start = -5; start <= 15; ++start) {
+      toolkit::BinaryReader fast(bytes), slow(bytes);
+      fast.Seek(start);
+      slow.Seek(start);
+      for (int round = 0; round < 4; ++round) {
+        std::int32_t v = 0;
+        while (!stop(v) && !slow.End())
+          v = slow.ReadLong();
+        ASSERT_EQ(fast.ReadLongsUntil(stop), v) << size << " from " << start;
+        ASSERT_EQ(fast.Offset(), slow.Offset()) << size << " from " << start;
+      }
+    }
+  }
 }
 
 TEST(Screen, BannerTitleAtColumn22AndLogForm) {

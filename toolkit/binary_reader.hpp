@@ -44,6 +44,30 @@ class BinaryReader {
     pos_ += 4;
     return static_cast<std::int32_t>(v);
   }
+  // Reads long after long until one satisfies stop(v) or the end of the
+  // file is reached, and returns the last long read (0 when none was):
+  // "v = 0; while (!stop(v) && !End()) v = ReadLong();" without a bounds
+  // check per long.
+  template <typename Stop>
+  std::int32_t ReadLongsUntil(Stop stop) {
+    const auto size = static_cast<std::int64_t>(bytes_.size());
+    std::int32_t v = 0;
+    if (pos_ >= 0) {
+      const std::uint8_t* const data = bytes_.data();
+      while (pos_ + 4 <= size) {
+        const std::uint8_t* p = data + pos_;
+        pos_ += 4;
+        v = static_cast<std::int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) |
+                                      (static_cast<std::uint32_t>(p[3]) << 24));
+        if (stop(v)) return v;
+      }
+    }
+    while (!End()) {
+      v = ReadLong();
+      if (stop(v)) break;
+    }
+    return v;
+  }
   // The long at a position, leaving the current position as it is.
   std::int32_t LongAt(std::int64_t position) const {
     BinaryReader probe(bytes_);

@@ -2,8 +2,13 @@
 // A binary file built in memory. Writers put a zero where a size belongs,
 // note the position, and patch it later: a patch is a write into the buffer,
 // and the file is written once, whole, at the end.
+//
+// The buffer is kept larger than what has been written (its length is
+// Size()), so that a field written at the end is a store and not a resize;
+// Bytes() gives the buffer cut to exactly the bytes written.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -14,45 +19,61 @@ class BinaryWriter {
  public:
   // GetOffset: the current byte position.
   std::int32_t Offset() const { return static_cast<std::int32_t>(pos_); }
+  // Any position; writing past the end fills the gap with zeros.
   void Seek(std::size_t position) { pos_ = position; }
-  void SeekEnd() { pos_ = bytes_.size(); }
-  std::size_t Size() const { return bytes_.size(); }
+  void SeekEnd() { pos_ = size_; }
+  std::size_t Size() const { return size_; }
 
   void WriteLong(std::int32_t v) {
     const auto u = static_cast<std::uint32_t>(v);
     const std::uint8_t b[4] = {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
                                static_cast<std::uint8_t>(u >> 16),
                                static_cast<std::uint8_t>(u >> 24)};
-    WriteBytes(b);
+    Put(b, 4);
   }
   void WriteInt(std::int16_t v) {
     const auto u = static_cast<std::uint16_t>(v);
     const std::uint8_t b[2] = {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8)};
-    WriteBytes(b);
+    Put(b, 2);
   }
   // One byte: the low 8 bits.
-  void WriteShort(std::uint8_t v) { WriteBytes(std::span<const std::uint8_t>(&v, 1)); }
+  void WriteShort(std::uint8_t v) { Put(&v, 1); }
   // The characters, then zero bytes up to 8 (a name of 8 characters has none).
   void WriteShortName(std::string_view name);
   void WriteText(std::string_view text) {
     WriteBytes({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
   }
   void WriteBytes(std::span<const std::uint8_t> b) {
-    if (pos_ == bytes_.size()) {
-      bytes_.insert(bytes_.end(), b.begin(), b.end());
-    } else {
-      if (pos_ + b.size() > bytes_.size()) bytes_.resize(pos_ + b.size());
-      std::copy(b.begin(), b.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(pos_));
-    }
-    pos_ += b.size();
+    if (!b.empty()) Put(b.data(), b.size());
   }
 
-  const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
-  std::vector<std::uint8_t>& Bytes() { return bytes_; }
-  void Reserve(std::size_t n) { bytes_.reserve(n); }
+  // The bytes written, exactly.
+  std::vector<std::uint8_t>& Bytes() {
+    buffer_.resize(size_);
+    return buffer_;
+  }
+  void Reserve(std::size_t n) { buffer_.reserve(n); }
 
  private:
-  std::vector<std::uint8_t> bytes_;
+  void Put(const std::uint8_t* b, std::size_t n) {
+    if (buffer_.size() - pos_ < n || pos_ > buffer_.size()) Grow(pos_ + n);
+    std::memcpy(buffer_.data() + pos_, b, n);
+    pos_ += n;
+    size_ = std::max(size_, pos_);
+  }
+  // Room up to `end` at least, the new bytes zero: within the memory
+  // already taken (Reserve) in steps, so that pages are touched as they are
+  // written, and beyond it by doubling.
+  void Grow(std::size_t end) {
+    constexpr std::size_t kStep = 1 << 16;
+    std::size_t size = std::max({end, 2 * buffer_.size(), kStep});
+    if (end <= buffer_.capacity())
+      size = std::min(std::max(end, buffer_.size() + kStep), buffer_.capacity());
+    buffer_.resize(size);
+  }
+
+  std::vector<std::uint8_t> buffer_;  // the bytes written, then zeros
+  std::size_t size_ = 0;
   std::size_t pos_ = 0;
 };
 

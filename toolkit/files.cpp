@@ -31,13 +31,25 @@ std::string WriteTemporary(const std::string& target, std::span<const std::uint8
   return created->path;
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
+// The whole file into `bytes` (a vector of bytes or a string).
+template <typename Bytes>
+Bytes ReadWhole(const std::string& path) {
   FilePtr file(platform::OpenFile(path, "rb"));
   if (!file) FileError(path);
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t block[1 << 16];
+  // The size the file has now, where it can be told: the bytes are then
+  // read in one go into memory taken once. Whatever the file holds beyond
+  // it (a file still growing, a pipe) is read in blocks after it.
+  std::int64_t expected = 0;
+  if (std::fseek(file.get(), 0, SEEK_END) == 0) {
+    expected = static_cast<std::int64_t>(std::ftell(file.get()));
+    if (expected < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) expected = 0;
+  }
+  if (expected > kMaxInputSize) {
+    QuickEnd(0, 0, "File " + path + " is too large (2 GiB or more)");
+  }
+  Bytes bytes(static_cast<std::size_t>(expected), 0);
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+  char block[1 << 16];
   for (;;) {
     const std::size_t n = std::fread(block, 1, sizeof block, file.get());
     bytes.insert(bytes.end(), block, block + n);
@@ -48,6 +60,16 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
   }
   if (std::ferror(file.get())) FileError(path);
   return bytes;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
+  return ReadWhole<std::vector<std::uint8_t>>(path);
+}
+
+std::string ReadWholeText(const std::string& path) {
+  return ReadWhole<std::string>(path);
 }
 
 std::int32_t GetFileSize(const std::string& path) {

@@ -19,6 +19,8 @@ inline constexpr std::int64_t kMaxInputSize = 0x7FFFFFFF;
 // The whole file; FileError when it cannot be opened or read, QuickEnd at
 // (0, 0) when it is 2 GiB or larger.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
+// The same, as text (a definition file).
+std::string ReadWholeText(const std::string& path);
 // GetFileSize: opens the file as ReadWholeFile would; FileError when it
 // cannot be opened.
 std::int32_t GetFileSize(const std::string& path);

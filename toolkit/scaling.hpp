@@ -7,14 +7,54 @@
 // truncated toward zero. Example: 2134434705 x 0.96f is 2049057270.99999994,
 // which gives 2049057270 (a double product would round up to ...271).
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 
 namespace toolkit {
 
+// A factor taken apart once, for the many fields it multiplies.
+class ExactFactor {
+ public:
+  explicit ExactFactor(float factor);
+
+  // v x factor truncated toward zero; nothing when the result does not fit
+  // a signed 32-bit long (or the factor is not finite).
+  std::optional<std::int32_t> Scale(std::int32_t v) const {
+    if (!finite_) return std::nullopt;
+    if (v == 0 || significand_ == 0) return 0;
+    const std::int64_t product = static_cast<std::int64_t>(v) * significand_;  // < 2^55
+    std::int64_t result;
+    if (shift_ >= 0) {
+      if (shift_ > 31) return std::nullopt;  // |product| >= 1, so the result is >= 2^32
+      const std::int64_t limit = std::numeric_limits<std::int64_t>::max() >> shift_;
+      if (product > limit || product < -limit) return std::nullopt;
+      result = product * (std::int64_t{1} << shift_);
+    } else {
+      const int right = -shift_;
+      if (right >= 63) return 0;
+      // Truncation toward zero: shift the magnitude.
+      const std::int64_t magnitude = (product < 0 ? -product : product) >> right;
+      result = product < 0 ? -magnitude : magnitude;
+    }
+    if (result < std::numeric_limits<std::int32_t>::min() ||
+        result > std::numeric_limits<std::int32_t>::max()) {
+      return std::nullopt;
+    }
+    return static_cast<std::int32_t>(result);
+  }
+
+ private:
+  bool finite_ = true;
+  std::int64_t significand_ = 0;  // 0 for a factor of zero
+  int shift_ = 0;
+};
+
 // v x factor truncated toward zero; nothing when the result does not fit a
 // signed 32-bit long (or the factor is not finite).
-std::optional<std::int32_t> ScaleLong(std::int32_t v, float factor);
+inline std::optional<std::int32_t> ScaleLong(std::int32_t v, float factor) {
+  return ExactFactor(factor).Scale(v);
+}
 
 // A scale factor given as text: the whole text must be a decimal number
 // (optional sign, digits with an optional fraction, an optional exponent:

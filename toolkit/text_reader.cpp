@@ -1,7 +1,9 @@
 #include "toolkit/text_reader.hpp"
 
 #include <algorithm>
-#include <charconv>
+#include <array>
+#include <bit>
+#include <cstring>
 
 #include "toolkit/fatal.hpp"
 #include "toolkit/files.hpp"
@@ -11,8 +13,49 @@
 namespace toolkit {
 namespace {
 
+// The white space of the definition files: blank, tab, LF, VT, FF, CR.
+constexpr std::array<bool, 256> kSpace = [] {
+  std::array<bool, 256> space{};
+  for (const unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'})
+    space[c] = true;
+  return space;
+}();
+
 bool IsSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+  return kSpace[static_cast<unsigned char>(c)];
+}
+
+std::uint64_t Load8(const char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+// Eight characters at a time (little-endian order: the first character in
+// the low byte).
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+constexpr std::uint64_t kZeros = 0x3030303030303030ull;
+
+// How many of the eight characters, from the first, are decimal digits. A
+// carry out of a byte can only come from a byte that is not a digit, so it
+// never hides the first one that is not.
+int DigitRun(std::uint64_t x) {
+  const std::uint64_t above_nine = x + 0x4646464646464646ull;
+  const std::uint64_t at_least_zero = (x | kHighBits) - kZeros;
+  const std::uint64_t other = (above_nine | ~at_least_zero | x) & kHighBits;
+  return other == 0 ? 8 : std::countr_zero(other) >> 3;
+}
+
+// The value of the first n (1..8) characters, all digits: the digits are
+// moved to the high end behind leading zeros (the characters after them,
+// and any borrow they cause, are shifted out), then combined in pairs,
+// fours and eights by multiplications.
+std::uint64_t DigitsValue(std::uint64_t x, int n) {
+  std::uint64_t v = (x - kZeros) << (8 * (8 - n));
+  v = v * 10 + (v >> 8);
+  return (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+          (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+         32;
 }
 
 }  // namespace
@@ -30,11 +73,76 @@ bool ParseWholeNumber(std::string_view word, std::int64_t lo, std::int64_t hi, s
     return false;
   }
   std::int64_t value = 0;
-  const auto result = std::from_chars(word.data() + i, word.data() + word.size(), value);
-  if (result.ec != std::errc() || result.ptr != word.data() + word.size()) return false;
+  for (; i < word.size(); ++i) {
+    const auto digit = static_cast<unsigned char>(word[i] - '0');
+    if (digit > 9) return false;  // one sign only, then digits only
+    value = 10 * value + digit;
+  }
   if (negative) value = -value;
   if (value < lo || value > hi) return false;
   out = value;
+  return true;
+}
+
+std::size_t TextReader::SkipSpace(std::size_t i) const {
+  const char* const text = text_.data();
+  const std::size_t end = end_;
+  for (;;) {
+    // Fields are right-aligned in wide columns: blanks come in runs, eight
+    // of them are passed over at a time.
+    if constexpr (std::endian::native == std::endian::little) {
+      constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
+      while (i + 8 <= end) {
+        const std::uint64_t other = Load8(text + i) ^ kBlanks;
+        if (other != 0) {
+          i += static_cast<std::size_t>(std::countr_zero(other) >> 3);
+          break;
+        }
+        i += 8;
+      }
+    }
+    if (i >= end || !IsSpace(text[i])) return i;
+    ++i;  // a line end or a tab, or a blank near the end of the text
+  }
+}
+
+bool TextReader::ReadWholeNumber(std::int64_t lo, std::int64_t hi, std::int64_t& out) {
+  const char* const text = text_.data();
+  const std::size_t end = end_;
+  std::size_t i = SkipSpace(pos_);
+  const std::size_t start = i;
+  if (i >= end) return false;
+  const bool negative = text[i] == '-';
+  if (negative || text[i] == '+') ++i;
+  const std::size_t digits = i;
+  std::uint64_t value = 0;
+  bool more = true;  // the digits may go on after the first eight
+  if constexpr (std::endian::native == std::endian::little) {
+    if (i + 8 <= end) {
+      const std::uint64_t x = Load8(text + i);
+      const int n = DigitRun(x);
+      if (n == 0) return false;
+      value = DigitsValue(x, n);
+      i += static_cast<std::size_t>(n);
+      more = n == 8;
+    }
+  }
+  if (more) {
+    for (const std::size_t limit = std::min(end, digits + 18); i < limit; ++i) {
+      const auto digit = static_cast<unsigned char>(text[i] - '0');
+      if (digit > 9) break;
+      value = 10 * value + digit;
+    }
+  }
+  // Anything but 1 to 18 digits up to the end of the word is left to the
+  // word-by-word path, which refuses it.
+  if (i == digits || (i < end && !IsSpace(text[i]))) return false;
+  const auto signed_value =
+      negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
+  if (signed_value < lo || signed_value > hi) return false;
+  word_start_ = start;
+  pos_ = i;
+  out = signed_value;
   return true;
 }
 
@@ -44,14 +152,11 @@ TextReader::TextReader(std::string name, std::string label, std::string text)
 }
 
 TextReader TextReader::FromFile(const std::string& path, std::string label) {
-  const auto bytes = ReadWholeFile(path);
-  return TextReader(path, std::move(label), std::string(bytes.begin(), bytes.end()));
+  return TextReader(path, std::move(label), ReadWholeText(path));
 }
 
 std::string_view TextReader::ReadWord() {
-  std::size_t i = pos_;
-  while (i < end_ && IsSpace(text_[i]))
-    ++i;
+  std::size_t i = SkipSpace(pos_);
   const std::size_t start = i;
   while (i < end_ && !IsSpace(text_[i]))
     ++i;
@@ -72,16 +177,16 @@ std::int32_t TextReader::ToLong(std::string_view word) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
 }
 
-std::int32_t TextReader::ReadLong() {
+std::int32_t TextReader::ReadLongByWord() {
   const auto word = ReadWord();
   if (word.empty()) word_start_ = pos_;
   return ToLong(word);
 }
 
-std::int16_t TextReader::ReadInt() {
+std::int16_t TextReader::ReadIntByWord() {
+  std::int64_t v;
   const auto word = ReadWord();
   if (word.empty()) word_start_ = pos_;
-  std::int64_t v;
   if (!ParseWholeNumber(word, -32768, 65535, v)) Stop("Invalid number in " + label_);
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
 }

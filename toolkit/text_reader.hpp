@@ -49,8 +49,20 @@ class TextReader {
   // -2147483648..4294967295 and ints -32768..65535 and keep their low 32 or
   // 16 bits; anything else (a missing word included) stops the run with
   // "Invalid number in <label>".
-  std::int32_t ReadLong();
-  std::int16_t ReadInt();
+  std::int32_t ReadLong() {
+    std::int64_t v;
+    if (ReadWholeNumber(-2147483648LL, 4294967295LL, v)) {
+      return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+    }
+    return ReadLongByWord();
+  }
+  std::int16_t ReadInt() {
+    std::int64_t v;
+    if (ReadWholeNumber(-32768, 65535, v)) {
+      return static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
+    }
+    return ReadIntByWord();
+  }
   // A number word just read, checked as ReadLong does.
   std::int32_t ToLong(std::string_view word);
 
@@ -66,6 +78,16 @@ class TextReader {
   const std::string& label() const { return label_; }
 
  private:
+  // The position of the next character that is not white space.
+  std::size_t SkipSpace(std::size_t i) const;
+  // The next word when it is a whole number in [lo, hi], read in one pass
+  // over its characters; false (nothing read) for anything else.
+  bool ReadWholeNumber(std::int64_t lo, std::int64_t hi, std::int64_t& out);
+  // The word, converted or refused: the path of everything that is not a
+  // plain number.
+  std::int32_t ReadLongByWord();
+  std::int16_t ReadIntByWord();
+
   std::string name_;
   std::string label_;
   std::string text_;

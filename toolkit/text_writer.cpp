@@ -4,14 +4,10 @@
 #include "toolkit/platform/files.hpp"
 
 namespace toolkit {
-namespace {
-constexpr std::size_t kBlock = 1 << 20;
-}
-
 TextWriter::TextWriter(std::string path) : path_(std::move(path)) {
   file_ = platform::OpenFile(path_, "wb");
   if (file_ == nullptr) FileError(path_);
-  buffer_.reserve(kBlock + 4096);
+  buffer_.reserve(kBlock + LineWriter::kStep + 4096);
 }
 
 TextWriter::TextWriter() = default;
@@ -24,6 +20,10 @@ TextWriter::~TextWriter() {
 
 void TextWriter::EndLine() {
   buffer_.append("\r\n");
+  WriteOutIfFull();
+}
+
+void TextWriter::WriteOutIfFull() {
   if (file_ != nullptr && buffer_.size() >= kBlock) {
     WriteOut();
     if (failed_) WriteError(path_);

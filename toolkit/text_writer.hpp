@@ -6,10 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "toolkit/number_format.hpp"
+
 namespace toolkit {
 
 class TextWriter {
  public:
+  // The text goes out in blocks of 256 KiB: few writes, and a buffer that
+  // stays in the cache.
+  static constexpr std::size_t kBlock = 1 << 18;
+
   // Creates the file, or empties an existing one (OpenFileWrite); a file that
   // cannot be created is a FileError.
   explicit TextWriter(std::string path);
@@ -24,10 +30,15 @@ class TextWriter {
   void Write(std::string_view text) { buffer_.append(text); }
   // Ends the line with CR LF.
   void EndLine();
+  // Writes out the text once a block is full; the text must end at a line
+  // end (EndLine does this itself).
+  void WriteOutIfFull();
   // Writes out the rest and closes the file; a failed write is a WriteError.
   void Close();
 
   const std::string& path() const { return path_; }
+  // True for a writer that keeps its text in memory (nothing is written out).
+  bool InMemory() const { return file_ == nullptr; }
   // Everything written, for a writer kept in memory.
   const std::string& Text() const { return buffer_; }
 
@@ -38,6 +49,33 @@ class TextWriter {
   std::FILE* file_ = nullptr;
   std::string buffer_;
   bool failed_ = false;
+};
+
+// Lines written field by field straight into a TextWriter, for passes over
+// many records: AppendField's text, with room taken in large steps instead
+// of one append per field. Nothing else may write to the TextWriter while a
+// LineWriter on it is alive.
+class LineWriter : public FieldWriter {
+ public:
+  // The step of room taken at a time.
+  static constexpr std::size_t kStep = 1 << 16;
+
+  explicit LineWriter(TextWriter& out)
+      : FieldWriter(out.Buffer(), kStep), out_(out), to_file_(!out.InMemory()) {}
+
+  // Ends the line with CR LF (TextWriter::EndLine).
+  void EndLine() {
+    Reserve(0, 0, 2);
+    Text("\r\n");
+    if (to_file_ && Length() >= TextWriter::kBlock) {
+      Finish();
+      out_.WriteOutIfFull();
+    }
+  }
+
+ private:
+  TextWriter& out_;
+  bool to_file_;
 };
 
 }  // namespace toolkit

@@ -123,7 +123,8 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
   screen.Print("DONE\n");
   Intermediates intermediates(files);
 
-  const DefinitionTexts texts = Process3doFile(screen, content.object, files.object, factors);
+  DefinitionTexts texts = Process3doFile(screen, content.object, files.object, factors);
+  const std::string kept = KeptWithoutRescaling(texts.flavor);
   screen.PrintLine();
 
   std::vector<std::uint8_t> object;
@@ -134,7 +135,8 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
     reshape::IdTable table = reshape::IdTable::Create(0, 0);
     intermediates.SlotFileMade();
     screen.Print("DONE\n");
-    object = Build3doFile(screen, texts, files.object, table, content.marked, factors.shrink);
+    object =
+        Build3doFile(screen, std::move(texts), files.object, table, content.marked, factors.shrink);
   }  // the table is unmapped here, before offsets.tmp is removed
   screen.PrintLine();
 
@@ -154,7 +156,6 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
   screen.Print("Deleting Files ... ");
   intermediates.Remove();
   screen.Print("DONE\n");
-  const std::string kept = KeptWithoutRescaling(texts.flavor);
   if (!kept.empty()) screen.Print(kept + "\n");
   screen.PrintLine();
   screen.Print("The track was modified\n\n");

@@ -25,6 +25,10 @@ DefinitionTexts Process3doFile(toolkit::Screen& screen, std::span<const std::uin
                                const std::string& name, Factors factors) {
   toolkit::TextWriter flavor;
   toolkit::TextWriter vertex;
+  // The text of an object takes about three times its bytes; memory taken
+  // and not used is never touched.
+  flavor.Buffer().reserve(2 * object.size() + 4096);
+  vertex.Buffer().reserve(2 * object.size() + 4096);
   toolkit::InitFiles(flavor, vertex, 1);
   unshape::Conversion c{screen, toolkit::BinaryReader(object), flavor, vertex, name};
   c.filesize = c.input.Size();
@@ -33,14 +37,15 @@ DefinitionTexts Process3doFile(toolkit::Screen& screen, std::span<const std::uin
   options.scaling = unshape::N1Scaling{factors.shrink, factors.elevation};
   options.refuse_empty_names = true;
   unshape::ReadN1Object(c, options);
-  return {flavor.Text(), vertex.Text()};
+  return {std::move(flavor.Buffer()), std::move(vertex.Buffer())};
 }
 
-std::vector<std::uint8_t> Build3doFile(toolkit::Screen& screen, const DefinitionTexts& texts,
+std::vector<std::uint8_t> Build3doFile(toolkit::Screen& screen, DefinitionTexts texts,
                                        const std::string& name, reshape::IdTable& table,
                                        const MarkedLists& marked, float shrink) {
-  toolkit::TextReader flavor("flavor.def of " + name, "FLAVOR.TXT", texts.flavor);
-  toolkit::TextReader vertex("vertex.def of " + name, "VERTEX.TXT", texts.vertex);
+  const std::size_t text_size = texts.flavor.size() + texts.vertex.size();
+  toolkit::TextReader flavor("flavor.def of " + name, "FLAVOR.TXT", std::move(texts.flavor));
+  toolkit::TextReader vertex("vertex.def of " + name, "VERTEX.TXT", std::move(texts.vertex));
   reshape::N1WriteOptions options;
   options.labels = {"Creating Header ... ", "Updating Vertices ... ", "Updating Flavors ... ",
                     "Updating Header ... "};
@@ -50,7 +55,7 @@ std::vector<std::uint8_t> Build3doFile(toolkit::Screen& screen, const Definition
   options.flav11 = WriteFlav11(marked, ExpansionFactor(shrink));
   table.set_lookup(reshape::Lookup::StopOnEmpty);
   toolkit::BinaryWriter out;
-  out.Reserve(texts.flavor.size() / 2 + texts.vertex.size() / 2);
+  out.Reserve(text_size / 2);
   reshape::WriteN1Object(screen, out, flavor, vertex, table, options);
   return std::move(out.Bytes());
 }

@@ -41,7 +41,9 @@ DefinitionTexts Process3doFile(toolkit::Screen& screen, std::span<const std::uin
 // object, exactly as long as its content. `name` is the object's file: a
 // stop says where it was caused as "flavor.def of <name>, line N", the
 // line of the flavor.def that unshape writes for the object.
-std::vector<std::uint8_t> Build3doFile(toolkit::Screen& screen, const DefinitionTexts& texts,
+// The texts are taken over (pass them with std::move when they are not
+// needed after).
+std::vector<std::uint8_t> Build3doFile(toolkit::Screen& screen, DefinitionTexts texts,
                                        const std::string& name, reshape::IdTable& table,
                                        const MarkedLists& marked, float shrink);
 

@@ -35,7 +35,7 @@ class Walk {
  public:
   // `out` null: only check that every record lies inside the file.
   Walk(std::span<const std::uint8_t> in, std::vector<std::uint8_t>* out, TrkFactors factors)
-      : in_(in), out_(out), factors_(factors) {}
+      : in_(in), out_(out), shrink_(factors.shrink), elevation_(factors.elevation) {}
 
   void Run() {
     Fields(kHeader, "header");
@@ -90,8 +90,7 @@ class Walk {
     if (field == TrkField::Kept) return;
     const std::int32_t v = LongAt(pos_);
     if (field == TrkField::ShrinkUnlessUnset && v == kTrkUnset) return;
-    const float factor = field == TrkField::Elevation ? factors_.elevation : factors_.shrink;
-    const auto scaled = toolkit::ScaleLong(v, factor);
+    const auto scaled = (field == TrkField::Elevation ? elevation_ : shrink_).Scale(v);
     if (!scaled) {
       std::string message = "Value ";
       toolkit::AppendNumber(message, v, 0);
@@ -122,7 +121,8 @@ class Walk {
 
   std::span<const std::uint8_t> in_;
   std::vector<std::uint8_t>* out_;
-  TrkFactors factors_;
+  toolkit::ExactFactor shrink_;
+  toolkit::ExactFactor elevation_;
   std::int64_t pos_ = 0;
 };
 

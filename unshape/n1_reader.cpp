@@ -1,5 +1,7 @@
 #include "unshape/n1_reader.hpp"
 
+#include <algorithm>
+
 #include "formats/n1_records.hpp"
 #include "toolkit/def_framing.hpp"
 #include "toolkit/number_format.hpp"
@@ -18,9 +20,12 @@ struct Reader {
   Conversion& c;
   const N1ReadOptions& options;
   VertexList list;
+  // The factors taken apart once (1 when not scaling).
+  toolkit::ExactFactor shrink{options.scaling ? options.scaling->shrink : 1.0f};
+  toolkit::ExactFactor elevation{options.scaling ? options.scaling->elevation : 1.0f};
 
-  std::int32_t Scaled(std::int32_t v, float factor, std::int64_t offset) {
-    const auto scaled = toolkit::ScaleLong(v, factor);
+  std::int32_t Scaled(std::int32_t v, const toolkit::ExactFactor& factor, std::int64_t offset) {
+    const auto scaled = factor.Scale(v);
     if (!scaled) {
       std::string message = "Value ";
       toolkit::AppendNumber(message, v, 0);
@@ -32,12 +37,10 @@ struct Reader {
     return *scaled;
   }
 
-  // One long printed as "%12ld", multiplied by `factor` when scaling.
-  void PrintMaybeScaled(bool scale, float factor) {
+  // One long multiplied by `factor`, printed as "%12ld".
+  void PrintScaled(toolkit::FieldWriter& line, const toolkit::ExactFactor& factor) {
     const std::int64_t offset = c.input.Offset();
-    std::int32_t v = c.input.ReadLong();
-    if (scale) v = Scaled(v, factor, offset);
-    toolkit::AppendField(c.flavor.Buffer(), v, kFieldWidth);
+    line.Field(Scaled(c.input.ReadLong(), factor, offset), kFieldWidth);
   }
 
   void ReadNeededFiles() {
@@ -65,35 +68,52 @@ struct Reader {
       list.Register(entry, VertexKind::Empty);
   }
 
-  void ReadChain(std::int64_t) {
+  // F13: every long up to the next one the flavor scan stops at, which is
+  // left for the scan.
+  void ReadChain(toolkit::FieldWriter& line) {
+    constexpr std::size_t kBatch = 64;
+    std::size_t room = 0;
     while (!c.input.End()) {
       const std::int32_t v = c.input.ReadLong();
       if (n1::IsScanStop(v)) {
         c.input.Seek(c.input.Offset() - 4);
         break;
       }
-      toolkit::AppendField(c.flavor.Buffer(), v, kFieldWidth);
+      if (room == 0) {
+        line.Reserve(kBatch, kFieldWidth);
+        room = kBatch;
+      }
+      line.Field(v, kFieldWidth);
+      --room;
     }
   }
 
-  void ReadFlavor(const formats::RecordKind& kind) {
+  void ReadFlavor(const formats::RecordKind& kind, toolkit::LineWriter& line) {
     const std::int64_t offset = c.input.Offset() - 4;
-    PrintHead(c.flavor, kind.keyword, static_cast<std::int32_t>(offset - c.basepos), n1::kIdWidth);
+    // Room for the head, the fixed part and a short tail at once.
+    line.Reserve(kind.fixed_size + 8u, kFieldWidth, kind.keyword.size() + 1);
+    PrintHead(line, kind.keyword, static_cast<std::int32_t>(offset - c.basepos), n1::kIdWidth);
     if (kind.special == formats::Special::N1Chain) {
-      ReadChain(offset);
+      ReadChain(line);
     } else {
       RequireFields(c, kind.fixed_size, 4, kColumn, kRow, kind.keyword, offset);
       std::int32_t count = 0;
-      const bool scaling = options.scaling.has_value();
-      for (std::uint8_t i = 0; i < kind.fixed_size; ++i) {
-        const bool scale = scaling && (kind.shrink_fields >> i & 1u);
-        if (scale) {
-          PrintMaybeScaled(true, options.scaling->shrink);
-        } else {
-          count = PrintLong(c);
+      if (options.scaling) {
+        for (std::uint8_t i = 0; i < kind.fixed_size; ++i) {
+          if (kind.shrink_fields >> i & 1u) {
+            PrintScaled(line, shrink);
+          } else {
+            count = c.input.ReadLong();
+            line.Field(count, kFieldWidth);
+          }
+        }
+      } else {
+        for (std::uint8_t i = 0; i < kind.fixed_size; ++i) {
+          count = c.input.ReadLong();
+          line.Field(count, kFieldWidth);
         }
       }
-      PrintTail(c, kind, count, kColumn, kRow, offset, [&](std::int32_t ref) {
+      PrintTail(c, line, kind, count, kColumn, kRow, offset, [&](std::int32_t ref) {
         switch (kind.tail.vertex_use) {
           case formats::VertexUse::V01:
             if (ref != 0 && ref != -1) list.Register(ref, VertexKind::V01);
@@ -109,51 +129,55 @@ struct Reader {
         }
       });
     }
-    c.flavor.EndLine();
+    line.EndLine();
   }
 
   void ReadFlavors() {
+    toolkit::LineWriter line(c.flavor);
     while (!c.input.End()) {
-      std::int32_t v = 0;
-      while (!n1::IsScanStop(v) && !c.input.End())
-        v = c.input.ReadLong();
-      if (const auto* kind = n1::FlavorByCode(v)) ReadFlavor(*kind);
+      const std::int32_t v = c.input.ReadLongsUntil(n1::IsScanStop);
+      if (const auto* kind = n1::FlavorByCode(v)) ReadFlavor(*kind, line);
     }
   }
 
-  void ReadVertex(const VertexList::Entry& e, bool v02) {
-    auto& line = c.vertex.Buffer();
-    line.append(v02 ? "V02 " : "V01 ");
-    toolkit::AppendField(line, e.id, n1::kIdWidth);
+  void ReadVertex(const VertexList::Entry& e, bool v02, toolkit::LineWriter& line) {
+    line.Reserve(6, kFieldWidth, 4);
+    line.Text(v02 ? "V02 " : "V01 ");
+    line.Field(e.id, n1::kIdWidth);
     c.input.Seek(std::int64_t{c.basepos} + e.id + 4);
-    const bool scaling = options.scaling.has_value();
-    for (int axis = 0; axis < 3; ++axis) {
-      const std::int64_t offset = c.input.Offset();
-      std::int32_t v = c.input.ReadLong();
-      if (scaling)
-        v = Scaled(v, axis < 2 ? options.scaling->shrink : options.scaling->elevation, offset);
-      toolkit::AppendField(line, v, kFieldWidth);
+    if (options.scaling) {
+      for (int axis = 0; axis < 3; ++axis) {
+        const std::int64_t offset = c.input.Offset();
+        const std::int32_t v = c.input.ReadLong();
+        line.Field(Scaled(v, axis < 2 ? shrink : elevation, offset), kFieldWidth);
+      }
+    } else {
+      for (int axis = 0; axis < 3; ++axis)
+        line.Field(c.input.ReadLong(), kFieldWidth);
     }
     if (v02) {
-      toolkit::AppendField(line, c.input.ReadInt(), kFieldWidth);
-      toolkit::AppendField(line, c.input.ReadInt(), kFieldWidth);
+      line.Field(c.input.ReadInt(), kFieldWidth);
+      line.Field(c.input.ReadInt(), kFieldWidth);
     }
-    c.vertex.EndLine();
+    line.EndLine();
   }
 
   void ReadVertices() {
-    for (const auto& e : list.entries()) {
-      if (e.kind == VertexKind::V01) ReadVertex(e, false);
+    toolkit::LineWriter line(c.vertex);
+    const auto& entries = list.entries();
+    for (const auto& e : entries) {
+      if (e.kind == VertexKind::V01) ReadVertex(e, false, line);
     }
-    for (const auto& e : list.entries()) {
+    for (const auto& e : entries) {
       if (e.kind == VertexKind::Empty && e.id != 0) {
-        c.vertex.Write("F00 ");
-        toolkit::AppendField(c.vertex.Buffer(), e.id, n1::kIdWidth);
-        c.vertex.EndLine();
+        line.Reserve(1, n1::kIdWidth, 4);
+        line.Text("F00 ");
+        line.Field(e.id, n1::kIdWidth);
+        line.EndLine();
       }
     }
-    for (const auto& e : list.entries()) {
-      if (e.kind == VertexKind::V02) ReadVertex(e, true);
+    for (const auto& e : entries) {
+      if (e.kind == VertexKind::V02) ReadVertex(e, true, line);
     }
   }
 };
@@ -166,8 +190,11 @@ std::int32_t N1RecordBase(std::int32_t filesize, std::int32_t first_long) {
 }
 
 VertexList ReadN1Object(Conversion& c, const N1ReadOptions& options) {
-  Reader reader{c, options, {}};
   c.basepos = N1RecordBase(c.filesize, c.input.LongAt(0));
+  // The IDs that name a place in the file after the record base.
+  const std::int64_t area =
+      std::clamp<std::int64_t>(std::int64_t{c.filesize} - c.basepos, 0, c.filesize);
+  Reader reader{c, options, VertexList(area)};
   c.screen.Print(options.labels[0]);
   reader.ReadNeededFiles();
   c.screen.Print("DONE\n");

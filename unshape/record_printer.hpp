@@ -3,6 +3,7 @@
 // (keyword and ID), then every field in file order, longs as "%12ld" and ints
 // as "%12d". A record whose fields run past the end of the file is not
 // printed with made-up zeros: the run stops and says where it began.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,12 +18,17 @@ namespace unshape {
 inline constexpr int kFieldWidth = 12;
 
 // "F01" and the ID right-aligned in `id_width` columns, after one blank.
+inline void PrintHead(toolkit::FieldWriter& line, std::string_view keyword, std::int64_t id,
+                      int id_width) {
+  line.Reserve(1, id_width, keyword.size() + 1);
+  line.Text(keyword);
+  line.Text(" ");
+  line.Field(id, id_width);
+}
 inline void PrintHead(toolkit::TextWriter& out, std::string_view keyword, std::int64_t id,
                       int id_width) {
-  auto& line = out.Buffer();
-  line.append(keyword);
-  line.push_back(' ');
-  toolkit::AppendField(line, id, id_width);
+  toolkit::FieldWriter line(out.Buffer());
+  PrintHead(line, keyword, id, id_width);
 }
 
 // "Unexpected end of file in <what> at <offset>" at the reader's status position.
@@ -45,6 +51,11 @@ inline void RequireFields(const Conversion& c, std::int64_t fields, int bytes_ea
   if (fields > 0 && !c.input.Has(fields * bytes_each)) StopTruncated(column, row, what, offset);
 }
 
+// One field of the input: a long, or an int (sign-extended).
+inline std::int32_t ReadField(Conversion& c, formats::Field role) {
+  return role == formats::Field::Int ? c.input.ReadInt() : c.input.ReadLong();
+}
+
 inline std::int32_t PrintLong(Conversion& c) {
   const std::int32_t v = c.input.ReadLong();
   toolkit::AppendField(c.flavor.Buffer(), v, kFieldWidth);
@@ -52,12 +63,9 @@ inline std::int32_t PrintLong(Conversion& c) {
 }
 
 inline std::int32_t PrintField(Conversion& c, formats::Field role) {
-  if (role == formats::Field::Int) {
-    const std::int16_t v = c.input.ReadInt();
-    toolkit::AppendField(c.flavor.Buffer(), v, kFieldWidth);
-    return v;
-  }
-  return PrintLong(c);
+  const std::int32_t v = ReadField(c, role);
+  toolkit::AppendField(c.flavor.Buffer(), v, kFieldWidth);
+  return v;
 }
 
 inline int FieldBytes(formats::Field role) {
@@ -66,32 +74,59 @@ inline int FieldBytes(formats::Field role) {
 
 // Reads and prints the fixed part of `kind`; returns its last field (the
 // count, for kinds with a tail).
-inline std::int32_t PrintFixed(Conversion& c, const formats::RecordKind& kind, int column, int row,
+inline std::int32_t PrintFixed(Conversion& c, toolkit::FieldWriter& line,
+                               const formats::RecordKind& kind, int column, int row,
                                std::int64_t offset) {
   RequireFields(c, kind.fixed_size, 4, column, row, kind.keyword, offset);
+  line.Reserve(kind.fixed_size, kFieldWidth);
   std::int32_t last = 0;
-  for (std::uint8_t i = 0; i < kind.fixed_size; ++i)
-    last = PrintField(c, kind.fixed[i]);
+  for (std::uint8_t i = 0; i < kind.fixed_size; ++i) {
+    last = ReadField(c, kind.fixed[i]);
+    line.Field(last, kFieldWidth);
+  }
   return last;
+}
+inline std::int32_t PrintFixed(Conversion& c, const formats::RecordKind& kind, int column, int row,
+                               std::int64_t offset) {
+  toolkit::FieldWriter line(c.flavor.Buffer());
+  return PrintFixed(c, line, kind, column, row, offset);
 }
 
 // Reads and prints the tail of `kind` for `count`; on_ref(value) is called
-// for every reference of the tail after it is printed. The number of fields
-// is taken exactly, not wrapped to 32 bits: a result of 0 or less means no
-// tail, and a count whose fields cannot all be in the file stops the run.
+// for every reference of the tail after it is printed (it must not write to
+// the flavor file itself). The number of fields is taken exactly, not
+// wrapped to 32 bits: a result of 0 or less means no tail, and a count whose
+// fields cannot all be in the file stops the run.
 template <typename OnRef>
-void PrintTail(Conversion& c, const formats::RecordKind& kind, std::int32_t count, int column,
-               int row, std::int64_t offset, OnRef&& on_ref) {
+void PrintTail(Conversion& c, toolkit::FieldWriter& line, const formats::RecordKind& kind,
+               std::int32_t count, int column, int row, std::int64_t offset, OnRef&& on_ref) {
   if (!kind.HasTail()) return;
   const std::int64_t n = kind.TailFields(count);
   if (n <= 0) return;
   RequireFields(c, n, 4, column, row, kind.keyword, offset);
   const std::uint8_t g = kind.tail.group_size;
-  for (std::int64_t i = 0; i < n; ++i) {
-    const formats::Field role = kind.tail.group[static_cast<std::size_t>(i % g)];
-    const std::int32_t v = PrintField(c, role);
-    if (role == formats::Field::Ref) on_ref(v);
+  // Room is taken for a batch of fields at a time, so that a long list does
+  // not need room for all of it at once.
+  constexpr std::int64_t kBatch = 256;
+  std::uint32_t slot = 0;  // the field's place in its group
+  for (std::int64_t done = 0; done < n;) {
+    const std::int64_t batch = std::min(n - done, kBatch);
+    line.Reserve(static_cast<std::size_t>(batch), kFieldWidth);
+    for (std::int64_t i = 0; i < batch; ++i) {
+      const formats::Field role = kind.tail.group[slot];
+      slot = slot + 1 == g ? 0 : slot + 1;
+      const std::int32_t v = ReadField(c, role);
+      line.Field(v, kFieldWidth);
+      if (role == formats::Field::Ref) on_ref(v);
+    }
+    done += batch;
   }
+}
+template <typename OnRef>
+void PrintTail(Conversion& c, const formats::RecordKind& kind, std::int32_t count, int column,
+               int row, std::int64_t offset, OnRef&& on_ref) {
+  toolkit::FieldWriter line(c.flavor.Buffer());
+  PrintTail(c, line, kind, count, column, row, offset, on_ref);
 }
 
 inline void NoRefAction(std::int32_t) {}

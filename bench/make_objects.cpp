@@ -1,0 +1,73 @@
+// make_objects: writes large valid inputs for the benchmarks.
+//
+//   make_objects n1|n2|gp <bytes> <seed> <file.3do>
+//   make_objects track <bytes> <seed> <name>   (name.3do, name.trk, name.txt)
+//
+// The same arguments give the same bytes on every machine.
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+#include "bench/generator/objects.hpp"
+#include "toolkit/fatal.hpp"
+#include "toolkit/files.hpp"
+#include "toolkit/program.hpp"
+
+namespace {
+
+constexpr const char* kUsage =
+    "     make_objects n1|n2|gp <bytes> <seed> <file.3do>\n"
+    "     make_objects track <bytes> <seed> <name>";
+
+std::int64_t Number(const std::string& text) {
+  std::int64_t v = 0;
+  const auto end = text.data() + text.size();
+  const auto result = std::from_chars(text.data(), end, v);
+  if (result.ec != std::errc() || result.ptr != end || v < 0) toolkit::SyntaxError(kUsage);
+  return v;
+}
+
+void Save(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  toolkit::ReplaceFileContents(path, bytes);
+  std::printf("%-14s %10zu bytes\n", path.c_str(), bytes.size());
+}
+
+int Make(const std::vector<std::string>& args) {
+  if (args.size() != 4) toolkit::SyntaxError(kUsage);
+  const std::string& what = args[0];
+  bench::ObjectOptions options;
+  options.size = Number(args[1]);
+  options.seed = static_cast<std::uint64_t>(Number(args[2]));
+  const std::string& out = args[3];
+  std::vector<std::uint8_t> object;
+  if (what == "n1") {
+    object = bench::MakeN1Object(options);
+  } else if (what == "n2") {
+    object = bench::MakeN2Object(options);
+  } else if (what == "gp") {
+    object = bench::MakeGPObject(options);
+  } else if (what == "track") {
+    auto track = bench::MakeTrack(options);
+    Save(out + ".3do", track.object);
+    Save(out + ".trk", track.trk);
+    Save(out + ".txt", track.txt);
+    object = std::move(track.object);
+  } else {
+    toolkit::SyntaxError(kUsage);
+  }
+  if (what != "track") Save(out, object);
+  const auto range = bench::IdRange(object);
+  if (range >= 0) {
+    std::printf(
+        "  IDs below %lld: %s\n", static_cast<long long>(range),
+        range < bench::kIdLimit ? "reshape can rebuild it" : "beyond the ID table, unshape only");
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto& screen = toolkit::Screen::Console();
+  return toolkit::RunMain(screen, toolkit::Arguments(argc, argv), Make);
+}
