@@ -411,18 +411,7 @@ TEST(UnshapeGP, RandomFilesEndCleanly) {
     codes.push_back(code);
   for (std::int32_t code = 2075; code <= 2082; ++code)
     codes.push_back(code);
-  std::mt19937 rng(7031);
-  int done = 0;
-  for (int i = 0; i < 4000; ++i) {
-    const auto bytes = testing_support::RandomTaggedFile(rng, kMagic, kTags, codes, 4);
-    const auto r = ConvertBytes(bytes);
-    ASSERT_LE(r.output_size, 16 * bytes.size() + 1024) << testing_support::Hex(bytes);
-    if (r.stop) {
-      ASSERT_EQ(r.stop->kind(), toolkit::FatalStop::Kind::QuickEnd);
-    } else {
-      ++done;
-    }
-  }
+  const int done = testing_support::CheckRandomTaggedFiles(7031, 4000, kMagic, kTags, codes, 4);
   EXPECT_GT(done, 100);  // the loop reaches whole conversions, not only stops
 }
 

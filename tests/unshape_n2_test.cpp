@@ -525,18 +525,7 @@ TEST(UnshapeN2, RandomFilesEndCleanly) {
   std::vector<std::int32_t> codes;
   for (std::int32_t code = 0; code <= 23; ++code)
     codes.push_back(code);
-  std::mt19937 rng(20240602);
-  int done = 0;
-  for (int i = 0; i < 4000; ++i) {
-    const auto bytes = testing_support::RandomTaggedFile(rng, kMagic, kTags, codes, 5);
-    const auto r = ConvertBytes(bytes);
-    ASSERT_LE(r.output_size, 16 * bytes.size() + 1024) << testing_support::Hex(bytes);
-    if (r.stop) {
-      ASSERT_EQ(r.stop->kind(), toolkit::FatalStop::Kind::QuickEnd);
-    } else {
-      ++done;
-    }
-  }
+  const int done = testing_support::CheckRandomTaggedFiles(20240602, 4000, kMagic, kTags, codes, 5);
   EXPECT_GT(done, 100);  // the loop reaches whole conversions, not only stops
 }
 

@@ -33,4 +33,11 @@ std::vector<std::uint8_t> RandomTaggedFile(std::mt19937& rng, std::int32_t magic
                                            std::span<const std::string_view> tags,
                                            std::span<const std::int32_t> codes, int head_bytes);
 
+// Converts `rounds` random files of RandomTaggedFile and checks that each run
+// ends with DONE or a QuickEnd and that the definition files stay within a
+// small multiple of the input; returns how many ended with DONE.
+int CheckRandomTaggedFiles(std::uint32_t seed, int rounds, std::int32_t magic,
+                           std::span<const std::string_view> tags,
+                           std::span<const std::int32_t> codes, int head_bytes);
+
 }  // namespace testing_support
