@@ -102,26 +102,13 @@ std::string Hnd(const std::vector<long>& longs) {
 }
 
 void ExpectDone(const Converted& r) {
-  ASSERT_FALSE(r.stop.has_value()) << r.stop->message();
-  EXPECT_EQ(r.type, 3);
-  EXPECT_EQ(r.screen, "Processing      obj.3do [GP 3DO File] DONE\n");
+  testing_support::ExpectDone(r, 3);
 }
 
-struct Case {
-  const char* what;
-  std::vector<std::uint8_t> bytes;
-  std::string flavor;
-  std::string vertex;
-};
+using Case = testing_support::ConvertCase;
 
 void ExpectCases(const std::vector<Case>& cases) {
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const auto r = ConvertBytes(c.bytes);
-    ExpectDone(r);
-    EXPECT_EQ(r.flavor, Crlf(c.flavor));
-    EXPECT_EQ(r.vertex, Crlf(c.vertex));
-  }
+  testing_support::ExpectCases(cases, 3);
 }
 
 TEST(UnshapeGP, WholeFileInEveryOutputLine) {

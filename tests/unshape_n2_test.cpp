@@ -103,9 +103,7 @@ std::string Fil(const char* name) {
 }
 
 void ExpectDone(const Converted& r) {
-  ASSERT_FALSE(r.stop.has_value()) << r.stop->message();
-  EXPECT_EQ(r.type, 2);
-  EXPECT_EQ(r.screen, "Processing      obj.3do [N2 3DO File] DONE\n");
+  testing_support::ExpectDone(r, 2);
 }
 
 TEST(UnshapeN2, SmallWholeFileByteLayoutAndText) {
@@ -260,21 +258,10 @@ TEST(UnshapeN2, EveryKindPrintsItsBodyInFileOrder) {
   EXPECT_EQ(r.flavor, Crlf(expected));
 }
 
-struct Case {
-  const char* what;
-  std::vector<std::uint8_t> bytes;
-  std::string flavor;
-  std::string vertex;
-};
+using Case = testing_support::ConvertCase;
 
 void ExpectCases(const std::vector<Case>& cases) {
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const auto r = ConvertBytes(c.bytes);
-    ExpectDone(r);
-    EXPECT_EQ(r.flavor, Crlf(c.flavor));
-    EXPECT_EQ(r.vertex, Crlf(c.vertex));
-  }
+  testing_support::ExpectCases(cases, 2);
 }
 
 TEST(UnshapeN2, SectionsAndNames) {
