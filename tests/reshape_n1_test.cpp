@@ -165,15 +165,7 @@ TEST(ReshapeN1, TextLayoutDoesNotMatter) {
   EXPECT_EQ(Built(flavor, vertex), plain);
 }
 
-struct StopCase {
-  const char* name;
-  std::string flavor;
-  std::string vertex;
-  const char* message;
-  int column;
-  int row;
-  const char* where;
-};
+using testing_support::StopCase;
 
 TEST(ReshapeN1, FatalStops) {
   const std::string v = "V01 4 1 2 3\n";
@@ -233,14 +225,7 @@ TEST(ReshapeN1, FatalStops) {
       {"a value that is no number", "NUM 0 0 0\nF03 8 1 0x10 3\n", v,
        "Invalid number in FLAVOR.TXT", 24, 9, "flavor.def, line 6"},
   };
-  for (const auto& c : cases) {
-    const auto result = ReshapeText(FlavorDef(c.flavor), VertexDef(1, c.vertex));
-    ASSERT_TRUE(result.stop) << c.name;
-    EXPECT_EQ(result.stop->message(), c.message) << c.name;
-    EXPECT_EQ(result.stop->column(), c.column) << c.name;
-    EXPECT_EQ(result.stop->row(), c.row) << c.name;
-    EXPECT_EQ(result.stop->where(), c.where) << c.name;
-  }
+  testing_support::ExpectStops(cases, 1);
 }
 
 TEST(ReshapeN1, ScreenOfARunAndOfAStop) {

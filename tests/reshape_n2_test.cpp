@@ -143,15 +143,7 @@ TEST(ReshapeN2, BodylessKindsAreRegistered) {
 }
 
 TEST(ReshapeN2, FatalStops) {
-  struct Case {
-    const char* name;
-    std::string flavor;
-    std::string vertex;
-    const char* message;
-    int column;
-    int row;
-    const char* where;
-  } cases[] = {
+  const testing_support::StopCase cases[] = {
       {"unknown keyword in vertex.def", "", "VTX 1 2 3 4\nV01 4 1 2 3\n",
        "Unknown keyword in VERTEX.TXT", 24, 8, "vertex.def, line 7"},
       {"a VTX whose first number touches it", "", "VTX100000 1 2 3\n",
@@ -177,14 +169,7 @@ TEST(ReshapeN2, FatalStops) {
       {"a count that does not match its entries", "F16 4 1 5 6\n", "",
        "Unknown keyword in FLAVOR.TXT", 24, 10, "flavor.def, line 5"},
   };
-  for (const auto& c : cases) {
-    const auto result = ReshapeText(FlavorDef(c.flavor), VertexDef(2, c.vertex));
-    ASSERT_TRUE(result.stop) << c.name;
-    EXPECT_EQ(result.stop->message(), c.message) << c.name;
-    EXPECT_EQ(result.stop->column(), c.column) << c.name;
-    EXPECT_EQ(result.stop->row(), c.row) << c.name;
-    EXPECT_EQ(result.stop->where(), c.where) << c.name;
-  }
+  testing_support::ExpectStops(cases, 2);
 }
 
 TEST(ReshapeN2, TerminalRows) {

@@ -1,5 +1,7 @@
 #include "support/reshape_run.hpp"
 
+#include <gtest/gtest.h>
+
 #include "reshape/driver.hpp"
 #include "reshape/id_table.hpp"
 #include "support/fixture.hpp"
@@ -38,6 +40,17 @@ std::string FlavorDef(const std::string& lines) {
 
 std::string VertexDef(int type, const std::string& lines) {
   return VertexBanner(type) + Crlf(lines);
+}
+
+void ExpectStops(std::span<const StopCase> cases, int type) {
+  for (const auto& c : cases) {
+    const auto result = ReshapeText(FlavorDef(c.flavor), VertexDef(type, c.vertex));
+    ASSERT_TRUE(result.stop) << c.name;
+    EXPECT_EQ(result.stop->message(), c.message) << c.name;
+    EXPECT_EQ(result.stop->column(), c.column) << c.name;
+    EXPECT_EQ(result.stop->row(), c.row) << c.name;
+    EXPECT_EQ(result.stop->where(), c.where) << c.name;
+  }
 }
 
 }  // namespace testing_support

@@ -4,6 +4,7 @@
 // memory, every slot empty.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,5 +28,18 @@ Reshaped ReshapeText(const std::string& flavor, const std::string& vertex,
 // around them (lines given with LF; the files get CR LF).
 std::string FlavorDef(const std::string& lines);
 std::string VertexDef(int type, const std::string& lines);
+
+// A table of definition pairs that must stop, each with its message, the
+// status position of its ERROR mark and the place of the word that caused it.
+struct StopCase {
+  const char* name;
+  std::string flavor;  // lines with LF, wrapped by FlavorDef
+  std::string vertex;  // lines with LF, wrapped by VertexDef(type, ...)
+  const char* message;
+  int column;
+  int row;
+  const char* where;
+};
+void ExpectStops(std::span<const StopCase> cases, int type);
 
 }  // namespace testing_support
