@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "support/banner.hpp"
 #include "support/reshape_run.hpp"
 #include "support/run.hpp"
 
@@ -20,11 +21,7 @@ using testing_support::VertexDef;
 namespace fs = std::filesystem;
 
 std::string Banner() {
-  return " ════╗  ╔═══╗  ╔═══╗\n"
-         "  ═══╣  ║   ║  ║   ║ ** Reshape v5.21 ** \n"
-         "     ║  ║   ║  ║   ║\n"
-         " ════╝  ╚═══╝  ╚═══╝ 3DO objects as plain text, and back again \n" +
-         std::string(78, '-') + "\n";
+  return testing_support::BannerText("Reshape v5.21");
 }
 
 const std::string kRule = std::string(78, '-') + "\n";

@@ -10,6 +10,7 @@
 
 #include "linescale/line_scaler.hpp"
 #include "reshape/id_table.hpp"
+#include "support/banner.hpp"
 #include "support/oval_track.hpp"
 #include "support/run.hpp"
 #include "toolkit/binary_reader.hpp"
@@ -27,11 +28,7 @@ using testing_support::TrackFixture;
 const std::string kRule = std::string(78, '-') + "\n";
 
 std::string Banner() {
-  return " ════╗  ╔═══╗  ╔═══╗\n"
-         "  ═══╣  ║   ║  ║   ║ ** Trackfit v2.0 ** \n"
-         "     ║  ║   ║  ║   ║\n"
-         " ════╝  ╚═══╝  ╚═══╝ 3DO objects as plain text, and back again \n" +
-         kRule;
+  return testing_support::BannerText("Trackfit v2.0");
 }
 
 // The screen of a run up to the step that stops, in the log form.

@@ -1,6 +1,7 @@
 // The built unshape program, run in a temporary folder.
 #include <gtest/gtest.h>
 
+#include "support/banner.hpp"
 #include "support/n1_builder.hpp"
 #include "support/run.hpp"
 #include "support/unshape_run.hpp"
@@ -12,11 +13,7 @@ using testing_support::RunIn;
 using testing_support::TempDir;
 
 std::string Banner() {
-  return " ════╗  ╔═══╗  ╔═══╗\n"
-         "  ═══╣  ║   ║  ║   ║ ** Unshape v6.0 ** \n"
-         "     ║  ║   ║  ║   ║\n"
-         " ════╝  ╚═══╝  ╚═══╝ 3DO objects as plain text, and back again \n" +
-         std::string(78, '-') + "\n";
+  return testing_support::BannerText("Unshape v6.0");
 }
 
 TEST(UnshapeProgram, ConvertsAnN1File) {
