@@ -11,6 +11,7 @@
 #include "support/fixture.hpp"
 #include "support/run.hpp"
 #include "support/samples.hpp"
+#include "support/unshape_checks.hpp"
 #include "support/unshape_convert.hpp"
 
 namespace {

@@ -1,0 +1,35 @@
+#pragma once
+// Checks shared by the tests of the tagged readers (N2 and GP), on top of
+// the in-memory conversion of unshape_convert.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/unshape_convert.hpp"
+
+namespace testing_support {
+
+// A conversion that must end with DONE: its type line and the one-line screen
+// of a tagged variant ("Processing      obj.3do [N2 3DO File] DONE").
+void ExpectDone(const Converted& r, int type);
+
+// A table of conversions that end with DONE, each with its expected texts
+// (LF line ends; compared as CR LF).
+struct ConvertCase {
+  const char* what;
+  std::vector<std::uint8_t> bytes;
+  std::string flavor;
+  std::string vertex;
+};
+void ExpectCases(const std::vector<ConvertCase>& cases, int type);
+
+// Converts `rounds` random files of RandomTaggedFile and checks that each run
+// ends with DONE or a QuickEnd and that the definition files stay within a
+// small multiple of the input; returns how many ended with DONE.
+int CheckRandomTaggedFiles(std::uint32_t seed, int rounds, std::int32_t magic,
+                           std::span<const std::string_view> tags,
+                           std::span<const std::int32_t> codes, int head_bytes);
+
+}  // namespace testing_support
