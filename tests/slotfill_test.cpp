@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "slotfill/slot_file.hpp"
+#include "support/fault_run.hpp"
 #include "support/run.hpp"
 
 namespace {
@@ -41,11 +42,13 @@ TEST(Slotfill, FillsOffsetsTmpWhateverWasThereAndIgnoresArguments) {
 }
 
 TEST(Slotfill, ReadOnlyFileGivesError005AndStaysAsItWas) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write a read-only file";
   TempDir dir;
   dir.Write("offsets.tmp", std::string("old"));
   std::filesystem::permissions(dir / "offsets.tmp", std::filesystem::perms::owner_read);
-  const auto run = RunIn(dir.path(), "slotfill", {});
+  testing_support::OpenToAll(dir.path());
+  testing_support::FaultOptions options;
+  options.unprivileged = true;  // root may write a read-only file: run as nobody then
+  const auto run = testing_support::RunWithFaults(dir.path(), "slotfill", {}, options);
   EXPECT_EQ(run.status, 5);
   EXPECT_EQ(run.output, "Runtime error 005 at 0000:0011.\r\n");
   EXPECT_EQ(dir.Read("offsets.tmp"), "old");
