@@ -42,6 +42,8 @@ TEST(Slotfill, FillsOffsetsTmpWhateverWasThereAndIgnoresArguments) {
 }
 
 TEST(Slotfill, ReadOnlyFileGivesError005AndStaysAsItWas) {
+  if (testing_support::ForeignPrograms())
+    GTEST_SKIP() << "run without privileges on the native build";
   TempDir dir;
   dir.Write("offsets.tmp", std::string("old"));
   std::filesystem::permissions(dir / "offsets.tmp", std::filesystem::perms::owner_read);
