@@ -48,7 +48,7 @@ TEST(NumberFormat, AppendNumberIsPrintf) {
     for (const int width : kWidths) {
       std::string out = "x";
       toolkit::AppendNumber(out, v, width);
-      ASSERT_EQ(out, "x" + Printf(v, width)) << v << " in " << width;
+      ASSERT_EQ(out, std::string("x").append(Printf(v, width))) << v << " in " << width;
     }
   }
 }
@@ -63,7 +63,8 @@ TEST(NumberFormat, AppendFieldAndFieldWriterAgree) {
       for (const auto v : Values()) {
         const bool fills = static_cast<int>(Printf(v, 0).size()) >= width;
         const bool blank = fills && !expected.empty() && expected.back() != ' ';
-        expected += (blank ? " " : "") + Printf(v, width);
+        if (blank) expected += ' ';
+        expected += Printf(v, width);
         toolkit::AppendField(appended, v, width);
         writer.Reserve(1, width);
         writer.Field(v, width);

@@ -43,7 +43,7 @@ std::vector<std::string> All(const std::string& text, const std::string& pattern
        ++it) {
     std::string groups = (*it)[1].str();
     for (std::size_t g = 2; g < it->size(); ++g)
-      groups += " " + (*it)[g].str();
+      groups.append(" ").append((*it)[g].str());
     out.push_back(groups);
   }
   return out;
