@@ -526,57 +526,55 @@ void NoteKinds(std::set<std::string>& seen, const Object& o) {
   if (o.f00 > 0) seen.insert("F00");
 }
 
-TEST(ReshapeRoundTrip, N1ObjectsOfEveryKind) {
-  std::mt19937 rng(4711);
+// One variant's description for the round trip: a random object, where
+// reshape puts its records, its text under given IDs, and its bytes.
+struct VariantModel {
+  Object (*random)(std::mt19937&);
+  Ids (*layout)(const Object&);
+  Text (*text)(const Object&, const Ids&);
+  std::vector<std::uint8_t> (*bytes)(const Object&, const Ids&);
+};
+
+// Definition files under random IDs -> reshape (the bytes the model gives)
+// -> unshape (the model's text under the new IDs) -> reshape (the same bytes
+// again), for `rounds` random objects. Returns the kinds that were used.
+std::set<std::string> CheckRoundTrips(const VariantModel& model, std::uint32_t seed, int rounds) {
+  std::mt19937 rng(seed);
   std::set<std::string> seen;
-  for (int round = 0; round < 300; ++round) {
-    const Object o = RandomN1(rng);
+  for (int round = 0; round < rounds; ++round) {
+    const Object o = model.random(rng);
     NoteKinds(seen, o);
-    const Ids at = N1Layout(o);
-    const Text input = N1Text(o, RandomIds(o, rng));
+    const Ids at = model.layout(o);
+    const Text input = model.text(o, RandomIds(o, rng));
     const auto first = ReshapeText(input.flavor, input.vertex);
-    ASSERT_FALSE(first.stop) << round << ": " << first.stop->message() << " " << first.stop->where()
+    EXPECT_FALSE(first.stop) << round << ": " << first.stop->message() << " " << first.stop->where()
                              << "\n"
                              << input.flavor << input.vertex;
-    ASSERT_EQ(first.bytes, N1Bytes(o, at)) << round << "\n" << input.flavor << input.vertex;
+    if (first.stop) break;
+    EXPECT_EQ(first.bytes, model.bytes(o, at)) << round << "\n" << input.flavor << input.vertex;
 
     const auto text = UnshapeBytes(first.bytes);
-    ASSERT_FALSE(text.stop) << round << ": " << text.stop->message();
-    const Text expected = N1Text(o, at);
+    EXPECT_FALSE(text.stop) << round << ": " << text.stop->message();
+    if (text.stop) break;
+    const Text expected = model.text(o, at);
     EXPECT_EQ(text.flavor, expected.flavor) << round;
     EXPECT_EQ(text.vertex, expected.vertex) << round;
 
     const auto second = ReshapeText(text.flavor, text.vertex);
-    ASSERT_FALSE(second.stop) << round << ": " << second.stop->message();
+    EXPECT_FALSE(second.stop) << round << ": " << second.stop->message();
+    if (second.stop) break;
     EXPECT_EQ(second.bytes, first.bytes) << round;
   }
+  return seen;
+}
+
+TEST(ReshapeRoundTrip, N1ObjectsOfEveryKind) {
+  const auto seen = CheckRoundTrips({RandomN1, N1Layout, N1Text, N1Bytes}, 4711, 300);
   EXPECT_EQ(seen.size(), 20u);  // F01 to F17, V01, V02, F00
 }
 
 TEST(ReshapeRoundTrip, N2ObjectsOfEveryKind) {
-  std::mt19937 rng(1147);
-  std::set<std::string> seen;
-  for (int round = 0; round < 300; ++round) {
-    const Object o = RandomN2(rng);
-    NoteKinds(seen, o);
-    const Ids at = N2Layout(o);
-    const Text input = N2Text(o, RandomIds(o, rng));
-    const auto first = ReshapeText(input.flavor, input.vertex);
-    ASSERT_FALSE(first.stop) << round << ": " << first.stop->message() << " " << first.stop->where()
-                             << "\n"
-                             << input.flavor << input.vertex;
-    ASSERT_EQ(first.bytes, N2Bytes(o, at)) << round << "\n" << input.flavor << input.vertex;
-
-    const auto text = UnshapeBytes(first.bytes);
-    ASSERT_FALSE(text.stop) << round << ": " << text.stop->message();
-    const Text expected = N2Text(o, at);
-    EXPECT_EQ(text.flavor, expected.flavor) << round;
-    EXPECT_EQ(text.vertex, expected.vertex) << round;
-
-    const auto second = ReshapeText(text.flavor, text.vertex);
-    ASSERT_FALSE(second.stop) << round << ": " << second.stop->message();
-    EXPECT_EQ(second.bytes, first.bytes) << round;
-  }
+  const auto seen = CheckRoundTrips({RandomN2, N2Layout, N2Text, N2Bytes}, 1147, 300);
   EXPECT_EQ(seen.size(), 21u);  // F01 to F21
 }
 
