@@ -1,0 +1,25 @@
+#include "toolkit/warnings.hpp"
+
+#include "toolkit/screen.hpp"
+
+namespace toolkit {
+
+void Warnings::Add(std::string text) {
+  ++count_;
+  if (shown_.size() < kShown) shown_.push_back(std::move(text));
+}
+
+std::string Warnings::Text() const {
+  std::string text;
+  for (const auto& line : shown_) text.append("Warning: ").append(line).push_back('\n');
+  if (count_ > shown_.size()) {
+    text += "Warning: " + std::to_string(count_ - shown_.size()) + " more warnings not shown\n";
+  }
+  return text;
+}
+
+void Warnings::Print(Screen& screen) const {
+  if (!empty()) screen.Print(Text());
+}
+
+}  // namespace toolkit
