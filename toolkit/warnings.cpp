@@ -1,5 +1,6 @@
 #include "toolkit/warnings.hpp"
 
+#include "toolkit/number_format.hpp"
 #include "toolkit/screen.hpp"
 
 namespace toolkit {
@@ -13,7 +14,9 @@ std::string Warnings::Text() const {
   std::string text;
   for (const auto& line : shown_) text.append("Warning: ").append(line).push_back('\n');
   if (count_ > shown_.size()) {
-    text += "Warning: " + std::to_string(count_ - shown_.size()) + " more warnings not shown\n";
+    text += "Warning: ";
+    AppendNumber(text, static_cast<long long>(count_ - shown_.size()), 0);
+    text += " more warnings not shown\n";
   }
   return text;
 }
