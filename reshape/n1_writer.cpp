@@ -21,7 +21,7 @@ struct N1Writer {
   const N1WriteOptions& options;
   bool check = false;  // the record area's leading zero long is written
 
-  FieldWriter Fields(toolkit::TextReader& text) { return {out, text, table}; }
+  RecordWriter Fields(toolkit::TextReader& text) { return {out, text, table}; }
 
   void Step(int step) { screen.Print(options.labels[static_cast<std::size_t>(step)]); }
   void Done(int step) {
@@ -101,25 +101,12 @@ struct N1Writer {
     check = true;
   }
 
-  // V01: zero, x, y, z, zero. V02: zero, x, y, z, int, int.
-  void ReadVertex(bool v02) {
+  // A vertex or empty record: its ID, then the fields of its description.
+  void ReadVertex(const formats::RecordKind& kind) {
     CheckFirstTime();
     table.RegisterId(out, vertex);
-    out.WriteLong(0);
     auto fields = Fields(vertex);
-    fields.Repeated(formats::Field::Value, 3);
-    if (v02) {
-      fields.Repeated(formats::Field::Int, 2);
-    } else {
-      out.WriteLong(0);
-    }
-  }
-
-  // F00: an empty record, one zero long.
-  void ReadFlav00() {
-    CheckFirstTime();
-    table.RegisterId(out, vertex);
-    out.WriteLong(0);
+    WriteRecord(kind, fields);
   }
 
   void ReadN1Vertices() {
@@ -132,10 +119,12 @@ struct N1Writer {
       if (word.empty()) break;
       if (word == "REM") {
         vertex.SkipLine();
-      } else if (word == "V01" || word == "V02") {
-        ReadVertex(word == "V02");
-      } else if (word == "F00") {
-        ReadFlav00();
+      } else if (word == n1::kV01.keyword) {
+        ReadVertex(n1::kV01);
+      } else if (word == n1::kV02.keyword) {
+        ReadVertex(n1::kV02);
+      } else if (word == n1::kF00.keyword) {
+        ReadVertex(n1::kF00);
       } else if (!options.lenient) {
         vertex.Stop("Unknown keyword in VERTEX.TXT");
       }
@@ -144,44 +133,18 @@ struct N1Writer {
 
   // --- Flavors.
 
-  // The ID, the code, then the fields in the order of the kind's description.
-  void WriteFlavor(const formats::RecordKind& kind) {
+  // The ID, the code, then the fields in the order of the kind's
+  // description. Returns the keyword that closed an F13 chain, if any.
+  std::string_view WriteFlavor(const formats::RecordKind& kind) {
     const std::int32_t id = table.RegisterId(out, flavor);
     out.WriteLong(kind.code);
     if (kind.code == kFlav11 && options.flav11) {
       options.flav11(out, flavor, table, id);
-      return;
+      return {};
     }
     auto fields = Fields(flavor);
-    const std::int32_t count = fields.Fixed(kind);
-    fields.Tail(kind, count);
-  }
-
-  [[noreturn]] void StopFlav13() {
-    toolkit::QuickEnd(flavor.status_column(), flavor.status_row(), "Unexpected error in Flavor 13",
-                      flavor.Where());
-  }
-
-  // F13: a reference, then value and reference in turn for as long as the
-  // word after a reference is not a keyword. The chain is closed by the next
-  // flavor's keyword, which is returned so that the flavor loop writes that
-  // flavor next, or by a comment line (an empty result).
-  std::string_view ReadN1Flav13(const formats::RecordKind& kind) {
-    table.RegisterId(out, flavor);
-    out.WriteLong(kind.code);
-    for (;;) {
-      std::string_view word = flavor.ReadWord();
-      if (word.empty()) StopFlav13();
-      out.WriteLong(table.Translate(flavor.ToLong(word), flavor));
-      word = flavor.ReadWord();
-      if (word.empty()) StopFlav13();
-      if (word == "REM") {
-        flavor.SkipLine();
-        return {};
-      }
-      if (n1::kVariant.FindByKeyword(word) != nullptr) return word;
-      out.WriteLong(flavor.ToLong(word));
-    }
+    WriteRecord(kind, fields);
+    return fields.closed_by;
   }
 
   void ReadN1Flavors() {
@@ -208,11 +171,7 @@ struct N1Writer {
         if (options.lenient) continue;
         flavor.Stop("Unknown keyword in FLAVOR.TXT");
       }
-      if (kind->special == formats::Special::N1Chain) {
-        pending = ReadN1Flav13(*kind);
-      } else {
-        WriteFlavor(*kind);
-      }
+      pending = WriteFlavor(*kind);
     }
   }
 

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "formats/n1_records.hpp"
+#include "formats/record_walker.hpp"
 #include "toolkit/def_framing.hpp"
 #include "toolkit/fatal.hpp"
 #include "toolkit/text_reader.hpp"
@@ -53,52 +54,49 @@ void ReadVertices(toolkit::TextReader& text, ObjectModel& model, IdIndex& index)
   }
 }
 
-// F13 has no count: its fields are the numbers up to the next keyword.
-void SkipChain(toolkit::TextReader& text) {
-  for (;;) {
-    const std::int32_t before = text.Offset();
-    const auto word = text.ReadWord();
-    std::int64_t value;
-    if (word.empty()) return;
-    if (!toolkit::ParseWholeNumber(word, -2147483648LL, 4294967295LL, value)) {
-      text.Seek(before);
-      return;
-    }
-  }
-}
+// The fields of a flavor line, taken from the text by the kind's
+// description; the references of F01 and F02 lists are the polygon's corners.
+struct FlavorFields {
+  toolkit::TextReader& text;
+  ObjectModel& model;
+  const IdIndex& index;
 
-std::int32_t ReadField(toolkit::TextReader& text, formats::Field role) {
-  return role == formats::Field::Int ? text.ReadInt() : text.ReadLong();
-}
-
-// One flavor line after its keyword: the ID, the fixed fields, the counted
-// tail. The tail of F01 and F02 is the polygon's corner list.
-void ReadFlavor(toolkit::TextReader& text, const formats::RecordKind& kind, ObjectModel& model,
-                const IdIndex& index) {
-  text.ReadLong();  // the flavor's own ID
-  if (kind.special == formats::Special::N1Chain) {
-    SkipChain(text);
-    return;
-  }
-  std::int32_t count = 0;
-  for (std::uint8_t i = 0; i < kind.fixed_size; ++i)
-    count = ReadField(text, kind.fixed[i]);
-  if (!kind.HasTail()) return;
-  const std::int64_t n = kind.TailFields(count);
-  const auto use = kind.tail.vertex_use;
-  const bool polygon = use == formats::VertexUse::V01 || use == formats::VertexUse::V02;
-  for (std::int64_t i = 0; i < n; ++i) {
-    const auto role = kind.tail.group[static_cast<std::uint64_t>(i) % kind.tail.group_size];
-    const std::int32_t value = ReadField(text, role);
-    if (!polygon || value == 0 || value == -1) continue;
+  void Need(std::int64_t, std::int64_t) {}
+  void Room(std::size_t) {}
+  std::int32_t Field(const formats::FieldAt& at) {
+    const std::int32_t value =
+        at.field.role == formats::Field::Int ? text.ReadInt() : text.ReadLong();
+    const bool corner = at.use == formats::VertexUse::V01 || at.use == formats::VertexUse::V02;
+    if (!corner || value == 0 || value == -1) return value;
     const auto found = index.find(value);
     if (found == index.end()) {
       ++model.unresolved;
     } else {
       model.corners.push_back(found->second);
     }
+    return value;
   }
-  if (polygon) model.polygon_ends.push_back(static_cast<std::uint32_t>(model.corners.size()));
+  // F13 has no count: its fields are the numbers up to the next keyword.
+  bool ChainGoesOn(const formats::FieldAt&) {
+    const std::int32_t before = text.Offset();
+    const auto word = text.ReadWord();
+    text.Seek(before);
+    std::int64_t value;
+    return !word.empty() && toolkit::ParseWholeNumber(word, -2147483648LL, 4294967295LL, value);
+  }
+  [[noreturn]] void Invalid(const formats::RecordKind&, std::span<const std::int32_t>) {
+    text.StopAt(0, 0, "Unknown layout");
+  }
+};
+
+void ReadFlavor(toolkit::TextReader& text, const formats::RecordKind& kind, ObjectModel& model,
+                const IdIndex& index) {
+  text.ReadLong();  // the flavor's own ID
+  FlavorFields fields{text, model, index};
+  formats::WalkRecord(kind, fields);
+  const auto use = kind.tail.vertex_use;
+  if (use == formats::VertexUse::V01 || use == formats::VertexUse::V02)
+    model.polygon_ends.push_back(static_cast<std::uint32_t>(model.corners.size()));
 }
 
 // flavor.def: the banner, the NUM line, one FIL line per needed file, then

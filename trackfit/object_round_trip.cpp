@@ -1,7 +1,8 @@
 #include "trackfit/object_round_trip.hpp"
 
-#include <array>
+#include <vector>
 
+#include "formats/n1_records.hpp"
 #include "reshape/n1_writer.hpp"
 #include "toolkit/binary_writer.hpp"
 #include "toolkit/def_framing.hpp"
@@ -12,15 +13,6 @@
 #include "unshape/n1_reader.hpp"
 
 namespace trackfit {
-namespace {
-
-// Flavor kinds that hold no field the round trip scales and that are not
-// references or lists either: their sizes (if any) stay as they were.
-constexpr std::array<std::string_view, 8> kUnscaledKinds = {"F03", "F05", "F06", "F07",
-                                                            "F09", "F10", "F13", "F14"};
-
-}  // namespace
-
 DefinitionTexts Process3doFile(toolkit::Screen& screen, std::span<const std::uint8_t> object,
                                const std::string& name, Factors factors) {
   toolkit::TextWriter flavor;
@@ -61,22 +53,22 @@ std::vector<std::uint8_t> Build3doFile(toolkit::Screen& screen, DefinitionTexts 
 }
 
 std::string KeptWithoutRescaling(std::string_view flavor_text) {
-  std::array<std::int64_t, kUnscaledKinds.size()> counts{};
+  const auto& kinds = formats::n1::kVariant.kinds;
+  std::vector<std::int64_t> counts(kinds.size());
   std::size_t line = 0;
   while (line < flavor_text.size()) {
     const auto end = flavor_text.find('\n', line);
-    const auto keyword = flavor_text.substr(line, 3);
-    for (std::size_t i = 0; i < kUnscaledKinds.size(); ++i) {
-      if (keyword == kUnscaledKinds[i]) ++counts[i];
+    if (const auto* kind = formats::n1::kVariant.FindByKeyword(flavor_text.substr(line, 3))) {
+      ++counts[static_cast<std::size_t>(kind - kinds.data())];
     }
     if (end == std::string_view::npos) break;
     line = end + 1;
   }
   std::string text;
-  for (std::size_t i = 0; i < kUnscaledKinds.size(); ++i) {
-    if (counts[i] == 0) continue;
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    if (counts[i] == 0 || kinds[i].rescale != formats::Rescale::Kept) continue;
     text += text.empty() ? "Kept without rescaling: " : ", ";
-    text.append(kUnscaledKinds[i]);
+    text.append(kinds[i].keyword);
     text += " x ";
     toolkit::AppendNumber(text, counts[i], 0);
   }

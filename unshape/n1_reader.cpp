@@ -1,6 +1,7 @@
 #include "unshape/n1_reader.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "formats/n1_records.hpp"
 #include "toolkit/def_framing.hpp"
@@ -20,28 +21,13 @@ struct Reader {
   Conversion& c;
   const N1ReadOptions& options;
   VertexList list;
-  // The factors taken apart once (1 when not scaling).
-  toolkit::ExactFactor shrink{options.scaling ? options.scaling->shrink : 1.0f};
-  toolkit::ExactFactor elevation{options.scaling ? options.scaling->elevation : 1.0f};
-
-  std::int32_t Scaled(std::int32_t v, const toolkit::ExactFactor& factor, std::int64_t offset) {
-    const auto scaled = factor.Scale(v);
-    if (!scaled) {
-      std::string message = "Value ";
-      toolkit::AppendNumber(message, v, 0);
-      message += " at ";
-      toolkit::AppendNumber(message, offset, 0);
-      message += " does not fit 32 bits when scaled";
-      toolkit::QuickEnd(kColumn, kRow, std::move(message));
-    }
-    return *scaled;
-  }
-
-  // One long multiplied by `factor`, printed as "%12ld".
-  void PrintScaled(toolkit::FieldWriter& line, const toolkit::ExactFactor& factor) {
-    const std::int64_t offset = c.input.Offset();
-    line.Field(Scaled(c.input.ReadLong(), factor, offset), kFieldWidth);
-  }
+  // The factors taken apart once.
+  std::optional<FieldScaler> scaler =
+      options.scaling ? std::optional<FieldScaler>(FieldScaler{
+                            toolkit::ExactFactor(options.scaling->shrink),
+                            toolkit::ExactFactor(options.scaling->elevation), kColumn, kRow})
+                      : std::nullopt;
+  const FieldScaler* Scaler() const { return scaler ? &*scaler : nullptr; }
 
   void ReadNeededFiles() {
     c.input.Seek(8);
@@ -68,67 +54,27 @@ struct Reader {
       list.Register(entry, VertexKind::Empty);
   }
 
-  // F13: every long up to the next one the flavor scan stops at, which is
-  // left for the scan.
-  void ReadChain(toolkit::FieldWriter& line) {
-    constexpr std::size_t kBatch = 64;
-    std::size_t room = 0;
-    while (!c.input.End()) {
-      const std::int32_t v = c.input.ReadLong();
-      if (n1::IsScanStop(v)) {
-        c.input.Seek(c.input.Offset() - 4);
-        break;
-      }
-      if (room == 0) {
-        line.Reserve(kBatch, kFieldWidth);
-        room = kBatch;
-      }
-      line.Field(v, kFieldWidth);
-      --room;
-    }
-  }
-
   void ReadFlavor(const formats::RecordKind& kind, toolkit::LineWriter& line) {
     const std::int64_t offset = c.input.Offset() - 4;
     // Room for the head, the fixed part and a short tail at once.
-    line.Reserve(kind.fixed_size + 8u, kFieldWidth, kind.keyword.size() + 1);
+    line.Reserve(kind.fixed.size() + 8u, kFieldWidth, kind.keyword.size() + 1);
     PrintHead(line, kind.keyword, static_cast<std::int32_t>(offset - c.basepos), n1::kIdWidth);
-    if (kind.special == formats::Special::N1Chain) {
-      ReadChain(line);
-    } else {
-      RequireFields(c, kind.fixed_size, 4, kColumn, kRow, kind.keyword, offset);
-      std::int32_t count = 0;
-      if (options.scaling) {
-        for (std::uint8_t i = 0; i < kind.fixed_size; ++i) {
-          if (kind.shrink_fields >> i & 1u) {
-            PrintScaled(line, shrink);
-          } else {
-            count = c.input.ReadLong();
-            line.Field(count, kFieldWidth);
-          }
-        }
-      } else {
-        for (std::uint8_t i = 0; i < kind.fixed_size; ++i) {
-          count = c.input.ReadLong();
-          line.Field(count, kFieldWidth);
-        }
+    const auto on_ref = [&](std::int32_t ref, formats::VertexUse use) {
+      switch (use) {
+        case formats::VertexUse::V01:
+          if (ref != 0 && ref != -1) list.Register(ref, VertexKind::V01);
+          break;
+        case formats::VertexUse::V02:
+          if (ref != 0 && ref != -1) list.Register(ref, VertexKind::V02);
+          break;
+        case formats::VertexUse::Empty:
+          CheckFlav11(ref);
+          break;
+        case formats::VertexUse::None:
+          break;
       }
-      PrintTail(c, line, kind, count, kColumn, kRow, offset, [&](std::int32_t ref) {
-        switch (kind.tail.vertex_use) {
-          case formats::VertexUse::V01:
-            if (ref != 0 && ref != -1) list.Register(ref, VertexKind::V01);
-            break;
-          case formats::VertexUse::V02:
-            if (ref != 0 && ref != -1) list.Register(ref, VertexKind::V02);
-            break;
-          case formats::VertexUse::Empty:
-            CheckFlav11(ref);
-            break;
-          case formats::VertexUse::None:
-            break;
-        }
-      });
-    }
+    };
+    PrintRecord(c, line, kind, kColumn, kRow, offset, on_ref, Scaler());
     line.EndLine();
   }
 
@@ -140,25 +86,18 @@ struct Reader {
     }
   }
 
-  void ReadVertex(const VertexList::Entry& e, bool v02, toolkit::LineWriter& line) {
+  // A vertex or empty record: its keyword, its ID and the fields behind its
+  // zero long. References past the end of the file read zeros.
+  void ReadVertex(const VertexList::Entry& e, const formats::RecordKind& kind,
+                  toolkit::LineWriter& line) {
     line.Reserve(6, kFieldWidth, 4);
-    line.Text(v02 ? "V02 " : "V01 ");
+    line.Text(kind.keyword);
+    line.Text(" ");
     line.Field(e.id, n1::kIdWidth);
-    c.input.Seek(std::int64_t{c.basepos} + e.id + 4);
-    if (options.scaling) {
-      for (int axis = 0; axis < 3; ++axis) {
-        const std::int64_t offset = c.input.Offset();
-        const std::int32_t v = c.input.ReadLong();
-        line.Field(Scaled(v, axis < 2 ? shrink : elevation, offset), kFieldWidth);
-      }
-    } else {
-      for (int axis = 0; axis < 3; ++axis)
-        line.Field(c.input.ReadLong(), kFieldWidth);
-    }
-    if (v02) {
-      line.Field(c.input.ReadInt(), kFieldWidth);
-      line.Field(c.input.ReadInt(), kFieldWidth);
-    }
+    c.input.Seek(std::int64_t{c.basepos} + e.id);
+    RecordPrinter<decltype(&NoRefAction)> printer{
+        c, line, kColumn, kRow, kind.keyword, e.id, NoRefAction, Scaler(), nullptr, false};
+    formats::WalkRecord(kind, printer);
     line.EndLine();
   }
 
@@ -166,18 +105,13 @@ struct Reader {
     toolkit::LineWriter line(c.vertex);
     const auto& entries = list.entries();
     for (const auto& e : entries) {
-      if (e.kind == VertexKind::V01) ReadVertex(e, false, line);
+      if (e.kind == VertexKind::V01) ReadVertex(e, n1::kV01, line);
     }
     for (const auto& e : entries) {
-      if (e.kind == VertexKind::Empty && e.id != 0) {
-        line.Reserve(1, n1::kIdWidth, 4);
-        line.Text("F00 ");
-        line.Field(e.id, n1::kIdWidth);
-        line.EndLine();
-      }
+      if (e.kind == VertexKind::Empty && e.id != 0) ReadVertex(e, n1::kF00, line);
     }
     for (const auto& e : entries) {
-      if (e.kind == VertexKind::V02) ReadVertex(e, true, line);
+      if (e.kind == VertexKind::V02) ReadVertex(e, n1::kV02, line);
     }
   }
 };

@@ -8,7 +8,9 @@ namespace unshape::tagged {
 namespace {
 
 constexpr std::uint8_t kBlank = 0x20;
-constexpr int kTableEntrySize = 16;  // four longs
+// A section's head after its tag: the reserved long and the length.
+constexpr int kHeadAfterTag =
+    formats::kSectionHead.Bytes() - formats::FieldBytes(formats::Field::Tag);
 
 std::string SectionName(std::string_view section) {
   std::string what = "the ";
@@ -56,7 +58,7 @@ Tag ReadTag(Conversion& c) {
 }
 
 std::int32_t ReadSectionSize(Conversion& c, std::string_view section, std::int64_t tag_offset) {
-  RequireSectionBytes(c, 8, section, tag_offset);
+  RequireSectionBytes(c, kHeadAfterTag, section, tag_offset);
   c.input.Seek(c.input.Offset() + 4);
   return c.input.ReadLong();
 }
@@ -66,28 +68,41 @@ void RequireSectionBytes(const Conversion& c, std::int64_t bytes, std::string_vi
   if (bytes > 0 && !c.input.Has(bytes)) StopInSection(section, tag_offset);
 }
 
+// A table entry's first long has a width of its own.
+struct EntryPrinter : RecordPrinter<decltype(&NoRefAction)> {
+  int first_width;
+  std::int32_t Field(const formats::FieldAt& at) {
+    const std::int32_t v = c.input.ReadLong();
+    line.Field(v, at.index == 0 ? first_width : kFieldWidth);
+    return v;
+  }
+};
+
 void ReadTable(Conversion& c, std::string_view section, std::int64_t tag_offset,
                const TableLine& layout) {
-  const std::int32_t entries = ReadSectionSize(c, section, tag_offset) / kTableEntrySize;
-  RequireSectionBytes(c, std::int64_t{entries} * kTableEntrySize, section, tag_offset);
+  const int entry_size = layout.entry.fixed.Bytes();
+  const std::int32_t entries = ReadSectionSize(c, section, tag_offset) / entry_size;
+  RequireSectionBytes(c, std::int64_t{entries} * entry_size, section, tag_offset);
   for (std::int32_t i = 0; i < entries; ++i) {
     ShowProgress(c);
-    auto& line = c.vertex.Buffer();
-    line.append(layout.keyword);
+    toolkit::FieldWriter line(c.vertex.Buffer());
+    line.Reserve(2, layout.index_width, layout.entry.keyword.size() + 1);
+    line.Text(layout.entry.keyword);
     if (layout.index_width != 0) {
-      line.push_back(' ');
-      toolkit::AppendField(line, i, layout.index_width);
+      line.Text(" ");
+      line.Field(i, layout.index_width);
     }
-    toolkit::AppendField(line, c.input.ReadLong(), layout.first_width);
-    for (int k = 0; k < 3; ++k) {
-      toolkit::AppendField(line, c.input.ReadLong(), kFieldWidth);
-    }
+    EntryPrinter printer{
+        {c, line, kStatusColumn, kStatusRow, layout.entry.keyword, tag_offset, NoRefAction},
+        layout.first_width};
+    formats::WalkRecord(layout.entry, printer);
+    line.Finish();
     c.vertex.EndLine();
   }
 }
 
 void ReadNeededFiles(Conversion& c, std::int64_t tag_offset) {
-  constexpr std::string_view kSection = "STRN";
+  constexpr std::string_view kSection = formats::kStrnSection.name;
   const std::int32_t size = ReadSectionSize(c, kSection, tag_offset);
   RequireSectionBytes(c, size, kSection, tag_offset);
   // The names take size - 1 bytes; the last byte of the block ends it.
@@ -116,10 +131,10 @@ void SkipSpaces(toolkit::BinaryReader& input) {
 }
 
 void ReadFlavors(Conversion& c, std::int64_t tag_offset, const FlavorArea& area) {
-  constexpr std::string_view kSection = "PRIM";
+  constexpr std::string_view kSection = formats::kPrimSection.name;
   // 8 bytes of the section head, then the limit, whose position is the record base.
-  RequireSectionBytes(c, 12, kSection, tag_offset);
-  c.basepos = c.input.Offset() + 8;
+  RequireSectionBytes(c, kHeadAfterTag + 4, kSection, tag_offset);
+  c.basepos = c.input.Offset() + kHeadAfterTag;
   c.input.Seek(c.basepos);
   const std::int32_t limit = c.input.ReadLong();
   // No flavor can begin below ID 4: such a limit at the very end of the file
@@ -139,24 +154,14 @@ void ReadFlavors(Conversion& c, std::int64_t tag_offset, const FlavorArea& area)
       toolkit::AppendNumber(message, c.input.Offset(), 0);
       Stop(std::move(message));
     }
-    PrintHead(c.flavor, kind->keyword, code_offset - c.basepos, area.variant.id_width);
-    if (kind->special != formats::Special::None) {
-      area.read_special(c, *kind, code_offset);
-    } else {
-      const std::int32_t count = PrintFixed(c, *kind, kStatusColumn, kStatusRow, code_offset);
-      PrintTail(c, *kind, count, kStatusColumn, kStatusRow, code_offset, NoRefAction);
+    {
+      toolkit::FieldWriter line(c.flavor.Buffer());
+      PrintHead(line, kind->keyword, code_offset - c.basepos, area.variant.id_width);
+      PrintRecord(c, line, *kind, kStatusColumn, kStatusRow, code_offset, NoRefAction, nullptr,
+                  area.invalid);
     }
     c.flavor.EndLine();
   } while (c.input.Offset() - c.basepos <= limit);
-}
-
-void PrintFields(Conversion& c, formats::Field role, std::int64_t count, std::string_view what,
-                 std::int64_t offset) {
-  if (count <= 0) return;
-  RequireFields(c, count, FieldBytes(role), kStatusColumn, kStatusRow, what, offset);
-  for (std::int64_t i = 0; i < count; ++i) {
-    PrintField(c, role);
-  }
 }
 
 }  // namespace unshape::tagged
