@@ -33,11 +33,12 @@ void ReadGPNeededFiles(Conversion& c, const tagged::Tag& tag) {
 }
 
 // F05's selector K is none of those its description knows.
-std::string UnexpectedSelector(const Conversion& c, std::span<const std::int32_t> fixed) {
+std::string UnexpectedSelector(const toolkit::BinaryReader& input,
+                               std::span<const std::int32_t> fixed) {
   std::string message = "Unexpected value = ";
   toolkit::AppendNumber(message, fixed[1], 0);
   message.append(" in F05 at ");
-  toolkit::AppendNumber(message, c.input.Offset(), 0);
+  toolkit::AppendNumber(message, input.Offset(), 0);
   return message;
 }
 

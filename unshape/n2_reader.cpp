@@ -20,11 +20,11 @@ void ReadN2NeededFiles(Conversion& c, const tagged::Tag& tag) {
 }
 
 // F05's mode is none of those its description knows.
-std::string NewMode(const Conversion& c, std::span<const std::int32_t> fixed) {
+std::string NewMode(const toolkit::BinaryReader& input, std::span<const std::int32_t> fixed) {
   std::string message = "New mode: ";
   toolkit::AppendNumber(message, static_cast<std::int16_t>(fixed[1]), 0);
   message.append(" in Flavor 5 at ");
-  toolkit::AppendNumber(message, c.input.Offset(), 0);
+  toolkit::AppendNumber(message, input.Offset(), 0);
   return message;
 }
 

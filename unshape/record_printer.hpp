@@ -57,67 +57,82 @@ struct FieldScaler {
 
 // The message for a body whose fixed part names no layout (N2 F05's mode,
 // GP F05's selector); the input stands just behind the fixed part.
-using InvalidBody = std::string (*)(const Conversion& c, std::span<const std::int32_t> fixed);
+using InvalidBody = std::string (*)(const toolkit::BinaryReader& input,
+                                    std::span<const std::int32_t> fixed);
 
-// The visitor of formats::WalkRecord that reads the fields from the input
-// and prints them to `line`. on_ref(value, use) is called for every
-// reference of a counted tail after it is printed (it must not write to the
-// flavor file itself).
-template <typename OnRef>
-struct RecordPrinter {
-  Conversion& c;
-  toolkit::FieldWriter& line;
+// The visitor of formats::WalkRecord that reads the fields of a record from
+// the input and hands each value to `out`: out.Room(fields) before a batch,
+// out.Value(at, value) per field (zero longs are passed over).
+template <typename Out>
+struct RecordReader {
+  toolkit::BinaryReader& input;
+  Out& out;
   int column;
   int row;
   std::string_view what;  // the record, for the message when the file ends first
   std::int64_t offset;    // where the record began
-  OnRef on_ref;
   const FieldScaler* scaler = nullptr;
   InvalidBody invalid = nullptr;
   bool checked = true;  // false: fields past the end read as zeros (N1 vertex records)
 
   void Need(std::int64_t, std::int64_t bytes) {
-    if (checked && bytes > 0 && !c.input.Has(bytes)) StopTruncated(column, row, what, offset);
+    if (checked && bytes > 0 && !input.Has(bytes)) StopTruncated(column, row, what, offset);
   }
-  void Room(std::size_t fields) { line.Reserve(fields, kFieldWidth); }
+  void Room(std::size_t fields) { out.Room(fields); }
   std::int32_t Field(const formats::FieldAt& at) {
     std::int32_t v;
     switch (at.field.role) {
       case formats::Field::Zero:
-        c.input.Seek(c.input.Offset() + 4);
+        input.Seek(input.Offset() + 4);
         return 0;
       case formats::Field::Int:
-        v = c.input.ReadInt();
+        v = input.ReadInt();
         break;
       default:
         v = scaler != nullptr && at.field.scale != formats::Scale::Kept
-                ? scaler->Read(c.input, at.field.scale)
-                : c.input.ReadLong();
+                ? scaler->Read(input, at.field.scale)
+                : input.ReadLong();
         break;
     }
-    line.Field(v, kFieldWidth);
-    if (at.part == formats::Part::Tail && at.field.role == formats::Field::Ref) on_ref(v, at.use);
+    out.Value(at, v);
     return v;
   }
   // N1 F13: every long up to the next one the flavor scan stops at, which is
   // left for the scan.
   bool ChainGoesOn(const formats::FieldAt&) {
-    return !c.input.End() && !formats::n1::IsScanStop(c.input.LongAt(c.input.Offset()));
+    return !input.End() && !formats::n1::IsScanStop(input.LongAt(input.Offset()));
   }
   [[noreturn]] void Invalid(const formats::RecordKind&, std::span<const std::int32_t> fixed) {
-    toolkit::QuickEnd(column, row, invalid(c, fixed));
+    toolkit::QuickEnd(column, row, invalid(input, fixed));
   }
 };
 
 inline void NoRefAction(std::int32_t, formats::VertexUse) {}
 
+// Prints every value to the line; on_ref(value, use) is called for every
+// reference of a counted tail after it is printed (it must not write to the
+// flavor file itself).
+template <typename OnRef>
+struct LinePrinter {
+  toolkit::FieldWriter& line;
+  OnRef on_ref;
+  void Room(std::size_t fields) { line.Reserve(fields, kFieldWidth); }
+  void Value(const formats::FieldAt& at, std::int32_t v) {
+    line.Field(v, kFieldWidth);
+    if (at.part == formats::Part::Tail && at.field.role == formats::Field::Ref) on_ref(v, at.use);
+  }
+};
+
 // Reads and prints one record of `kind` (its head already printed).
 template <typename OnRef = decltype(&NoRefAction)>
 void PrintRecord(Conversion& c, toolkit::FieldWriter& line, const formats::RecordKind& kind,
                  int column, int row, std::int64_t offset, OnRef on_ref = NoRefAction,
-                 const FieldScaler* scaler = nullptr, InvalidBody invalid = nullptr) {
-  RecordPrinter<OnRef> printer{c, line, column, row, kind.keyword, offset, on_ref, scaler, invalid};
-  formats::WalkRecord(kind, printer);
+                 const FieldScaler* scaler = nullptr, InvalidBody invalid = nullptr,
+                 bool checked = true) {
+  LinePrinter<OnRef> out{line, on_ref};
+  RecordReader<LinePrinter<OnRef>> reader{c.input, out,    column,  row,    kind.keyword,
+                                          offset,  scaler, invalid, checked};
+  formats::WalkRecord(kind, reader);
 }
 
 }  // namespace unshape

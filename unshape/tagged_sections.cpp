@@ -69,12 +69,12 @@ void RequireSectionBytes(const Conversion& c, std::int64_t bytes, std::string_vi
 }
 
 // A table entry's first long has a width of its own.
-struct EntryPrinter : RecordPrinter<decltype(&NoRefAction)> {
+struct EntryPrinter {
+  toolkit::FieldWriter& line;
   int first_width;
-  std::int32_t Field(const formats::FieldAt& at) {
-    const std::int32_t v = c.input.ReadLong();
+  void Room(std::size_t fields) { line.Reserve(fields, kFieldWidth); }
+  void Value(const formats::FieldAt& at, std::int32_t v) {
     line.Field(v, at.index == 0 ? first_width : kFieldWidth);
-    return v;
   }
 };
 
@@ -92,10 +92,10 @@ void ReadTable(Conversion& c, std::string_view section, std::int64_t tag_offset,
       line.Text(" ");
       line.Field(i, layout.index_width);
     }
-    EntryPrinter printer{
-        {c, line, kStatusColumn, kStatusRow, layout.entry.keyword, tag_offset, NoRefAction},
-        layout.first_width};
-    formats::WalkRecord(layout.entry, printer);
+    EntryPrinter out{line, layout.first_width};
+    RecordReader<EntryPrinter> reader{
+        c.input, out, kStatusColumn, kStatusRow, layout.entry.keyword, tag_offset};
+    formats::WalkRecord(layout.entry, reader);
     line.Finish();
     c.vertex.EndLine();
   }
