@@ -1,11 +1,8 @@
 #pragma once
-// What a picture needs of an N1 object, taken from its definition text: the
-// vertices with their coordinates, every F01 and F02 flavor as the polygon
-// through the vertices it refers to, and the number of records of each kind.
-//
-// The text is the one the N1 reader writes (flavor.def and vertex.def); it is
-// parsed with the record table of the variant, so every flavor line is taken
-// apart by the same description that the reader printed it from.
+// What a picture needs of an N1 object, read from its bytes by the same walk
+// that writes its definition files: the vertices with their coordinates,
+// every F01 and F02 flavor as the polygon through the vertices it refers to,
+// and the number of records of each kind.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -47,10 +44,8 @@ struct ObjectModel {
   std::int64_t Count(std::string_view keyword) const;
 };
 
-// Parses the two definition texts of an N1 object. A text that does not
-// read (a word that is not a number where one belongs, a keyword the
-// variant does not know, a type line other than 1) stops with a FatalStop
-// that says where.
-ObjectModel ParseN1Definitions(std::string flavor_text, std::string vertex_text);
+// The model of an N1 object. An object that the N1 reader stops on (a record
+// that runs past the end of the file) stops here with the same FatalStop.
+ObjectModel ReadN1Model(std::span<const std::uint8_t> bytes);
 
 }  // namespace shapeview

@@ -18,10 +18,6 @@ struct Conversion {
   std::string name;  // the input's name as typed on the command line
   std::int32_t filesize = 0;
   std::int32_t basepos = 0;
-  // Needed-file names must read back from flavor.def as the same word (see
-  // PrintFileName); a reader whose text is never read back (a viewer) may
-  // take them as they are.
-  bool names_read_back = true;
 };
 
 // The readers of the three variants; each writes the banners and the type

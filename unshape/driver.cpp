@@ -15,9 +15,8 @@ Variant DetectVariant(std::int32_t first_long) {
 }
 
 void Convert(toolkit::Screen& screen, std::span<const std::uint8_t> bytes, const std::string& name,
-             toolkit::TextWriter& flavor, toolkit::TextWriter& vertex, FileNames names) {
+             toolkit::TextWriter& flavor, toolkit::TextWriter& vertex) {
   Conversion c{screen, toolkit::BinaryReader(bytes), flavor, vertex, name};
-  c.names_read_back = names == FileNames::MustReadBack;
   c.filesize = c.input.Size();
   c.input.Seek(0);
   const std::int32_t first = c.input.ReadLong();

@@ -21,17 +21,9 @@ Variant DetectVariant(std::int32_t first_long);
 // status; fatal stops are thrown (toolkit::RunMain prints them).
 int Run(toolkit::Screen& screen, const std::vector<std::string>& args);
 
-// What a conversion does with a needed-file name that would not read back
-// from flavor.def as the same word.
-enum class FileNames {
-  MustReadBack,  // the run stops there (unshape, trackfit)
-  AsTheyAre,     // written as they are, for text that is only looked at
-};
-
 // One conversion of bytes already in memory into two writers (tests,
-// fuzzing, the viewer).
+// fuzzing).
 void Convert(toolkit::Screen& screen, std::span<const std::uint8_t> bytes, const std::string& name,
-             toolkit::TextWriter& flavor, toolkit::TextWriter& vertex,
-             FileNames names = FileNames::MustReadBack);
+             toolkit::TextWriter& flavor, toolkit::TextWriter& vertex);
 
 }  // namespace unshape

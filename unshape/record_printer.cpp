@@ -15,7 +15,7 @@ void PrintFileName(Conversion& c, std::string_view name, int column, int row, st
   constexpr std::string_view kNotInAWord = " \t\n\v\f\r\x1a";
   const bool unreadable =
       (refuse_empty && name.empty()) || name.find_first_of(kNotInAWord) != std::string_view::npos;
-  if (unreadable && c.names_read_back) {
+  if (unreadable) {
     std::string message = "File name at ";
     toolkit::AppendNumber(message, offset, 0);
     message.append(" cannot be written as one word");

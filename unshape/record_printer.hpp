@@ -37,9 +37,8 @@ inline void PrintHead(toolkit::FieldWriter& line, std::string_view keyword, std:
 // line break, vertical tab, form feed) or a Ctrl-Z (which ends a definition
 // file) would come back as something else, and could turn the rest of the
 // file into other records or cut it off. Such a name stops the run at the
-// reader's status position, with the name's offset, unless the conversion
-// takes names as they are. An empty name is written as blanks unless
-// `refuse_empty`.
+// reader's status position, with the name's offset. An empty name is
+// written as blanks unless `refuse_empty`.
 void PrintFileName(Conversion& c, std::string_view name, int column, int row, std::int64_t offset,
                    bool refuse_empty = false);
 
