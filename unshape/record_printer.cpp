@@ -29,16 +29,8 @@ void PrintFileName(Conversion& c, std::string_view name, int column, int row, st
 std::int32_t FieldScaler::Read(toolkit::BinaryReader& input, formats::Scale scale) const {
   const std::int64_t at = input.Offset();
   const std::int32_t v = input.ReadLong();
-  const auto scaled = (scale == formats::Scale::Elevation ? elevation : shrink).Scale(v);
-  if (!scaled) {
-    std::string message = "Value ";
-    toolkit::AppendNumber(message, v, 0);
-    message += " at ";
-    toolkit::AppendNumber(message, at, 0);
-    message += " does not fit 32 bits when scaled";
-    toolkit::QuickEnd(column, row, std::move(message));
-  }
-  return *scaled;
+  return toolkit::ScaleOrStop(scale == formats::Scale::Elevation ? elevation : shrink, v, at,
+                              column, row);
 }
 
 }  // namespace unshape
