@@ -286,8 +286,8 @@ void ExpectBytes(const std::string& what, const std::vector<std::uint8_t>& actua
   while (at < actual.size() && at < expected.bytes.size() && actual[at] == expected.bytes[at])
     ++at;
   const Row* row = rows[expected.PieceAt(at)];
-  ADD_FAILURE() << what << ": first byte that differs is " << at << ", in " << row->label << " ("
-                << row->bytes << ")\nactual:\n"
+  ADD_FAILURE() << what << ": first byte that differs is " << at << ", in " << row->label
+                << "\nactual:\n"
                 << Hex(actual) << "\nexpected:\n"
                 << Hex(expected.bytes);
 }
@@ -336,6 +336,31 @@ TEST(RecordGolden, TrackfitScaling) {
   EXPECT_EQ(r.kept,
             "Kept without rescaling: F03 x 1, F05 x 1, F06 x 1, F07 x 1, F09 x 1, F10 x 1, "
             "F13 x 1, F14 x 1");
+}
+
+// The readers and writers take the last field of a kind's fixed part as
+// the count of its tail, whatever role the table gives it; the role is what
+// tells every other user of the tables (the object generators of the fuzz
+// seeds and the benchmarks) which field sizes the record. So the two must
+// agree: a kind with a tail ends its fixed part with its only count, and a
+// count stands nowhere else (N2 F02, whose routine reads its count third
+// and last, included).
+TEST(RecordGolden, CountIsTheLastFixedField) {
+  for (const auto* variant :
+       {&formats::n1::kVariant, &formats::n2::kVariant, &formats::gp::kVariant}) {
+    for (const auto& kind : variant->kinds) {
+      SCOPED_TRACE(std::string(kind.keyword) + " of code " + std::to_string(kind.code));
+      for (std::uint8_t i = 0; i + 1 < kind.fixed_size; ++i)
+        EXPECT_TRUE(kind.fixed[i] != formats::Field::Count) << "a count before the last field";
+      if (kind.HasTail()) {
+        ASSERT_GT(kind.fixed_size, 0);
+        EXPECT_TRUE(kind.fixed[kind.fixed_size - 1u] == formats::Field::Count)
+            << "the last fixed field, which sizes the tail, is not a count";
+      }
+      for (std::uint8_t i = 0; i < kind.tail.group_size; ++i)
+        EXPECT_TRUE(kind.tail.group[i] != formats::Field::Count) << "a count in the tail";
+    }
+  }
 }
 
 }  // namespace
