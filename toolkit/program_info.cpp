@@ -18,7 +18,7 @@ constexpr ProgramInfo kUnshape{
         "Each record line starts with a keyword and the record's ID; lines that start\n"
         "with REM are comments. Change the numbers with any text editor, then build\n"
         "the object again with \"reshape <3do file>\" (N1 and N2 objects). The 3DO file\n"
-        "itself is only read.\n"
+        "itself is only read. \"unshape -\" reads the object from standard input.\n"
         "Example: unshape car.3do",
     .options = "",
     .exit_status =
@@ -140,6 +140,7 @@ constexpr ProgramInfo kShapeview{
         "With two objects both are drawn on the same axes, the first faint and the\n"
         "second strong, to compare a track before and after trackfit, or an object\n"
         "before and after an edit; the picture is named after the second.\n"
+        "\"-\" reads an object from standard input; its picture then needs -o.\n"
         "A summary goes to standard output: the record counts by kind, the bounding\n"
         "box of each object and, with two objects, the ratios of their extents in x,\n"
         "y and z.\n"

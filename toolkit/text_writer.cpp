@@ -1,12 +1,11 @@
 #include "toolkit/text_writer.hpp"
 
 #include "toolkit/fatal.hpp"
-#include "toolkit/platform/files.hpp"
+#include "toolkit/files.hpp"
 
 namespace toolkit {
 TextWriter::TextWriter(std::string path) : path_(std::move(path)) {
-  file_ = platform::OpenFile(path_, "wb");
-  if (file_ == nullptr) FileError(path_);
+  file_ = CreateOwnFile(path_);
   buffer_.reserve(kBlock + LineWriter::kStep + 4096);
 }
 

@@ -16,8 +16,9 @@ class TextWriter {
   // stays in the cache.
   static constexpr std::size_t kBlock = 1 << 18;
 
-  // Creates the file, or empties an existing one (OpenFileWrite); a file that
-  // cannot be created is a FileError.
+  // Creates the file, or empties an existing one (CreateOwnFile: never
+  // through a link, never a file that is not regular); a file that cannot be
+  // created is a FileError.
   explicit TextWriter(std::string path);
   // Keeps the text in memory only (tests); see Text().
   TextWriter();

@@ -38,8 +38,12 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
   screen.PrintHeader(kTitle);
   if (args.size() != 1) toolkit::SyntaxError(std::string(kUsage));
   const std::string& name = args[0];
-  toolkit::GetFileSize(name);  // a file that cannot be opened stops before any output exists
-  const auto bytes = toolkit::ReadWholeFile(name);
+  // Read once, so that a pipe works as well as a file; a file that cannot be
+  // opened stops before any output exists.
+  const auto bytes = toolkit::ReadInput(name);
+  // Neither definition file is emptied while the other one is refused.
+  toolkit::CheckOwnFile("flavor.def");
+  toolkit::CheckOwnFile("vertex.def");
   toolkit::TextWriter flavor("flavor.def");
   toolkit::TextWriter vertex("vertex.def");
   Convert(screen, bytes, name, flavor, vertex);
