@@ -73,7 +73,9 @@ void TextWriter::WriteOut() {
 void TextWriter::Close() {
   if (file_ == nullptr) return;
   WriteOut();
-  if (!temp_.empty() && !platform::SyncFile(file_)) failed_ = true;
+  // Not synced to the disk before the rename: that would cost a large
+  // object's conversion a good part of its time, and the rename alone
+  // already keeps a stop, a full disk or a kill from touching the target.
   if (std::fclose(file_) != 0) failed_ = true;
   file_ = nullptr;
   if (failed_) WriteError(path_);

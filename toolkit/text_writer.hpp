@@ -47,7 +47,6 @@ class TextWriter {
   // end (EndLine does this itself).
   void WriteOutIfFull();
   // Writes out the rest and closes the file; a failed write is a WriteError.
-  // A writer beside its target also makes sure its data is on the disk.
   void Close();
   // For a writer beside its target, after Close: renames the temporary file
   // over the target in one step; a failed rename is a WriteError (the
