@@ -171,16 +171,19 @@ StagedFile::~StagedFile() {
   if (!committed_ && !temp_.empty()) platform::Remove(temp_);
 }
 
-void StagedFile::Commit() {
-  if (committed_) return;
+void PutInPlace(const std::string& temp, const std::string& target) {
   // The new file takes the place of the old one with its mode (a private
   // file stays private) and, as root, its owner.
-  if (!platform::MatchMode(temp_, target_) || !platform::RenameReplacing(temp_, target_)) {
-    platform::Remove(temp_);
-    committed_ = true;
-    WriteError(target_);
+  if (!platform::MatchMode(temp, target) || !platform::RenameReplacing(temp, target)) {
+    platform::Remove(temp);
+    WriteError(target);
   }
+}
+
+void StagedFile::Commit() {
+  if (committed_) return;
   committed_ = true;
+  PutInPlace(temp_, target_);
 }
 
 bool RemoveFile(const std::string& path) {

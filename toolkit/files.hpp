@@ -69,6 +69,11 @@ void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes);
 // failed); the temporary file is removed and `path` is left as it was.
 void ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// Renames the finished file `temp` over `target`, giving it the mode (and,
+// as root, the owner) of the file it replaces. On failure `temp` is removed,
+// `target` is left as it was, and the run stops with WriteError.
+void PutInPlace(const std::string& temp, const std::string& target);
+
 // A finished temporary file that has not been put in place yet. The
 // destructor removes it unless Commit() renamed it over its target. trackfit
 // stages its three files this way and commits them only when all are ready.
