@@ -1,6 +1,8 @@
 #include "reshape/driver.hpp"
 
+#include <array>
 #include <cstdio>
+#include <string_view>
 
 #include "reshape/n1_writer.hpp"
 #include "reshape/n2_writer.hpp"
@@ -17,11 +19,26 @@ namespace {
 constexpr int kStatusColumn = 24;
 constexpr int kTempFileRow = 6;
 
+// The files the object is built from, which it must never replace.
+constexpr std::array<std::string_view, 3> kOwnFiles = {"flavor.def", "vertex.def", kSlotFileName};
+
+void RefuseOwnFileAsOutput(const std::string& name) {
+  for (const auto own : kOwnFiles) {
+    if (toolkit::NamesEntryHere(name, own)) {
+      toolkit::QuickEnd(0, 0, "The 3DO file " + name + " would replace " + std::string(own));
+    }
+  }
+}
+
 // The output is written only at the end, so check now that it could be: an
 // existing file must be open for writing, and its folder must take a new
-// file (the finished output is put in place through one).
+// file (the finished output is put in place through one, unless it is a
+// device or FIFO, which is written as it is).
 void CheckOutputCanBeWritten(const std::string& name) {
   if (name.empty()) toolkit::FileError(name);
+  RefuseOwnFileAsOutput(name);
+  const auto kind = toolkit::platform::KindOf(name, toolkit::platform::Links::Follow);
+  if (kind == toolkit::platform::FileKind::Other) return;
   if (toolkit::platform::Exists(name)) {
     std::FILE* existing = toolkit::platform::OpenFile(name, "r+b");
     if (existing == nullptr) toolkit::FileError(name);
@@ -53,11 +70,11 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
   const std::string& name = args[0];
 
   // vertex.def is looked at first; nothing is created when either is missing.
-  toolkit::GetFileSize("vertex.def");
-  toolkit::GetFileSize("flavor.def");
+  auto vertex_text = toolkit::ReadOwnText("vertex.def");
+  auto flavor_text = toolkit::ReadOwnText("flavor.def");
   CheckOutputCanBeWritten(name);
-  auto flavor = toolkit::TextReader::FromFile("flavor.def", "FLAVOR.TXT");
-  auto vertex = toolkit::TextReader::FromFile("vertex.def", "VERTEX.TXT");
+  toolkit::TextReader flavor("flavor.def", "FLAVOR.TXT", std::move(flavor_text));
+  toolkit::TextReader vertex("vertex.def", "VERTEX.TXT", std::move(vertex_text));
 
   toolkit::BinaryWriter out;
   // An object takes about a third of its text; memory that is not used is
@@ -72,7 +89,10 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
     Build(screen, flavor, vertex, table, out);
   }  // the table is unmapped here, before offsets.tmp is removed
 
-  toolkit::ReplaceFileContents(name, out.Bytes());
+  // Once more now that offsets.tmp is there: on a file system that ignores
+  // letter case, another spelling of it is only seen to be the same file now.
+  RefuseOwnFileAsOutput(name);
+  toolkit::WriteOutput(name, out.Bytes());
   screen.PrintLine();
   std::string line = "The file ";
   toolkit::AppendPadded(line, name, 12);

@@ -29,7 +29,7 @@ IdTable IdTable::Create(int column, int row) {
 
 IdTable IdTable::Open(const std::string& path, int column, int row) {
   IdTable table;
-  table.file_ = toolkit::platform::MappedFile::Open(path);
+  table.file_ = toolkit::platform::MappedFile::Open(path, kSlotFileSize);
   if (!table.file_ || static_cast<std::int64_t>(table.file_->bytes().size()) != kSlotFileSize) {
     // A slot file cut short or left over from elsewhere is never used.
     toolkit::QuickEnd(column, row, "Couldn't create offsets.tmp");

@@ -1,5 +1,6 @@
 #include "shapeview/driver.hpp"
 
+#include <algorithm>
 #include <deque>
 
 #include "shapeview/object_geometry.hpp"
@@ -37,6 +38,16 @@ Options ParseOptions(const std::vector<std::string>& args) {
   if (options.objects.empty() || options.objects.size() > 2) {
     toolkit::SyntaxError(std::string(kUsage));
   }
+  const auto from_input = std::count(options.objects.begin(), options.objects.end(),
+                                     std::string(toolkit::kStandardInput));
+  if (from_input > 1) {
+    toolkit::SyntaxError("Standard input (-) can be read only once\n" + std::string(kUsage));
+  }
+  // Standard input has no name to give the picture.
+  if (options.output.empty() && options.objects.back() == toolkit::kStandardInput) {
+    toolkit::SyntaxError("A picture of standard input (-) needs a name: -o <svg file>\n" +
+                         std::string(kUsage));
+  }
   return options;
 }
 
@@ -70,7 +81,9 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
   const std::string output =
       options.output.empty() ? PictureName(options.objects.back()) : options.output;
   for (const auto& object : options.objects) {
-    if (object == output) {
+    // The same file by another spelling, through a link or as standard input
+    // is the same file.
+    if (object == output || toolkit::SameFile(object, output)) {
       toolkit::QuickEnd(0, 0, "The picture " + output + " would replace its own 3DO file");
     }
   }
@@ -79,13 +92,13 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
   std::deque<ObjectGeometry> geometries;
   std::vector<DrawnObject> drawn;
   for (const auto& object : options.objects) {
-    models.push_back(LoadObject(toolkit::ReadWholeFile(object), object));
+    models.push_back(LoadObject(toolkit::ReadInput(object), object));
     geometries.push_back(MeasureObject(models.back()));
     drawn.push_back({object, models.back(), geometries.back()});
   }
   const std::string svg = WriteSvg(drawn);
-  toolkit::ReplaceFileContents(
-      output, std::span(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()));
+  toolkit::WriteOutput(output,
+                       std::span(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()));
   screen.Print(WriteSummary(drawn) + "picture: " + output + "\n");
   return 0;
 }

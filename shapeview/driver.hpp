@@ -18,8 +18,10 @@ struct Options {
   std::string output;                // empty: named after the last object
 };
 
-// The command line; SyntaxError for an unknown option, a missing value, or
-// a number of objects other than one or two.
+// The command line; SyntaxError for an unknown option, a missing value, a
+// number of objects other than one or two, standard input ("-") named
+// twice, or a picture that would be named after standard input (it needs
+// -o).
 Options ParseOptions(const std::vector<std::string>& args);
 
 // The object's name with its extension replaced by .svg (added when it has

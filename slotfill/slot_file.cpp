@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "toolkit/platform/files.hpp"
+
 namespace slotfill {
 namespace {
 
@@ -43,8 +45,15 @@ int DosErrorCode(int errnum) {
 
 std::optional<Failure> FillSlotFile(const std::string& path) {
   errno = 0;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return Failure{DosErrorCode(errno), kAtCreate};
+  // Never through a link and never into a FIFO, a device or a folder of that
+  // name: the table is written only as a regular file of the folder.
+  const auto opened = toolkit::platform::OpenOwnToWrite(path);
+  std::FILE* file = opened.file;
+  if (file == nullptr) {
+    if (opened.kind != toolkit::platform::FileKind::Missing)
+      return Failure{kAccessDenied, kAtCreate};
+    return Failure{DosErrorCode(errno), kAtCreate};
+  }
   // Unbuffered: each block is one write, so a short write is seen at once.
   std::setvbuf(file, nullptr, _IONBF, 0);
 

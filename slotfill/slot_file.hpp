@@ -36,8 +36,10 @@ struct Failure {
 // The DOS error code for an errno value.
 int DosErrorCode(int errnum);
 
-// Creates or empties `path` and fills it with kFileSize bytes of 0xFF. The
-// first failing step ends the work; the file keeps what was written.
+// Creates or empties `path` and fills it with kFileSize bytes of 0xFF. A
+// link, folder, FIFO or device of that name is access denied, and is left
+// as it is. The first failing step ends the work; the file keeps what was
+// written.
 std::optional<Failure> FillSlotFile(const std::string& path);
 
 // "Runtime error 005 at 0000:0042.\r\n"

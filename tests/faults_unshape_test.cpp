@@ -1,7 +1,8 @@
 // unshape under faults of the machine, end to end: the disk filling up
 // while each definition file is written, and folders and files that cannot
 // be written or read. Every run ends with its message and exit status 1,
-// the 3DO file untouched and no temporary file left.
+// the 3DO file and the user's definition files untouched and no temporary
+// file left.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -66,6 +67,9 @@ TEST_F(UnshapeFaults, DiskFullWhileEachFileIsWritten) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     dir.Write("big.3do", o.bytes);
+    dir.Write("flavor.def", std::string("the user's flavors"));
+    dir.Write("vertex.def", std::string("the user's vertices"));
+    const auto before = ImageOf(dir.path());
     FaultOptions options;
     options.file_size_limit = c.limit;
     const auto run = RunWithFaults(dir.path(), "unshape", {"big.3do"}, options);
@@ -78,8 +82,10 @@ TEST_F(UnshapeFaults, DiskFullWhileEachFileIsWritten) {
       continue;
     }
     EXPECT_EQ(run.status, 1) << run.output;
-    const std::string message = std::string("ERROR: Can't write file:   ") + c.failing + "\n";
+    const std::string message = std::string("ERROR: Can't write file:   ") + c.failing +
+                                "\nflavor.def and vertex.def were left as they were\n\n";
     EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
+    EXPECT_EQ(ImageOf(dir.path()), before);
     EXPECT_EQ(run.output.find("The information was stored"), std::string::npos);
   }
 }

@@ -91,8 +91,8 @@ std::vector<std::uint8_t> WithFactors(const std::vector<std::uint8_t>& object) {
 struct NameCase {
   const char* name;
   std::vector<std::string> names;
-  const char* unshape_stop;   // what unshape stops with, or null
-  const char* trackfit_stop;  // what trackfit's reading half stops with, or null
+  const char* unshape_warning;  // the warning unshape gives, or null
+  const char* trackfit_stop;    // what trackfit's reading half stops with, or null
 };
 
 void PrintTo(const NameCase& c, std::ostream* os) {
@@ -104,20 +104,26 @@ class NameRegression : public ::testing::TestWithParam<NameCase> {};
 // A needed-file name that does not read back as one word: trackfit's
 // lenient writer passed over the rest of the name (or, for an empty one,
 // took the next keyword as the name and dropped that record), so the track
-// came back changed; unshape wrote text that reshape would read differently
-// (a Ctrl-Z even ended the text there).
-TEST_P(NameRegression, NamesThatCannotBeReadBackStop) {
+// came back changed; trackfit now stops. unshape writes the name as it is,
+// as a recovery of the object's text needs it, and says what reshape will
+// make of it (a Ctrl-Z even ends the text there).
+TEST_P(NameRegression, NamesThatCannotBeReadBackAreRefusedOrSaid) {
   const auto& c = GetParam();
   const auto object = ObjectNamed(c.names);
   EXPECT_EQ(fuzzing::CheckTrackfitObject(WithFactors(object)), "");
   EXPECT_EQ(fuzzing::CheckUnshape(object), "");
   const auto unshaped = testing_support::UnshapeBytes(object);
-  if (c.unshape_stop == nullptr) {
-    EXPECT_FALSE(unshaped.stop);
+  ASSERT_FALSE(unshaped.stop) << unshaped.stop->message();
+  if (c.unshape_warning == nullptr) {
+    EXPECT_EQ(unshaped.warnings, std::vector<std::string>{});
   } else {
-    ASSERT_TRUE(unshaped.stop);
-    EXPECT_EQ(unshaped.stop->message(), c.unshape_stop);
+    EXPECT_EQ(unshaped.warnings, std::vector<std::string>{c.unshape_warning});
   }
+  const std::string last = c.names.back();
+  EXPECT_NE(unshaped.flavor.find("FIL " + std::string(last.size() < 8 ? 8 - last.size() : 0, ' ') +
+                                 last + "\r\n"),
+            std::string::npos)
+      << unshaped.flavor;
   toolkit::Screen screen(toolkit::Screen::Mode::Log);
   try {
     trackfit::Process3doFile(screen, object, "t.3do", {1.5f, 1.2f});
@@ -131,19 +137,23 @@ TEST_P(NameRegression, NamesThatCannotBeReadBackStop) {
 INSTANTIATE_TEST_SUITE_P(
     Fuzz, NameRegression,
     ::testing::Values(
-        NameCase{"FormFeed",
-                 {"w(\xcd\f\\"},
-                 "File name at 20 cannot be written as one word",
-                 "File name at 20 cannot be written as one word"},
+        NameCase{
+            "FormFeed",
+            {"w(\xcd\f\\"},
+            "the file name at 20 holds a form feed; reshape will read it as more than one word",
+            "File name at 20 cannot be written as one word"},
         NameCase{"Blank",
                  {"a.bmp", "my car"},
-                 "File name at 28 cannot be written as one word",
+                 "the file name at 28 holds a blank; reshape will read it as more than one word",
                  "File name at 28 cannot be written as one word"},
         NameCase{"CtrlZ",
                  {"a\x1a"},
-                 "File name at 20 cannot be written as one word",
+                 "the file name at 20 holds a Ctrl-Z; reshape will read flavor.def only up to it",
                  "File name at 20 cannot be written as one word"},
-        NameCase{"Empty", {"a.bmp", ""}, nullptr, "File name at 28 cannot be written as one word"},
+        NameCase{"Empty",
+                 {"a.bmp", ""},
+                 "the file name at 28 is empty; reshape will read the next word in its place",
+                 "File name at 28 cannot be written as one word"},
         NameCase{"Plain", {"a.bmp", "12345678"}, nullptr, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -29,7 +29,7 @@ std::vector<std::uint8_t> CarSample() {
 
 const std::string kUnknownBogus =
     "unshape: unknown option --bogus\n"
-    "Usage: unshape <3do file>\n"
+    "Usage: unshape [--partial] <3do file>\n"
     "Try \"unshape --help\" for more.\n";
 
 TEST(ProgramOptions, AnsweredBeforeTheProgramRuns) {
@@ -148,7 +148,7 @@ TEST(ProgramHelp, TextsOfAllPrograms) {
     std::string command_line;
   };
   const std::vector<Case> cases = {
-      {&programs::kUnshape, "unshape <3do file>"},
+      {&programs::kUnshape, "unshape [--partial] <3do file>"},
       {&programs::kReshape, "reshape <3do file>"},
       {&programs::kTrackfit, "trackfit <track name> <shrink factor> <elevation factor>"},
       {&programs::kSlotfill, "slotfill"},

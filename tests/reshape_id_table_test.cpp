@@ -2,6 +2,7 @@
 // the range checks with their stops, both lookup variants, and the table
 // kept in a real slot file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "reshape/id_table.hpp"
 #include "support/run.hpp"
@@ -136,6 +137,21 @@ TEST(IdTable, ASlotFileOfTheWrongSizeIsRefused) {
       EXPECT_EQ(stop.row(), 6);
     }
   }
+}
+
+// The table is mapped only as a regular file reached without a link: a link
+// to a good slot file and a FIFO (which is not waited for) are refused.
+TEST(IdTable, ASlotFileThatIsNotARegularFileIsRefused) {
+  TempDir dir;
+  dir.Write("good.tmp",
+            std::vector<std::uint8_t>(static_cast<std::size_t>(reshape::kSlotFileSize), 0xFF));
+  std::filesystem::create_symlink("good.tmp", dir / "link.tmp");
+  ASSERT_EQ(mkfifo((dir / "fifo.tmp").c_str(), 0644), 0);
+  for (const char* name : {"link.tmp", "fifo.tmp"}) {
+    EXPECT_THROW(IdTable::Open((dir / name).string(), 24, 6), toolkit::FatalStop) << name;
+  }
+  EXPECT_EQ(dir.ReadBytes("good.tmp"),
+            std::vector<std::uint8_t>(static_cast<std::size_t>(reshape::kSlotFileSize), 0xFF));
 }
 
 }  // namespace

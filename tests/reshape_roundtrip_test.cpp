@@ -528,6 +528,8 @@ std::set<std::string> CheckRoundTrips(const VariantModel& model, std::uint32_t s
     const auto text = UnshapeBytes(first.bytes);
     EXPECT_FALSE(text.stop) << round << ": " << text.stop->message();
     if (text.stop) break;
+    // What reshape writes fits its header and names every file as one word.
+    EXPECT_EQ(text.warnings, std::vector<std::string>{}) << round << "\n" << input.flavor;
     const Text expected = model.text(o, at);
     EXPECT_EQ(text.flavor, expected.flavor) << round;
     EXPECT_EQ(text.vertex, expected.vertex) << round;

@@ -55,6 +55,7 @@ TEST(Samples, CarIsMadeByThisCode) {
   CheckSample("car.3do", car);
   const auto text = testing_support::UnshapeBytes(car);
   EXPECT_FALSE(text.stop);
+  EXPECT_EQ(text.warnings, std::vector<std::string>{});
 }
 
 // The samples the walkthroughs edit go to text and back, and a second round
@@ -66,6 +67,8 @@ TEST(Samples, BuildBackFromTheirText) {
     const auto first = testing_support::ReshapeText(text.flavor, text.vertex);
     ASSERT_FALSE(first.stop) << name << ": " << first.stop->message();
     const auto again = testing_support::UnshapeBytes(first.bytes);
+    EXPECT_EQ(text.warnings, std::vector<std::string>{}) << name;
+    EXPECT_EQ(again.warnings, std::vector<std::string>{}) << name;
     const auto second = testing_support::ReshapeText(again.flavor, again.vertex);
     ASSERT_FALSE(second.stop) << name;
     EXPECT_EQ(first.bytes, second.bytes) << name;
@@ -79,7 +82,9 @@ TEST(Samples, OvalTrackIsMadeByThisCode) {
   CheckSample("oval.3do", track.object);
   CheckSample("oval.trk", track.trk);
   CheckSample("oval.txt", std::vector<std::uint8_t>(track.txt.begin(), track.txt.end()));
-  EXPECT_FALSE(testing_support::UnshapeBytes(track.object).stop);
+  const auto text = testing_support::UnshapeBytes(track.object);
+  EXPECT_FALSE(text.stop);
+  EXPECT_EQ(text.warnings, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -72,15 +72,29 @@ TEST(Slotfill, FailuresGiveTheirDosCodes) {
     EXPECT_EQ(failure->code, c.code) << c.path;
     EXPECT_EQ(slotfill::RuntimeErrorLine(*failure), c.line);
   }
+  // A device is never written to: /dev/full is refused before any write.
   if (std::filesystem::exists("/dev/full")) {
     const auto failure = slotfill::FillSlotFile("/dev/full");
     ASSERT_TRUE(failure);
-    EXPECT_EQ(slotfill::RuntimeErrorLine(*failure), "Runtime error 101 at 0000:0042.\r\n");
+    EXPECT_EQ(slotfill::RuntimeErrorLine(*failure), "Runtime error 005 at 0000:0011.\r\n");
   }
   EXPECT_EQ(slotfill::DosErrorCode(EMFILE), 4);
   EXPECT_EQ(slotfill::DosErrorCode(EROFS), 5);
   EXPECT_EQ(slotfill::DosErrorCode(ENOSPC), 101);
   EXPECT_EQ(slotfill::DosErrorCode(EIO), 31);
+}
+
+// A full disk (here a file-size limit: every write past 1 MB fails) is
+// found at the write and keeps what was written.
+TEST(Slotfill, AFullDiskGivesError101) {
+  if (testing_support::ForeignPrograms()) GTEST_SKIP() << "file-size limits on the native build";
+  TempDir dir;
+  testing_support::FaultOptions options;
+  options.file_size_limit = 1000000;
+  const auto run = testing_support::RunWithFaults(dir.path(), "slotfill", {}, options);
+  EXPECT_EQ(run.status, 101);
+  EXPECT_EQ(run.output, "Runtime error 101 at 0000:0042.\r\n");
+  EXPECT_EQ(std::filesystem::file_size(dir / "offsets.tmp"), 1000000u);
 }
 
 }  // namespace

@@ -77,6 +77,9 @@ const std::vector<ScreenCase>& Cases() {
       // One byte short: the flavor area no longer holds the last flavor, and
       // ERROR stands where that step's DONE would have been.
       {"unshape-n1-truncated", "unshape", {"car.3do"}, 1, WithSample("car.3do", 579)},
+      // An object cut short without a stop: the warnings stand between the
+      // last DONE and the rule.
+      {"unshape-n1-warnings", "unshape", {"car.3do"}, 0, WithSample("car.3do", 100)},
       // N2 and GP show their progress at column 39 of row 6; DONE covers it.
       {"unshape-n2-span", "unshape", {"span_n2.3do"}, 0, WithSample("span_n2.3do")},
       // Cut inside an F04: ERROR covers the percentage shown until then.

@@ -9,6 +9,7 @@
 #include "reshape/id_table.hpp"
 #include "support/fixture.hpp"
 #include "support/n1_builder.hpp"
+#include "support/trackfit_run.hpp"
 #include "toolkit/binary_reader.hpp"
 #include "toolkit/fatal.hpp"
 #include "toolkit/screen.hpp"
@@ -20,31 +21,7 @@ namespace {
 
 using testing_support::Hex;
 using testing_support::N1Builder;
-
-struct Rescaled {
-  std::vector<std::uint8_t> object;
-  std::string screen;
-  std::string kept;
-  std::optional<toolkit::FatalStop> stop;
-};
-
-Rescaled Rescale(const std::vector<std::uint8_t>& in, float shrink, float elevation) {
-  toolkit::Screen screen(toolkit::Screen::Mode::Log);
-  Rescaled out;
-  try {
-    const toolkit::BinaryReader reader(in);
-    const auto marked =
-        trackfit::SearchF11(in, unshape::N1RecordBase(reader.Size(), reader.LongAt(0)));
-    const auto texts = trackfit::Process3doFile(screen, in, "oval.3do", {shrink, elevation});
-    out.kept = trackfit::KeptWithoutRescaling(texts.flavor);
-    auto table = reshape::IdTable::InMemory();
-    out.object = trackfit::Build3doFile(screen, texts, "oval.3do", table, marked, shrink);
-  } catch (const toolkit::FatalStop& stop) {
-    out.stop = stop;
-  }
-  out.screen = screen.Captured();
-  return out;
-}
+using testing_support::Rescale;
 
 std::int32_t LongAt(const std::vector<std::uint8_t>& b, std::int64_t offset) {
   return toolkit::BinaryReader(b).LongAt(offset);

@@ -62,11 +62,24 @@ TEST(UnshapeProgram, DamagedFileStopsWithStatusOne) {
   const auto run = RunIn(dir.path(), "unshape", {"bad.3do"});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("Reading flavors ... ERROR\n"
-                            "Unexpected end of file in F07 at 20\n" +
+                            "Unexpected end of file in F07 at 20\n"
+                            "flavor.def and vertex.def were left as they were\n" +
                             std::string(78, '-') + "\nCouldn't finish conversion\n\n"),
             std::string::npos)
       << run.output;
-  EXPECT_TRUE(dir.Has("flavor.def"));  // kept as far as written
+  EXPECT_EQ(dir.Files(), std::vector<std::string>{"bad.3do"});
+
+  // --partial keeps what was read, as far as it got, and says nothing more.
+  const auto partial = RunIn(dir.path(), "unshape", {"--partial", "bad.3do"});
+  EXPECT_EQ(partial.status, 1);
+  EXPECT_NE(partial.output.find("Reading flavors ... ERROR\n"
+                                "Unexpected end of file in F07 at 20\n" +
+                                std::string(78, '-') + "\nCouldn't finish conversion\n\n"),
+            std::string::npos)
+      << partial.output;
+  const auto expected = testing_support::UnshapeBytes(o.Build(), "bad.3do");
+  EXPECT_EQ(dir.Read("flavor.def"), expected.flavor);
+  EXPECT_EQ(dir.Read("vertex.def"), expected.vertex);
 }
 
 }  // namespace

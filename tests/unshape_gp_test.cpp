@@ -454,15 +454,22 @@ TEST(UnshapeGP, EndToEnd) {
   EXPECT_EQ(vertex_def.substr(vertex_def.size() - vertex.size()), vertex);
   EXPECT_NE(vertex_def.find("TYP 3\r\n"), std::string::npos);
 
-  // The F05's selector made invalid: status 1, and flavor.def ends with the
-  // unfinished F05 line.
+  // The F05's selector made invalid: status 1 and the files of the run
+  // before as they were; with --partial flavor.def ends with the unfinished
+  // F05 line.
   auto damaged = sample;
   // F05's code at 197 (ID 24 behind the record base at 173), K at 205.
   const std::size_t selector_at = 205;
   ASSERT_EQ(damaged[selector_at], 12);
   damaged[selector_at] = 2;
   dir.Write("bad.3do", damaged);
+  const auto before = dir.Files();
   run = testing_support::RunIn(dir.path(), "unshape", {"bad.3do"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(dir.Read("flavor.def"), flavor_def);
+  EXPECT_EQ(dir.Read("vertex.def"), vertex_def);
+  EXPECT_EQ(dir.Files(), before);
+  run = testing_support::RunIn(dir.path(), "unshape", {"bad.3do", "--partial"});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("Processing      bad.3do [GP 3DO File] ERROR\n"
                             "Unexpected value = 2 in F05 at 209\n"),

@@ -568,9 +568,15 @@ TEST(UnshapeN2, EndToEnd) {
             expected.vertex);
 
   // Cut inside the ints of the F05 (code at 132 + 46, mode part from 191): a
-  // stop with status 1; flavor.def keeps what was written.
+  // stop with status 1; the files of the run before stay, and with
+  // --partial flavor.def keeps what was written.
   dir.Write("cut.3do", std::vector<std::uint8_t>(sample.begin(), sample.begin() + 195));
+  const auto before = dir.Files();
   run = testing_support::RunIn(dir.path(), "unshape", {"cut.3do"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(dir.Read("flavor.def"), flavor);
+  EXPECT_EQ(dir.Files(), before);
+  run = testing_support::RunIn(dir.path(), "unshape", {"--partial", "cut.3do"});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("Processing      cut.3do [N2 3DO File] ERROR\n"
                             "Unexpected end of file in F05 at 178\n"),

@@ -28,6 +28,7 @@ void ReportFatalStop(Screen& screen, const FatalStop& stop) {
       screen.Writexy(stop.column(), stop.row(), "ERROR\n");
       text = stop.message() + "\n";
       if (!stop.where().empty()) text += stop.where() + "\n";
+      if (!stop.note().empty()) text += stop.note() + "\n";
       screen.Print(text);
       screen.PrintLine();
       screen.Print("Couldn't finish conversion\n\n");
@@ -37,7 +38,9 @@ void ReportFatalStop(Screen& screen, const FatalStop& stop) {
       text = stop.kind() == FatalStop::Kind::FileError ? "ERROR: Can't open file: "
                                                        : "ERROR: Can't write file: ";
       AppendPadded(text, stop.message(), 12);
-      text += "\n\n";
+      text += "\n";
+      if (!stop.note().empty()) text += stop.note() + "\n";
+      text += "\n";
       screen.Print(text);
       break;
     case FatalStop::Kind::Syntax:

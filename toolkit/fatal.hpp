@@ -32,6 +32,10 @@ class FatalStop : public std::exception {
   const std::string& message() const { return message_; }
   // Where in a definition file the stop was caused ("flavor.def, line 57"), or empty.
   const std::string& where() const { return where_; }
+  // A line shown after the message (and after where it was caused) that
+  // tells what the stop left of the user's files, or empty.
+  const std::string& note() const { return note_; }
+  void set_note(std::string note) { note_ = std::move(note); }
   // 2 for a command-line error, 1 for every other stop.
   int ExitStatus() const { return kind_ == Kind::Syntax ? 2 : 1; }
   const char* what() const noexcept override { return message_.c_str(); }
@@ -42,6 +46,7 @@ class FatalStop : public std::exception {
   int row_;
   std::string message_;
   std::string where_;
+  std::string note_;
 };
 
 // "ERROR" at (column, row) (at the cursor when the position is off the

@@ -1,5 +1,6 @@
 #include "toolkit/files.hpp"
 
+#include <algorithm>
 #include <memory>
 
 #include "toolkit/fatal.hpp"
@@ -31,70 +32,111 @@ std::string WriteTemporary(const std::string& target, std::span<const std::uint8
   return created->path;
 }
 
-// The whole file into `bytes` (a vector of bytes or a string).
+// The message of a name that is refused because of what it is.
+std::string NotRegularMessage(const std::string& name, platform::FileKind kind) {
+  switch (kind) {
+    case platform::FileKind::Folder:
+      return name + " is a folder";
+    case platform::FileKind::Link:
+      return name + " is a link: it is not followed";
+    default:
+      return name + " is not a regular file";
+  }
+}
+
+[[noreturn]] void StopTooLarge(const std::string& name) {
+  QuickEnd(0, 0, "File " + name + " is too large (2 GiB or more)");
+}
+
+// The whole of an opened file into `bytes` (a vector of bytes or a string),
+// read once: a pipe gives its bytes as they come.
 template <typename Bytes>
-Bytes ReadWhole(const std::string& path) {
-  FilePtr file(platform::OpenFile(path, "rb"));
-  if (!file) FileError(path);
-  // The size the file has now, where it can be told: the bytes are then
-  // read in one go into memory taken once. Whatever the file holds beyond
-  // it (a file still growing, a pipe) is read in blocks after it.
-  std::int64_t expected = 0;
-  if (std::fseek(file.get(), 0, SEEK_END) == 0) {
-    expected = static_cast<std::int64_t>(std::ftell(file.get()));
-    if (expected < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) expected = 0;
+Bytes ReadWhole(const std::string& name, platform::Opened opened) {
+  if (opened.file == nullptr) {
+    if (opened.kind != platform::FileKind::Missing) {
+      QuickEnd(0, 0, NotRegularMessage(name, opened.kind));
+    }
+    FileError(name);
   }
-  if (expected > kMaxInputSize) {
-    QuickEnd(0, 0, "File " + path + " is too large (2 GiB or more)");
-  }
+  FilePtr file(opened.file);
+  // A regular file's size is known: its bytes are then read in one go into
+  // memory taken once. Whatever it holds beyond that (a file still growing)
+  // and the whole of a stream are read in blocks.
+  const std::int64_t expected = std::max<std::int64_t>(opened.size, 0);
+  if (expected > kMaxInputSize) StopTooLarge(name);
   Bytes bytes(static_cast<std::size_t>(expected), 0);
   bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
   char block[1 << 16];
   for (;;) {
     const std::size_t n = std::fread(block, 1, sizeof block, file.get());
     bytes.insert(bytes.end(), block, block + n);
-    if (static_cast<std::int64_t>(bytes.size()) > kMaxInputSize) {
-      QuickEnd(0, 0, "File " + path + " is too large (2 GiB or more)");
-    }
+    if (static_cast<std::int64_t>(bytes.size()) > kMaxInputSize) StopTooLarge(name);
     if (n < sizeof block) break;
   }
-  if (std::ferror(file.get())) FileError(path);
+  if (std::ferror(file.get())) FileError(name);
   return bytes;
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
-  return ReadWhole<std::vector<std::uint8_t>>(path);
+  return ReadWhole<std::vector<std::uint8_t>>(path,
+                                              platform::OpenToRead(path, platform::Links::Follow));
 }
 
 std::string ReadWholeText(const std::string& path) {
-  return ReadWhole<std::string>(path);
+  return ReadWhole<std::string>(path, platform::OpenToRead(path, platform::Links::Follow));
 }
 
-std::int32_t GetFileSize(const std::string& path) {
-  FilePtr file(platform::OpenFile(path, "rb"));
+std::vector<std::uint8_t> ReadInput(const std::string& name) {
+  if (name == kStandardInput) {
+    return ReadWhole<std::vector<std::uint8_t>>(name, platform::OpenStandardInput());
+  }
+  return ReadWholeFile(name);
+}
+
+std::string ReadOwnText(const std::string& name) {
+  return ReadWhole<std::string>(name, platform::OpenToRead(name, platform::Links::Refuse));
+}
+
+void CheckOwnFile(const std::string& name) {
+  const auto kind = platform::KindOf(name, platform::Links::Refuse);
+  if (kind != platform::FileKind::Missing && kind != platform::FileKind::Regular) {
+    QuickEnd(0, 0, NotRegularMessage(name, kind));
+  }
+}
+
+std::FILE* CreateOwnFile(const std::string& name) {
+  const platform::Opened opened = platform::OpenOwnToWrite(name);
+  if (opened.file != nullptr) return opened.file;
+  if (opened.kind != platform::FileKind::Missing)
+    QuickEnd(0, 0, NotRegularMessage(name, opened.kind));
+  FileError(name);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  const auto id = [](const std::string& name) {
+    return name == kStandardInput ? platform::IdOfStandardInput() : platform::IdOf(name);
+  };
+  const auto first = id(a);
+  return first && first == id(b);
+}
+
+bool NamesEntryHere(const std::string& path, std::string_view name) {
+  return platform::NamesEntryHere(path, name) || SameFile(path, std::string(name));
+}
+
+void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes) {
+  if (platform::KindOf(path, platform::Links::Follow) != platform::FileKind::Other) {
+    ReplaceFileContents(path, bytes);
+    return;
+  }
+  // A device or a FIFO is written to, never replaced by a file.
+  FilePtr file(platform::OpenFile(path, "wb"));
   if (!file) FileError(path);
-  std::int64_t size = 0;
-  std::uint8_t block[1 << 16];
-  // Seeking to the end is not reliable for every kind of file (pipes, some
-  // devices); reading is, and the converters read the file next anyway.
-  if (std::fseek(file.get(), 0, SEEK_END) == 0) {
-    size = static_cast<std::int64_t>(std::ftell(file.get()));
-  }
-  if (size <= 0) {
-    std::rewind(file.get());
-    size = 0;
-    std::size_t n;
-    while ((n = std::fread(block, 1, sizeof block, file.get())) > 0) {
-      size += static_cast<std::int64_t>(n);
-      if (size > kMaxInputSize) break;
-    }
-  }
-  if (size > kMaxInputSize || size < 0) {
-    QuickEnd(0, 0, "File " + path + " is too large (2 GiB or more)");
-  }
-  return static_cast<std::int32_t>(size);
+  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+  ok = std::fclose(file.release()) == 0 && ok;
+  if (!ok) WriteError(path);
 }
 
 bool FileExists(const std::string& path) {
@@ -129,14 +171,19 @@ StagedFile::~StagedFile() {
   if (!committed_ && !temp_.empty()) platform::Remove(temp_);
 }
 
+void PutInPlace(const std::string& temp, const std::string& target) {
+  // The new file takes the place of the old one with its mode (a private
+  // file stays private) and, as root, its owner.
+  if (!platform::MatchMode(temp, target) || !platform::RenameReplacing(temp, target)) {
+    platform::Remove(temp);
+    WriteError(target);
+  }
+}
+
 void StagedFile::Commit() {
   if (committed_) return;
-  if (!platform::RenameReplacing(temp_, target_)) {
-    platform::Remove(temp_);
-    committed_ = true;
-    WriteError(target_);
-  }
   committed_ = true;
+  PutInPlace(temp_, target_);
 }
 
 bool RemoveFile(const std::string& path) {

@@ -6,8 +6,10 @@
 // exclusively, and renaming it over the target: the user's file is either
 // the old one or the complete new one, never a half-written one.
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace toolkit {
@@ -16,22 +18,61 @@ namespace toolkit {
 // formats is a signed 32-bit value.
 inline constexpr std::int64_t kMaxInputSize = 0x7FFFFFFF;
 
-// The whole file; FileError when it cannot be opened or read, QuickEnd at
-// (0, 0) when it is 2 GiB or larger.
+// The whole file, read once (a pipe, a FIFO or a device as a stream);
+// FileError when it cannot be opened or read, "<name> is a folder" (QuickEnd
+// at (0, 0)) for a folder, QuickEnd at (0, 0) when it is 2 GiB or larger.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
 // The same, as text (a definition file).
 std::string ReadWholeText(const std::string& path);
-// GetFileSize: opens the file as ReadWholeFile would; FileError when it
-// cannot be opened.
-std::int32_t GetFileSize(const std::string& path);
-// True when the file exists (whatever it holds).
+
+// The name that stands for standard input where the user names an input.
+inline constexpr std::string_view kStandardInput = "-";
+// An input the user named: ReadWholeFile, or standard input for "-".
+std::vector<std::uint8_t> ReadInput(const std::string& name);
+
+// Files the programs open by a fixed name (flavor.def, vertex.def,
+// offsets.tmp, <track>.new) are theirs only as regular files in the current
+// folder: a link there is never followed and a folder, FIFO or device is
+// never opened. Such a name stops the run (QuickEnd at (0, 0): "<name> is a
+// link: it is not followed", "<name> is a folder" or "<name> is not a
+// regular file").
+//
+// ReadOwnText: the whole file, as ReadWholeText, refused as above.
+std::string ReadOwnText(const std::string& name);
+// Stops when `name` is there and is not a regular file.
+void CheckOwnFile(const std::string& name);
+// Creates the file or empties the one there, open for binary writing;
+// refused as above, FileError when it cannot be made.
+std::FILE* CreateOwnFile(const std::string& name);
+
+// True when both names lead to one file (links followed; "-" is standard
+// input), by device and inode or volume and file index, not by spelling.
+bool SameFile(const std::string& a, const std::string& b);
+// True when `path` is the current folder's entry `name`, as SameFile says,
+// or by its spelling when no such file is there yet (letter case aside on
+// Windows).
+bool NamesEntryHere(const std::string& path, std::string_view name);
+
+// True when the name is taken (a link counts, wherever it leads).
 bool FileExists(const std::string& path);
 
+// Puts an output the user named in place: ReplaceFileContents, but a device
+// or FIFO is written to as it is instead of being replaced. FileError or
+// WriteError when that fails.
+void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes);
+
 // Puts `bytes` in place as `path`: writes them to a new temporary file in
-// the same folder and renames it over `path`. Failures: FileError (the
+// the same folder and renames it over `path`. The new file gets the mode of
+// the one it replaces (and, as root, its owner and group). A link at `path`
+// is replaced itself; what it led to is not touched. Failures: FileError (the
 // folder cannot take a new file) or WriteError (a write or the rename
 // failed); the temporary file is removed and `path` is left as it was.
 void ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// Renames the finished file `temp` over `target`, giving it the mode (and,
+// as root, the owner) of the file it replaces. On failure `temp` is removed,
+// `target` is left as it was, and the run stops with WriteError.
+void PutInPlace(const std::string& temp, const std::string& target);
 
 // A finished temporary file that has not been put in place yet. The
 // destructor removes it unless Commit() renamed it over its target. trackfit
@@ -49,7 +90,8 @@ class StagedFile {
   StagedFile(const StagedFile&) = delete;
 
   const std::string& temp_path() const { return temp_; }
-  // Renames the temporary file over the target; WriteError on failure.
+  // Gives the temporary file the target's mode and renames it over the
+  // target; WriteError on failure.
   void Commit();
 
  private:

@@ -39,17 +39,32 @@ bool IsLongOption(std::string_view word) {
 // version, or the refusal of an unknown option.
 struct Request {
   enum class Kind { Run, Help, Version, Unknown } kind = Kind::Run;
-  std::string word;  // the unknown option
+  std::string word;                     // the unknown option
+  std::vector<std::string_view> flags;  // the program's own flags given
 };
 
+// The entry of info.flags that `word` is, or null.
+const std::string_view* FlagOf(const ProgramInfo& info, std::string_view word) {
+  for (const auto& flag : info.flags) {
+    if (flag == word) return &flag;
+  }
+  return nullptr;
+}
+
 // Looks at the words before the first "--" and, for a program without
-// options of its own, takes that "--" out.
+// options of its own, takes that "--" and the program's flags out.
 Request TakeStandardOptions(const ProgramInfo& info, std::vector<std::string>& args) {
   Request request;
-  for (auto it = args.begin(); it != args.end(); ++it) {
+  std::vector<bool> given(info.flags.size(), false);
+  for (auto it = args.begin(); it != args.end();) {
     if (*it == kEndOfOptions) {
       if (!info.own_options) args.erase(it);
       break;
+    }
+    if (const auto* flag = info.own_options ? nullptr : FlagOf(info, *it)) {
+      given[static_cast<std::size_t>(flag - info.flags.data())] = true;
+      it = args.erase(it);
+      continue;
     }
     if (*it == kHelp || *it == kVersion) {
       request.kind = *it == kHelp ? Request::Kind::Help : Request::Kind::Version;
@@ -60,6 +75,10 @@ Request TakeStandardOptions(const ProgramInfo& info, std::vector<std::string>& a
       request.kind = Request::Kind::Unknown;
       request.word = *it;
     }
+    ++it;
+  }
+  for (std::size_t i = 0; i < given.size(); ++i) {
+    if (given[i]) request.flags.push_back(info.flags[i]);
   }
   return request;
 }
@@ -118,6 +137,13 @@ std::vector<std::string> Arguments(int argc, char** argv) {
 
 int RunMain(const ProgramInfo& info, Screen& screen, std::vector<std::string> args,
             const std::function<int(const std::vector<std::string>&)>& body) {
+  return RunMainWithFlags(info, screen, std::move(args),
+                          [&](const auto& words, const auto&) { return body(words); });
+}
+
+int RunMainWithFlags(const ProgramInfo& info, Screen& screen, std::vector<std::string> args,
+                     const std::function<int(const std::vector<std::string>& args,
+                                             const std::vector<std::string_view>& flags)>& body) {
   const Request request = TakeStandardOptions(info, args);
   switch (request.kind) {
     case Request::Kind::Help:
@@ -135,7 +161,7 @@ int RunMain(const ProgramInfo& info, Screen& screen, std::vector<std::string> ar
     case Request::Kind::Run:
       break;
   }
-  return RunBody(screen, args, body);
+  return RunBody(screen, args, [&](const auto& words) { return body(words, request.flags); });
 }
 
 int RunMain(Screen& screen, const std::vector<std::string>& args,

@@ -3,6 +3,7 @@
 // options --help, --version and --, and the turning of a fatal stop into its
 // screen text and exit status.
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,10 @@ struct ProgramInfo {
   // "--"). Its body then gets every word as typed, "--" included, and only
   // --help and --version before a "--" are answered for it.
   bool own_options = false;
+  // Options of the program that take no value ("--partial"), for a program
+  // without own_options: taken out of the words like the standard options
+  // and handed to the body (RunMainWithFlags). List them in `options` too.
+  std::span<const std::string_view> flags = {};
 };
 
 // The --help text: usage, purpose, description, options, exit statuses.
@@ -51,6 +56,12 @@ std::vector<std::string> Arguments(int argc, char** argv);
 // crash. The screen is flushed at the end.
 int RunMain(const ProgramInfo& info, Screen& screen, std::vector<std::string> args,
             const std::function<int(const std::vector<std::string>&)>& body);
+
+// The same for a program with flags of its own: the body gets the other
+// words and the flags given (each once, in the order of info.flags).
+int RunMainWithFlags(const ProgramInfo& info, Screen& screen, std::vector<std::string> args,
+                     const std::function<int(const std::vector<std::string>& args,
+                                             const std::vector<std::string_view>& flags)>& body);
 
 // The same without the standard options: every word goes to the body.
 int RunMain(Screen& screen, const std::vector<std::string>& args,

@@ -1,21 +1,55 @@
 #include "toolkit/text_writer.hpp"
 
 #include "toolkit/fatal.hpp"
+#include "toolkit/files.hpp"
 #include "toolkit/platform/files.hpp"
 
 namespace toolkit {
 TextWriter::TextWriter(std::string path) : path_(std::move(path)) {
-  file_ = platform::OpenFile(path_, "wb");
-  if (file_ == nullptr) FileError(path_);
+  file_ = CreateOwnFile(path_);
   buffer_.reserve(kBlock + LineWriter::kStep + 4096);
+}
+
+TextWriter TextWriter::Beside(std::string target) {
+  // A target the user cannot write (a read-only file) is refused as if it
+  // were opened for writing; opened this way it is left as it is.
+  if (platform::Exists(target)) {
+    std::FILE* existing = platform::OpenFile(target, "r+b");
+    if (existing == nullptr) FileError(target);
+    std::fclose(existing);
+  }
+  TextWriter writer;
+  auto created = platform::CreateExclusiveBeside(target);
+  if (!created) FileError(target);
+  writer.path_ = std::move(target);
+  writer.temp_ = std::move(created->path);
+  writer.file_ = created->file;
+  writer.buffer_.reserve(kBlock + LineWriter::kStep + 4096);
+  return writer;
 }
 
 TextWriter::TextWriter() = default;
 
+TextWriter::TextWriter(TextWriter&& other) noexcept
+    : path_(std::move(other.path_)),
+      temp_(std::move(other.temp_)),
+      file_(other.file_),
+      buffer_(std::move(other.buffer_)),
+      failed_(other.failed_) {
+  other.file_ = nullptr;
+  other.temp_.clear();
+}
+
 TextWriter::~TextWriter() {
-  if (file_ == nullptr) return;
-  WriteOut();
-  std::fclose(file_);
+  if (temp_.empty()) {
+    if (file_ == nullptr) return;
+    WriteOut();
+    std::fclose(file_);
+    return;
+  }
+  // Never committed: the text is dropped and the target keeps what it held.
+  if (file_ != nullptr) std::fclose(file_);
+  platform::Remove(temp_);
 }
 
 void TextWriter::EndLine() {
@@ -39,9 +73,20 @@ void TextWriter::WriteOut() {
 void TextWriter::Close() {
   if (file_ == nullptr) return;
   WriteOut();
+  // Not synced to the disk before the rename: that would cost a large
+  // object's conversion a good part of its time, and the rename alone
+  // already keeps a stop, a full disk or a kill from touching the target.
   if (std::fclose(file_) != 0) failed_ = true;
   file_ = nullptr;
   if (failed_) WriteError(path_);
+}
+
+void TextWriter::Commit() {
+  if (temp_.empty()) return;
+  Close();
+  const std::string temp = std::move(temp_);
+  temp_.clear();
+  PutInPlace(temp, path_);
 }
 
 }  // namespace toolkit

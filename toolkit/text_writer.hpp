@@ -1,7 +1,13 @@
 #pragma once
 // Buffered text output for the definition files. Lines end with CR LF. The
-// text goes to disk in large blocks, always at a line end, so a fatal stop
-// keeps every line written so far (the destructor writes out the rest).
+// text goes to disk in large blocks, always at a line end.
+//
+// A writer goes straight to its file, or through a temporary file beside it
+// (Beside): the text then streams into that file as it is made, and only
+// Commit puts it in place. A writer straight to its file keeps every line
+// written so far after a fatal stop (the destructor writes out the rest); a
+// writer beside its file that was never committed removes its temporary
+// file, and the target stays as it was.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -16,14 +22,22 @@ class TextWriter {
   // stays in the cache.
   static constexpr std::size_t kBlock = 1 << 18;
 
-  // Creates the file, or empties an existing one (OpenFileWrite); a file that
-  // cannot be created is a FileError.
+  // Creates the file, or empties an existing one (CreateOwnFile: never
+  // through a link, never a file that is not regular); a file that cannot be
+  // created is a FileError.
   explicit TextWriter(std::string path);
+  // Writes into a new temporary file beside `target` (created exclusively,
+  // never an existing name); a file that cannot be created, or an existing
+  // target that cannot be opened for writing, is a FileError with the
+  // target's name. The target is not touched until Commit.
+  static TextWriter Beside(std::string target);
   // Keeps the text in memory only (tests); see Text().
   TextWriter();
   ~TextWriter();
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
+  TextWriter(TextWriter&& other) noexcept;
+  TextWriter& operator=(TextWriter&&) = delete;
 
   // The line being built: append fields to it (AppendField and friends).
   std::string& Buffer() { return buffer_; }
@@ -35,6 +49,11 @@ class TextWriter {
   void WriteOutIfFull();
   // Writes out the rest and closes the file; a failed write is a WriteError.
   void Close();
+  // For a writer beside its target, after Close: renames the temporary file
+  // over the target in one step; a failed rename is a WriteError (the
+  // temporary file is removed, the target stays as it was). Nothing for any
+  // other writer.
+  void Commit();
 
   const std::string& path() const { return path_; }
   // True for a writer that keeps its text in memory (nothing is written out).
@@ -45,7 +64,8 @@ class TextWriter {
  private:
   void WriteOut();
 
-  std::string path_;
+  std::string path_;  // the target: the name in messages
+  std::string temp_;  // the temporary file beside it, or empty
   std::FILE* file_ = nullptr;
   std::string buffer_;
   bool failed_ = false;

@@ -56,8 +56,11 @@ class Intermediates {
 };
 
 // "linescale <track>.txt <track>.new <factor>": its exit status and its
-// output are checked; the stale output of an earlier run is never taken.
+// output are checked; the stale output of an earlier run is never taken. A
+// <track>.new that is a link, a folder or a FIFO is not the run's: it stops
+// the run and is left as it is.
 void RunLinescale(const TrackFiles& files, float shrink, Intermediates& intermediates) {
+  toolkit::CheckOwnFile(files.fresh);
   toolkit::DeleteQuietly(files.fresh);
   intermediates.LinescaleStarted();
   const auto status = toolkit::RunLinescale(files.txt, files.fresh, FactorArgument(shrink));
@@ -71,6 +74,7 @@ void RunLinescale(const TrackFiles& files, float shrink, Intermediates& intermed
   if (!toolkit::FileExists(files.fresh)) {
     toolkit::QuickEnd(0, 0, "linescale did not write " + files.fresh);
   }
+  toolkit::CheckOwnFile(files.fresh);
 }
 
 // Puts an old content back after a later file of the track could not be

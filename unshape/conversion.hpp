@@ -7,6 +7,7 @@
 #include "toolkit/binary_reader.hpp"
 #include "toolkit/screen.hpp"
 #include "toolkit/text_writer.hpp"
+#include "toolkit/warnings.hpp"
 
 namespace unshape {
 
@@ -18,6 +19,12 @@ struct Conversion {
   std::string name;  // the input's name as typed on the command line
   std::int32_t filesize = 0;
   std::int32_t basepos = 0;
+  // Needed-file names must read back from flavor.def as the same word (see
+  // PrintFileName), or the run stops: trackfit reads its own text back.
+  // Otherwise they are written as they are, each with a warning.
+  bool names_read_back = true;
+  // What the user should know about an object that was converted.
+  toolkit::Warnings warnings{};
 };
 
 // The readers of the three variants; each writes the banners and the type

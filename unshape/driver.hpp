@@ -7,6 +7,7 @@
 
 #include "toolkit/screen.hpp"
 #include "toolkit/text_writer.hpp"
+#include "toolkit/warnings.hpp"
 
 namespace unshape {
 
@@ -17,13 +18,31 @@ inline constexpr std::string_view kUsage = "     unshape <3do file>";
 enum class Variant { N1, N2, GP };
 Variant DetectVariant(std::int32_t first_long);
 
+// What becomes of flavor.def and vertex.def when the run stops.
+enum class AfterStop {
+  KeepOld,  // both are written beside and put in place only at the end
+  Partial,  // both are written as the object is read: a stop leaves what was read
+};
+
+// The line that follows a stop's message when both files were kept.
+inline constexpr std::string_view kKeptNote = "flavor.def and vertex.def were left as they were";
+
 // The whole program after its banner's arguments are known: returns the exit
 // status; fatal stops are thrown (toolkit::RunMain prints them).
-int Run(toolkit::Screen& screen, const std::vector<std::string>& args);
+int Run(toolkit::Screen& screen, const std::vector<std::string>& args,
+        AfterStop after_stop = AfterStop::KeepOld);
 
-// One conversion of bytes already in memory into two writers (tests,
-// fuzzing).
-void Convert(toolkit::Screen& screen, std::span<const std::uint8_t> bytes, const std::string& name,
-             toolkit::TextWriter& flavor, toolkit::TextWriter& vertex);
+// What a conversion does with a needed-file name that would not read back
+// from flavor.def as the same word.
+enum class FileNames {
+  MustReadBack,  // the run stops there (round trips that read the text back)
+  AsTheyAre,     // written as they are, each with a warning (unshape)
+};
+
+// One conversion of bytes already in memory into two writers (unshape, tests,
+// fuzzing). Returns the warnings for the object.
+toolkit::Warnings Convert(toolkit::Screen& screen, std::span<const std::uint8_t> bytes,
+                          const std::string& name, toolkit::TextWriter& flavor,
+                          toolkit::TextWriter& vertex, FileNames names = FileNames::MustReadBack);
 
 }  // namespace unshape

@@ -1,10 +1,15 @@
-// unshape <3do file>: writes the object's flavor.def and vertex.def.
+// unshape [--partial] <3do file>: writes the object's flavor.def and vertex.def.
 #include "toolkit/program.hpp"
 #include "toolkit/program_info.hpp"
 #include "unshape/driver.hpp"
 
 int main(int argc, char** argv) {
   auto& screen = toolkit::Screen::Console();
-  return toolkit::RunMain(toolkit::programs::kUnshape, screen, toolkit::Arguments(argc, argv),
-                          [&](const auto& args) { return unshape::Run(screen, args); });
+  return toolkit::RunMainWithFlags(
+      toolkit::programs::kUnshape, screen, toolkit::Arguments(argc, argv),
+      [&](const auto& args, const auto& flags) {
+        return unshape::Run(
+            screen, args,
+            flags.empty() ? unshape::AfterStop::KeepOld : unshape::AfterStop::Partial);
+      });
 }

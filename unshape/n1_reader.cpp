@@ -7,6 +7,7 @@
 #include "toolkit/def_framing.hpp"
 #include "toolkit/number_format.hpp"
 #include "toolkit/scaling.hpp"
+#include "unshape/n1_header_check.hpp"
 #include "unshape/n1_walk.hpp"
 #include "unshape/record_printer.hpp"
 
@@ -85,6 +86,7 @@ void ProcessN1File(Conversion& c) {
   line += " [N1 3DO File]\n";
   c.screen.Print(line);
   toolkit::InitFiles(c.flavor, c.vertex, 1);
+  CheckN1Header(c.input, c.warnings);
   ReadN1Object(c, N1ReadOptions{});
 }
 

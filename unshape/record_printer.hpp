@@ -36,9 +36,12 @@ inline void PrintHead(toolkit::FieldWriter& line, std::string_view keyword, std:
 // the name back as one word, so a name that holds a separator (blank, tab,
 // line break, vertical tab, form feed) or a Ctrl-Z (which ends a definition
 // file) would come back as something else, and could turn the rest of the
-// file into other records or cut it off. Such a name stops the run at the
-// reader's status position, with the name's offset. An empty name is
-// written as blanks unless `refuse_empty`.
+// file into other records or cut it off; an empty name, written as blanks,
+// makes reshape take the next word as the name. When the conversion's text
+// must read back, such a name stops the run at the reader's status
+// position, with the name's offset (an empty one only when `refuse_empty`).
+// Otherwise the name is written as it is, with a warning that names its
+// offset and what it holds.
 void PrintFileName(Conversion& c, std::string_view name, int column, int row, std::int64_t offset,
                    bool refuse_empty = false);
 

@@ -22,7 +22,8 @@ std::string CheckUnshape(Input bytes, std::optional<std::int32_t> tag) {
   toolkit::Screen screen(toolkit::Screen::Mode::Log);
   toolkit::TextWriter flavor, vertex;
   try {
-    unshape::Convert(screen, file, "object.3do", flavor, vertex);
+    // As the program converts: names are written as they are.
+    unshape::Convert(screen, file, "object.3do", flavor, vertex, unshape::FileNames::AsTheyAre);
   } catch (const toolkit::FatalStop&) {
   } catch (const std::exception& e) {
     return std::string("unshape ended with an exception other than a fatal stop: ") + e.what();

@@ -12,7 +12,9 @@ Unshaped UnshapeBytes(const std::vector<std::uint8_t>& bytes, const std::string&
   toolkit::TextWriter flavor, vertex;
   Unshaped result;
   try {
-    unshape::Convert(screen, bytes, name, flavor, vertex);
+    result.warnings =
+        unshape::Convert(screen, bytes, name, flavor, vertex, unshape::FileNames::AsTheyAre)
+            .Shown();
   } catch (const toolkit::FatalStop& stop) {
     result.stop = stop;
   }

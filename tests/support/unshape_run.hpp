@@ -1,6 +1,7 @@
 #pragma once
-// One in-memory unshape conversion: the two definition texts, the screen in
-// its log form, and the stop if there was one.
+// One in-memory unshape conversion, as the program makes it: the two
+// definition texts, the screen in its log form, the warnings, and the stop
+// if there was one.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@ struct Unshaped {
   std::string flavor;
   std::string vertex;
   std::string screen;
+  std::vector<std::string> warnings;  // without their "Warning: " prefix
   std::optional<toolkit::FatalStop> stop;
 };
 

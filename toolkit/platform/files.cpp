@@ -1,5 +1,6 @@
 #include "toolkit/platform/files.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -7,6 +8,8 @@
 #include <string>
 
 #ifdef _WIN32
+#include <cctype>
+
 #include <fcntl.h>
 #include <io.h>
 #include <share.h>
@@ -20,6 +23,10 @@
 #include <unistd.h>
 #endif
 
+#ifndef O_NOFOLLOW
+#define O_NOFOLLOW 0
+#endif
+
 namespace toolkit::platform {
 namespace {
 
@@ -31,7 +38,319 @@ std::filesystem::path PathOf(const std::string& s) {
 #endif
 }
 
+#ifdef _WIN32
+struct Inspected {
+  FileKind kind = FileKind::Missing;
+  FileId id;
+};
+
+// errno for the Windows errors the callers tell apart.
+void SetErrnoFromLastError() {
+  switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      errno = ENOENT;
+      break;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      errno = EMFILE;
+      break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      errno = ENOSPC;
+      break;
+    default:
+      errno = EACCES;
+  }
+}
+
+// The kind and identity of an open handle.
+Inspected InspectHandle(HANDLE h) {
+  Inspected result;
+  if (GetFileType(h) != FILE_TYPE_DISK) {
+    result.kind = FileKind::Other;
+    return result;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(h, &info)) {
+    result.kind = FileKind::Other;
+    return result;
+  }
+  result.id = {info.dwVolumeSerialNumber,
+               (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    result.kind = FileKind::Link;
+  } else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+    result.kind = FileKind::Folder;
+  } else {
+    result.kind = FileKind::Regular;
+  }
+  return result;
+}
+
+HANDLE OpenHandle(const std::string& path, DWORD access, DWORD disposition, Links links) {
+  DWORD flags = FILE_FLAG_BACKUP_SEMANTICS;  // lets a folder be opened and seen as one
+  if (links == Links::Refuse) flags |= FILE_FLAG_OPEN_REPARSE_POINT;
+  return CreateFileW(ToUtf16(path).c_str(), access,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, disposition,
+                     flags, nullptr);
+}
+
+Inspected Inspect(const std::string& path, Links links) {
+  HANDLE h = OpenHandle(path, 0, OPEN_EXISTING, links);
+  if (h == INVALID_HANDLE_VALUE) return {};
+  const Inspected result = InspectHandle(h);
+  CloseHandle(h);
+  return result;
+}
+
+// The handle as a C stream; the handle is closed when that fails.
+std::FILE* StreamOf(HANDLE h, int flags, const char* mode) {
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), flags | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(h);
+    return nullptr;
+  }
+  std::FILE* f = _fdopen(fd, mode);
+  if (f == nullptr) _close(fd);
+  return f;
+}
+#else
+FileKind KindOfMode(mode_t mode) {
+  if (S_ISREG(mode)) return FileKind::Regular;
+  if (S_ISDIR(mode)) return FileKind::Folder;
+  if (S_ISLNK(mode)) return FileKind::Link;
+  return FileKind::Other;
+}
+
+// The stream of a descriptor that fstat found to be what `opened` says;
+// the descriptor is closed when nothing is returned.
+Opened StreamOf(int fd, const struct stat& st, const char* mode) {
+  Opened opened;
+  opened.kind = KindOfMode(st.st_mode);
+  if (opened.kind == FileKind::Regular) opened.size = static_cast<std::int64_t>(st.st_size);
+  // Reads and writes wait again as usual once the file is known.
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  opened.file = fdopen(fd, mode);
+  if (opened.file == nullptr) close(fd);
+  return opened;
+}
+
+// What a name turned out to be when opening it failed: a refusal when it is
+// not a regular file, otherwise the failure as errno says.
+Opened RefusedOrFailed(const std::string& path) {
+  const int error = errno;
+  Opened opened;
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    opened.kind = KindOfMode(st.st_mode);
+  }
+  errno = error;
+  return opened;
+}
+#endif
+
 }  // namespace
+
+FileKind KindOf(const std::string& path, Links links) {
+#ifdef _WIN32
+  return Inspect(path, links).kind;
+#else
+  struct stat st;
+  const int rc = links == Links::Follow ? stat(path.c_str(), &st) : lstat(path.c_str(), &st);
+  return rc == 0 ? KindOfMode(st.st_mode) : FileKind::Missing;
+#endif
+}
+
+std::optional<FileId> IdOf(const std::string& path) {
+#ifdef _WIN32
+  const Inspected found = Inspect(path, Links::Follow);
+  if (found.kind == FileKind::Missing || found.kind == FileKind::Other) return std::nullopt;
+  return found.id;
+#else
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+#endif
+}
+
+std::optional<FileId> IdOfStandardInput() {
+#ifdef _WIN32
+  const Inspected found = InspectHandle(GetStdHandle(STD_INPUT_HANDLE));
+  if (found.kind == FileKind::Missing || found.kind == FileKind::Other) return std::nullopt;
+  return found.id;
+#else
+  struct stat st;
+  if (fstat(0, &st) != 0) return std::nullopt;
+  return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+#endif
+}
+
+bool NamesEntryHere(const std::string& path, std::string_view name) {
+  const std::filesystem::path p = PathOf(path);
+#ifdef _WIN32
+  const std::wstring leaf = p.filename().wstring();
+  const std::wstring wanted = ToUtf16(std::string(name));
+  const bool same_name =
+      leaf.size() == wanted.size() &&
+      std::equal(leaf.begin(), leaf.end(), wanted.begin(), [](wchar_t a, wchar_t b) {
+        return a < 128 && b < 128 ? std::tolower(a) == std::tolower(b) : a == b;
+      });
+#else
+  const bool same_name = p.filename().string() == name;
+#endif
+  if (!same_name) return false;
+  const std::filesystem::path folder = p.parent_path();
+  if (folder.empty()) return true;
+  std::error_code ec;
+  return std::filesystem::equivalent(folder, std::filesystem::current_path(ec), ec) && !ec;
+}
+
+Opened OpenToRead(const std::string& path, Links links) {
+#ifdef _WIN32
+  HANDLE h = OpenHandle(path, GENERIC_READ, OPEN_EXISTING, links);
+  if (h == INVALID_HANDLE_VALUE) {
+    SetErrnoFromLastError();
+    return {};
+  }
+  Opened opened;
+  opened.kind = InspectHandle(h).kind;
+  if (opened.kind == FileKind::Folder ||
+      (links == Links::Refuse && opened.kind != FileKind::Regular)) {
+    CloseHandle(h);
+    return opened;
+  }
+  LARGE_INTEGER size{};
+  if (opened.kind == FileKind::Regular && GetFileSizeEx(h, &size)) opened.size = size.QuadPart;
+  opened.file = StreamOf(h, _O_RDONLY, "rb");
+  return opened;
+#else
+  int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY;
+  if (links == Links::Refuse) flags |= O_NOFOLLOW | O_NONBLOCK;
+  const int fd = open(path.c_str(), flags);
+  if (fd < 0) return links == Links::Refuse ? RefusedOrFailed(path) : Opened{};
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    close(fd);
+    return {};
+  }
+  const FileKind kind = KindOfMode(st.st_mode);
+  if (kind == FileKind::Folder || (links == Links::Refuse && kind != FileKind::Regular)) {
+    close(fd);
+    return Opened{nullptr, kind, -1};
+  }
+  return StreamOf(fd, st, "rb");
+#endif
+}
+
+Opened OpenStandardInput() {
+#ifdef _WIN32
+  const int fd = _dup(_fileno(stdin));
+  if (fd < 0) return {};
+  _setmode(fd, _O_BINARY);
+  Opened opened;
+  opened.kind = InspectHandle(GetStdHandle(STD_INPUT_HANDLE)).kind;
+  if (opened.kind == FileKind::Folder) opened.kind = FileKind::Other;
+  opened.file = _fdopen(fd, "rb");
+  if (opened.file == nullptr) _close(fd);
+  return opened;
+#else
+  const int fd = fcntl(0, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return {};
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    close(fd);
+    return {};
+  }
+  if (S_ISDIR(st.st_mode)) {
+    close(fd);
+    return Opened{nullptr, FileKind::Folder, -1};
+  }
+  Opened opened = StreamOf(fd, st, "rb");
+  // A file given as standard input may have been read from already: what
+  // is left of it is the input.
+  if (opened.file != nullptr && opened.size >= 0) {
+    const off_t at = lseek(fd, 0, SEEK_CUR);
+    opened.size = at < 0 ? -1 : std::max<std::int64_t>(0, opened.size - at);
+  }
+  return opened;
+#endif
+}
+
+Opened OpenOwnToWrite(const std::string& path) {
+#ifdef _WIN32
+  HANDLE h = OpenHandle(path, GENERIC_WRITE, OPEN_ALWAYS, Links::Refuse);
+  if (h == INVALID_HANDLE_VALUE) {
+    SetErrnoFromLastError();
+    Opened failed;
+    const FileKind there = Inspect(path, Links::Refuse).kind;
+    if (there != FileKind::Regular && there != FileKind::Missing) failed.kind = there;
+    return failed;
+  }
+  Opened opened;
+  opened.kind = InspectHandle(h).kind;
+  if (opened.kind != FileKind::Regular || !SetEndOfFile(h)) {
+    if (opened.kind == FileKind::Regular) SetErrnoFromLastError();
+    CloseHandle(h);
+    return Opened{nullptr, opened.kind == FileKind::Regular ? FileKind::Missing : opened.kind, -1};
+  }
+  opened.size = 0;
+  opened.file = StreamOf(h, _O_WRONLY, "wb");
+  return opened;
+#else
+  const int fd =
+      open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) return RefusedOrFailed(path);
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const FileKind kind = KindOfMode(st.st_mode);
+    close(fd);
+    return Opened{nullptr, kind, -1};
+  }
+  // Emptied only now that it is known to be a regular file.
+  if (ftruncate(fd, 0) != 0) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return {};
+  }
+  st.st_size = 0;
+  return StreamOf(fd, st, "wb");
+#endif
+}
+
+bool MatchMode(const std::string& temp, const std::string& target) {
+#ifdef _WIN32
+  // Windows files carry no mode bits of this kind; a read-only target cannot
+  // be replaced at all.
+  (void)temp;
+  (void)target;
+  return true;
+#else
+  struct stat wanted;
+  const bool replaces = stat(target.c_str(), &wanted) == 0 && S_ISREG(wanted.st_mode);
+  mode_t mode;
+  if (replaces) {
+    mode = wanted.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  const int fd = open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat got;
+  bool ok = fstat(fd, &got) == 0 && S_ISREG(got.st_mode);
+  // The owner first: a change of owner clears the set-user-ID bits.
+  if (ok && replaces && geteuid() == 0 &&
+      (got.st_uid != wanted.st_uid || got.st_gid != wanted.st_gid)) {
+    ok = fchown(fd, wanted.st_uid, wanted.st_gid) == 0;
+  }
+  ok = ok && fchmod(fd, mode) == 0;
+  close(fd);
+  return ok;
+#endif
+}
 
 std::FILE* OpenFile(const std::string& path, const char* mode) {
 #ifdef _WIN32
@@ -63,7 +382,8 @@ std::optional<NewFile> CreateExclusiveBeside(const std::string& target) {
     }
     std::FILE* f = _fdopen(fd, "wb");
 #else
-    const int fd = open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+    // Private until it is finished: MatchMode gives it its final mode.
+    const int fd = open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       return std::nullopt;
@@ -96,7 +416,7 @@ bool Remove(const std::string& path) {
 
 bool Exists(const std::string& path) {
   std::error_code ec;
-  return std::filesystem::exists(PathOf(path), ec);
+  return std::filesystem::exists(std::filesystem::symlink_status(PathOf(path), ec));
 }
 
 bool SyncFile(std::FILE* file) {

@@ -1,9 +1,11 @@
 #pragma once
 // The file system as the programs need it, the same on Linux, macOS and
 // Windows (where names are UTF-8 in the program and wide in the system).
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace toolkit::platform {
 
@@ -20,8 +22,57 @@ std::optional<NewFile> CreateExclusiveBeside(const std::string& target);
 // Renames `from` over `to`, replacing `to` in one step; false on failure.
 bool RenameReplacing(const std::string& from, const std::string& to);
 bool Remove(const std::string& path);
+// True when the name is taken, by anything (a link that leads nowhere too).
 bool Exists(const std::string& path);
 // Writes the file's data to the disk before it is renamed into place.
 bool SyncFile(std::FILE* file);
+
+// What a name stands for. Other is anything that holds no stored bytes of
+// its own: a device, a FIFO, a socket.
+enum class FileKind { Missing, Regular, Folder, Link, Other };
+// Whether a link at the end of a name is followed.
+enum class Links { Follow, Refuse };
+// The kind of `path`; with Links::Refuse a link is reported as Link (on
+// Windows: any reparse point), with Links::Follow as what it leads to.
+FileKind KindOf(const std::string& path, Links links);
+
+// What makes a file itself, whatever name reaches it: device and inode, or
+// on Windows volume serial number and file index.
+struct FileId {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+  bool operator==(const FileId&) const = default;
+};
+// The file that `path` leads to (links followed); nothing when there is none.
+std::optional<FileId> IdOf(const std::string& path);
+// The file behind standard input.
+std::optional<FileId> IdOfStandardInput();
+// True when `path` names the entry `name` of the current folder: its last
+// part is `name` (letter case aside on Windows) and the folder it lies in is
+// the current one, however it is written.
+bool NamesEntryHere(const std::string& path, std::string_view name);
+
+// An opened file and what it is. When `file` is null nothing is open: the
+// kind then says why when the name is there but was refused, and errno says
+// why for any other failure.
+struct Opened {
+  std::FILE* file = nullptr;
+  FileKind kind = FileKind::Missing;
+  std::int64_t size = -1;  // of a regular file; -1 for a stream
+};
+// Opens an existing file for binary reading. A folder is never opened
+// (kind Folder). With Links::Refuse a link is not followed and a file that is
+// not regular is not opened either, and a FIFO is not waited for.
+Opened OpenToRead(const std::string& path, Links links);
+// A copy of standard input, open for binary reading.
+Opened OpenStandardInput();
+// Creates a regular file or empties the one that is there, for binary
+// writing, never through a link and never when the name is something else
+// (a FIFO is not waited for): kind Link, Folder or Other then.
+Opened OpenOwnToWrite(const std::string& path);
+// Gives the finished file `temp`, about to replace `target`, the mode of
+// `target` (and as root its owner and group), or the mode of a new file when
+// `target` is not a regular file. False when it cannot be set.
+bool MatchMode(const std::string& temp, const std::string& target);
 
 }  // namespace toolkit::platform

@@ -9,7 +9,11 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifndef O_NOFOLLOW
+#define O_NOFOLLOW 0
 #endif
+#endif
+#include <cstdint>
 
 namespace toolkit::platform {
 namespace {
@@ -26,16 +30,19 @@ std::wstring Wide(const std::string& s) {
 
 }  // namespace
 
-std::optional<MappedFile> MappedFile::Open(const std::string& path) {
+std::optional<MappedFile> MappedFile::Open(const std::string& path, std::int64_t expected) {
+  if (expected <= 0 || static_cast<unsigned long long>(expected) > SIZE_MAX) return std::nullopt;
 #ifdef _WIN32
   // Sharing delete access lets the file be removed once it is unmapped.
   HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                            OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file, &size) || size.QuadPart <= 0 ||
-      static_cast<unsigned long long>(size.QuadPart) > SIZE_MAX) {
+  if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info) ||
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0 ||
+      !GetFileSizeEx(file, &size) || size.QuadPart != expected) {
     CloseHandle(file);
     return std::nullopt;
   }
@@ -47,10 +54,10 @@ std::optional<MappedFile> MappedFile::Open(const std::string& path) {
   if (view == nullptr) return std::nullopt;
   return MappedFile(static_cast<std::uint8_t*>(view), static_cast<std::size_t>(size.QuadPart));
 #else
-  const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+  const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return std::nullopt;
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != expected) {
     close(fd);
     return std::nullopt;
   }

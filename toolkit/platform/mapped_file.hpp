@@ -11,9 +11,11 @@ namespace toolkit::platform {
 
 class MappedFile {
  public:
-  // Maps the whole file, which must exist and not be empty; nothing when it
-  // cannot be opened for reading and writing or cannot be mapped.
-  static std::optional<MappedFile> Open(const std::string& path);
+  // Maps the whole file, which must be a regular file of `size` bytes
+  // (more than 0) reached without a link; nothing when it is anything else,
+  // cannot be opened for reading and writing or cannot be mapped. A FIFO of
+  // that name is not waited for.
+  static std::optional<MappedFile> Open(const std::string& path, std::int64_t size);
 
   MappedFile(MappedFile&& other) noexcept;
   MappedFile& operator=(MappedFile&& other) noexcept;
