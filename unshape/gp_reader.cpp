@@ -67,7 +67,7 @@ void ProcessGPFile(Conversion& c) {
   tagged::PrintProcessing(c, "GP");
   // Every section is optional, but they can only stand in the order NORM,
   // XYZS, PLAN, STRN, PRIM, HAND; each test looks forward only.
-  c.input.Seek(12);
+  c.input.Seek(formats::kTaggedFileHead.Bytes());
   tagged::Tag tag = tagged::ReadTag(c);
   struct Section {
     std::int32_t tag;

@@ -39,7 +39,7 @@ void ProcessN2File(Conversion& c) {
   tagged::PrintProcessing(c, "N2");
   // The sections can only stand in the order PREP, STRN, PRIM; each test
   // looks forward only.
-  c.input.Seek(12);
+  c.input.Seek(formats::kTaggedFileHead.Bytes());
   tagged::Tag tag = tagged::ReadTag(c);
   if (tag.value == n2::kTagPrep) {
     ReadN2Vertices(c, tag);
