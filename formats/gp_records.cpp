@@ -30,9 +30,8 @@ using namespace roles;
 // Values repeated `factor` times per unit of the count.
 constexpr Tail Times(std::uint8_t factor) {
   Tail tail{};
-  tail.group.count = factor;
   for (std::uint8_t i = 0; i < factor; ++i)
-    tail.group.at[i] = V;
+    tail.group.Add(V);
   return tail;
 }
 

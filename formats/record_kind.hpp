@@ -25,6 +25,7 @@
 
 namespace formats {
 
+// Value, Count and Ref come first: they are the longs (see RecordReader).
 enum class Field : std::uint8_t {
   Value,  // a long copied unchanged
   Count,  // a long copied unchanged that also sizes the tail
@@ -65,25 +66,28 @@ template <std::size_t N>
 struct FieldList {
   std::array<FieldSpec, N> at{};
   std::uint8_t count = 0;
+  std::uint8_t bytes = 0;  // of all the fields, taken once
 
   constexpr FieldList() = default;
   constexpr FieldList(std::initializer_list<FieldSpec> fields)
       : count(static_cast<std::uint8_t>(fields.size())) {
     std::size_t i = 0;
-    for (const FieldSpec& f : fields)
+    for (const FieldSpec& f : fields) {
       at[i++] = f;
+      bytes = static_cast<std::uint8_t>(bytes + FieldBytes(f.role));
+    }
+  }
+  // Appends a field (for lists built by a rule).
+  constexpr void Add(FieldSpec f) {
+    at[count++] = f;
+    bytes = static_cast<std::uint8_t>(bytes + FieldBytes(f.role));
   }
   constexpr std::size_t size() const { return count; }
   constexpr const FieldSpec& operator[](std::size_t i) const { return at[i]; }
   constexpr const FieldSpec* begin() const { return at.data(); }
   constexpr const FieldSpec* end() const { return at.data() + count; }
   // The bytes of all the fields.
-  constexpr int Bytes() const {
-    int bytes = 0;
-    for (const FieldSpec& f : *this)
-      bytes += FieldBytes(f.role);
-    return bytes;
-  }
+  constexpr int Bytes() const { return bytes; }
 };
 
 // The short names used in the tables.

@@ -24,6 +24,15 @@
 
 #include "formats/record_kind.hpp"
 
+// The walk and its visitors are the inner loop of every conversion: they
+// are inlined into each other so that a field costs what a hand-written
+// loop would.
+#if defined(__GNUC__)
+#define SHAPEKIT_INLINE [[gnu::always_inline]] inline
+#else
+#define SHAPEKIT_INLINE inline
+#endif
+
 namespace formats {
 
 enum class Part : std::uint8_t { Fixed, Tail, Body, Chain };
@@ -40,11 +49,24 @@ inline constexpr std::int64_t kBatch = 256;
 
 // `count` fields, all of one spec or cycling through a group.
 template <typename Visitor>
-void WalkRun(Visitor& v, std::span<const FieldSpec> group, std::int64_t count, std::int64_t bytes,
-             Part part, VertexUse use) {
+SHAPEKIT_INLINE void WalkRun(Visitor& v, std::span<const FieldSpec> group, std::int64_t count,
+                             std::int64_t bytes, Part part, VertexUse use) {
   if (count <= 0) return;
   v.Need(count, bytes);
   const auto g = static_cast<std::uint8_t>(group.size());
+  if (g == 1) {
+    // One spec for the whole run: the visitor's choices by role are made
+    // once for the run, not once per field.
+    const FieldSpec spec = group[0];
+    for (std::int64_t done = 0; done < count;) {
+      const std::int64_t batch = std::min(count - done, kBatch);
+      v.Room(static_cast<std::size_t>(batch));
+      for (std::int64_t i = 0; i < batch; ++i)
+        v.Field(FieldAt{spec, part, 0, use, done + i});
+      done += batch;
+    }
+    return;
+  }
   std::uint8_t slot = 0;
   for (std::int64_t done = 0; done < count;) {
     const std::int64_t batch = std::min(count - done, kBatch);
@@ -59,7 +81,8 @@ void WalkRun(Visitor& v, std::span<const FieldSpec> group, std::int64_t count, s
 
 // The fixed part alone, its values into `values`.
 template <typename Visitor, std::size_t N>
-void WalkFixed(Visitor& v, const FieldList<N>& fixed, std::span<std::int32_t> values) {
+SHAPEKIT_INLINE void WalkFixed(Visitor& v, const FieldList<N>& fixed,
+                               std::span<std::int32_t> values) {
   if (fixed.size() == 0) return;
   v.Need(static_cast<std::int64_t>(fixed.size()), fixed.Bytes());
   v.Room(fixed.size());
@@ -83,12 +106,12 @@ void WalkChain(Visitor& v) {
 
 // Every field of one record of `kind`, in file order.
 template <typename Visitor>
-void WalkRecord(const RecordKind& kind, Visitor& v) {
+SHAPEKIT_INLINE void WalkRecord(const RecordKind& kind, Visitor& v) {
   if (kind.chain) {
     WalkChain(v);
     return;
   }
-  std::array<std::int32_t, 15> values{};
+  std::array<std::int32_t, 15> values;  // only the first fixed.size() are used
   WalkFixed(v, kind.fixed, values);
   const auto fixed = std::span<const std::int32_t>(values).first(kind.fixed.size());
   if (kind.HasTail()) {

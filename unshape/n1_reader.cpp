@@ -62,7 +62,7 @@ struct TextSink {
   void Record(const formats::RecordKind& kind, std::int32_t id) {
     line->Reserve(6, kFieldWidth, 4);
     PrintHead(*line, kind.keyword, id, n1::kIdWidth);
-    PrintRecord(c, *line, kind, kN1Column, kN1Row, id, NoRefAction, Scaler(), nullptr, false);
+    PrintRecord(c, *line, kind, kN1Column, kN1Row, id, NoRef{}, Scaler(), nullptr, false);
     line->EndLine();
   }
 };

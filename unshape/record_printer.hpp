@@ -64,11 +64,12 @@ using InvalidBody = std::string (*)(const toolkit::BinaryReader& input,
 
 // The visitor of formats::WalkRecord that reads the fields of a record from
 // the input and hands each value to `out`: out.Room(fields) before a batch,
-// out.Value(at, value) per field (zero longs are passed over).
+// out.Value(at, value) per field (zero longs are passed over). `out` is held
+// by value, one step from the loop.
 template <typename Out>
 struct RecordReader {
   toolkit::BinaryReader& input;
-  Out& out;
+  Out out;
   int column;
   int row;
   std::string_view what;  // the record, for the message when the file ends first
@@ -77,24 +78,22 @@ struct RecordReader {
   InvalidBody invalid = nullptr;
   bool checked = true;  // false: fields past the end read as zeros (N1 vertex records)
 
-  void Need(std::int64_t, std::int64_t bytes) {
+  SHAPEKIT_INLINE void Need(std::int64_t, std::int64_t bytes) {
     if (checked && bytes > 0 && !input.Has(bytes)) StopTruncated(column, row, what, offset);
   }
-  void Room(std::size_t fields) { out.Room(fields); }
-  std::int32_t Field(const formats::FieldAt& at) {
+  SHAPEKIT_INLINE void Room(std::size_t fields) { out.Room(fields); }
+  SHAPEKIT_INLINE std::int32_t Field(const formats::FieldAt& at) {
     std::int32_t v;
-    switch (at.field.role) {
-      case formats::Field::Zero:
-        input.Seek(input.Offset() + 4);
-        return 0;
-      case formats::Field::Int:
-        v = input.ReadInt();
-        break;
-      default:
-        v = scaler != nullptr && at.field.scale != formats::Scale::Kept
-                ? scaler->Read(input, at.field.scale)
-                : input.ReadLong();
-        break;
+    // Value, Count and Ref: a long.
+    if (at.field.role <= formats::Field::Ref) [[likely]] {
+      v = scaler != nullptr && at.field.scale != formats::Scale::Kept
+              ? scaler->Read(input, at.field.scale)
+              : input.ReadLong();
+    } else if (at.field.role == formats::Field::Int) {
+      v = input.ReadInt();
+    } else {  // a zero long
+      input.Seek(input.Offset() + 4);
+      return 0;
     }
     out.Value(at, v);
     return v;
@@ -109,7 +108,10 @@ struct RecordReader {
   }
 };
 
-inline void NoRefAction(std::int32_t, formats::VertexUse) {}
+// For records whose references need nothing more than printing.
+struct NoRef {
+  void operator()(std::int32_t, formats::VertexUse) const {}
+};
 
 // Prints every value to the line; on_ref(value, use) is called for every
 // reference of a counted tail after it is printed (it must not write to the
@@ -118,19 +120,20 @@ template <typename OnRef>
 struct LinePrinter {
   toolkit::FieldWriter& line;
   OnRef on_ref;
-  void Room(std::size_t fields) { line.Reserve(fields, kFieldWidth); }
-  void Value(const formats::FieldAt& at, std::int32_t v) {
+  SHAPEKIT_INLINE void Room(std::size_t fields) { line.Reserve(fields, kFieldWidth); }
+  SHAPEKIT_INLINE void Value(const formats::FieldAt& at, std::int32_t v) {
     line.Field(v, kFieldWidth);
-    if (at.part == formats::Part::Tail && at.field.role == formats::Field::Ref) on_ref(v, at.use);
+    if (at.field.role == formats::Field::Ref && at.part == formats::Part::Tail) on_ref(v, at.use);
   }
 };
 
 // Reads and prints one record of `kind` (its head already printed).
-template <typename OnRef = decltype(&NoRefAction)>
-void PrintRecord(Conversion& c, toolkit::FieldWriter& line, const formats::RecordKind& kind,
-                 int column, int row, std::int64_t offset, OnRef on_ref = NoRefAction,
-                 const FieldScaler* scaler = nullptr, InvalidBody invalid = nullptr,
-                 bool checked = true) {
+template <typename OnRef = NoRef>
+SHAPEKIT_INLINE void PrintRecord(Conversion& c, toolkit::FieldWriter& line,
+                                 const formats::RecordKind& kind, int column, int row,
+                                 std::int64_t offset, OnRef on_ref = {},
+                                 const FieldScaler* scaler = nullptr, InvalidBody invalid = nullptr,
+                                 bool checked = true) {
   LinePrinter<OnRef> out{line, on_ref};
   RecordReader<LinePrinter<OnRef>> reader{c.input, out,    column,  row,    kind.keyword,
                                           offset,  scaler, invalid, checked};

@@ -83,9 +83,9 @@ void ReadTable(Conversion& c, std::string_view section, std::int64_t tag_offset,
   const int entry_size = layout.entry.fixed.Bytes();
   const std::int32_t entries = ReadSectionSize(c, section, tag_offset) / entry_size;
   RequireSectionBytes(c, std::int64_t{entries} * entry_size, section, tag_offset);
+  toolkit::LineWriter line(c.vertex);
   for (std::int32_t i = 0; i < entries; ++i) {
     ShowProgress(c);
-    toolkit::FieldWriter line(c.vertex.Buffer());
     line.Reserve(2, layout.index_width, layout.entry.keyword.size() + 1);
     line.Text(layout.entry.keyword);
     if (layout.index_width != 0) {
@@ -96,8 +96,7 @@ void ReadTable(Conversion& c, std::string_view section, std::int64_t tag_offset,
     RecordReader<EntryPrinter> reader{
         c.input, out, kStatusColumn, kStatusRow, layout.entry.keyword, tag_offset};
     formats::WalkRecord(layout.entry, reader);
-    line.Finish();
-    c.vertex.EndLine();
+    line.EndLine();
   }
 }
 
@@ -140,6 +139,7 @@ void ReadFlavors(Conversion& c, std::int64_t tag_offset, const FlavorArea& area)
   // No flavor can begin below ID 4: such a limit at the very end of the file
   // is an empty flavor area, not a flavor made of missing bytes.
   if (limit < 4 && c.input.End()) return;
+  toolkit::LineWriter line(c.flavor);
   do {
     const std::int64_t code_offset = c.input.Offset();
     RequireSectionBytes(c, area.head_size, kSection, code_offset);
@@ -154,13 +154,10 @@ void ReadFlavors(Conversion& c, std::int64_t tag_offset, const FlavorArea& area)
       toolkit::AppendNumber(message, c.input.Offset(), 0);
       Stop(std::move(message));
     }
-    {
-      toolkit::FieldWriter line(c.flavor.Buffer());
-      PrintHead(line, kind->keyword, code_offset - c.basepos, area.variant.id_width);
-      PrintRecord(c, line, *kind, kStatusColumn, kStatusRow, code_offset, NoRefAction, nullptr,
-                  area.invalid);
-    }
-    c.flavor.EndLine();
+    PrintHead(line, kind->keyword, code_offset - c.basepos, area.variant.id_width);
+    PrintRecord(c, line, *kind, kStatusColumn, kStatusRow, code_offset, NoRef{}, nullptr,
+                area.invalid);
+    line.EndLine();
   } while (c.input.Offset() - c.basepos <= limit);
 }
 
