@@ -49,6 +49,7 @@ class StagedFile {
   StagedFile(const StagedFile&) = delete;
 
   const std::string& temp_path() const { return temp_; }
+  const std::string& target() const { return target_; }
   // Renames the temporary file over the target; WriteError on failure.
   void Commit();
 
