@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 #include "reshape/n1_writer.hpp"
@@ -12,6 +13,7 @@
 #include "toolkit/files.hpp"
 #include "toolkit/number_format.hpp"
 #include "toolkit/platform/files.hpp"
+#include "toolkit/run_start.hpp"
 
 namespace reshape {
 namespace {
@@ -65,6 +67,9 @@ void Build(toolkit::Screen& screen, toolkit::TextReader& flavor, toolkit::TextRe
 }
 
 int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
+  std::optional<toolkit::platform::FolderLocks> lock;
+  if (args.size() == 1)
+    lock.emplace(toolkit::BeginRun(screen, args[0], toolkit::TrackOfObject(args[0])));
   screen.PrintHeader(kTitle);
   if (args.size() != 1) toolkit::SyntaxError(std::string(kUsage));
   const std::string& name = args[0];

@@ -3,6 +3,8 @@
 #include "toolkit/commands.hpp"
 #include "toolkit/fatal.hpp"
 #include "toolkit/number_format.hpp"
+#include "toolkit/platform/cleanup.hpp"
+#include "toolkit/platform/files.hpp"
 
 namespace reshape {
 namespace {
@@ -23,7 +25,18 @@ std::string WithNumber(std::string text, std::int32_t v) {
 }  // namespace
 
 IdTable IdTable::Create(int column, int row) {
-  if (!toolkit::RunSlotfill()) toolkit::QuickEnd(column, row, "Couldn't create offsets.tmp");
+  // An interrupted run removes the offsets.tmp it made: one that slotfill
+  // creates, or one it wrote anew over an older one. An older one that
+  // slotfill did not get to replace is left alone.
+  if (!toolkit::platform::Exists(kSlotFileName)) {
+    toolkit::platform::RegisterTemporary(kSlotFileName);
+  }
+  const bool filled = toolkit::RunSlotfill();
+  if (filled) {
+    toolkit::platform::UnregisterTemporary(kSlotFileName);  // never twice
+    toolkit::platform::RegisterTemporary(kSlotFileName);
+  }
+  if (!filled) toolkit::QuickEnd(column, row, "Couldn't create offsets.tmp");
   return Open(kSlotFileName, column, row);
 }
 

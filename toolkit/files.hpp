@@ -90,6 +90,7 @@ class StagedFile {
   StagedFile(const StagedFile&) = delete;
 
   const std::string& temp_path() const { return temp_; }
+  const std::string& target() const { return target_; }
   // Gives the temporary file the target's mode and renames it over the
   // target; WriteError on failure.
   void Commit();
