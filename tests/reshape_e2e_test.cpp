@@ -89,7 +89,7 @@ TEST(ReshapeProgram, CommandLineAndMissingFiles) {
 }
 
 // After any stop: exit status 1, the old 3DO file as it was, no temporary
-// file of the output; offsets.tmp stays.
+// file of the output, and no offsets.tmp (the run's slotfill made it).
 TEST(ReshapeProgram, StopsLeaveTheOldFileUntouched) {
   struct Case {
     const char* name;
@@ -103,7 +103,7 @@ TEST(ReshapeProgram, StopsLeaveTheOldFileUntouched) {
        "Reading Flavors ...... ERROR\nUnknown keyword in FLAVOR.TXT\nflavor.def, line 7\n"},
       {"forward reference", FlavorDef("NUM 0 0 0\nF04 4 0 0 5\nF03 5 1 2 3\n"), kN1Vertex,
        "Reading Flavors ...... ERROR\nInvalid reference to ID = 5\nflavor.def, line 6\n"},
-      {"F13 at the end", FlavorDef("NUM 0 0 0\nF13 4 10\n"), kN1Vertex,
+      {"F13 ending on a value", FlavorDef("NUM 0 0 0\nF13 4 10 7\n"), kN1Vertex,
        "Reading Flavors ...... ERROR\nUnexpected error in Flavor 13\nflavor.def, line 6\n"},
       {"not a number", kN1Flavor, VertexDef(1, "V01 10 1 2 three\n"),
        "Reading Vertices ..... ERROR\nInvalid number in VERTEX.TXT\nvertex.def, line 6\n"},
@@ -123,7 +123,7 @@ TEST(ReshapeProgram, StopsLeaveTheOldFileUntouched) {
     ASSERT_GE(run.output.size(), tail.size()) << c.name;
     EXPECT_EQ(run.output.substr(run.output.size() - tail.size()), tail) << c.name << run.output;
     EXPECT_EQ(dir.Read("car.3do"), "the old object") << c.name;
-    EXPECT_EQ(dir.Files(), Names({"car.3do", "flavor.def", "offsets.tmp", "vertex.def"})) << c.name;
+    EXPECT_EQ(dir.Files(), Names({"car.3do", "flavor.def", "vertex.def"})) << c.name;
   }
   // Without an old file, none is made.
   TempDir dir;
@@ -134,7 +134,7 @@ TEST(ReshapeProgram, StopsLeaveTheOldFileUntouched) {
 }
 
 // Definition files of random bytes: a stop or an object, never a crash or a
-// hang, never a temporary file left.
+// hang, never a temporary file or offsets.tmp left.
 TEST(ReshapeProgram, DefinitionFilesOfRandomBytes) {
   TempDir dir;
   std::uint32_t seed = 20261221;
@@ -154,7 +154,7 @@ TEST(ReshapeProgram, DefinitionFilesOfRandomBytes) {
     const auto run = RunIn(dir.path(), "reshape", {"x.3do"});
     EXPECT_EQ(run.status, 1) << round;
     EXPECT_LT(run.output.size(), 2000u) << round;
-    EXPECT_EQ(dir.Files(), Names({"flavor.def", "offsets.tmp", "vertex.def"})) << round;
+    EXPECT_EQ(dir.Files(), Names({"flavor.def", "vertex.def"})) << round;
   }
 }
 

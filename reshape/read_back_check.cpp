@@ -1,0 +1,121 @@
+#include "reshape/read_back_check.hpp"
+
+#include <cstdio>
+
+#include "reshape/id_table.hpp"
+#include "toolkit/number_format.hpp"
+
+namespace reshape {
+namespace {
+
+std::string LongInHex(std::int32_t v) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "0x%08X",
+                static_cast<unsigned>(static_cast<std::uint32_t>(v)));
+  return buffer;
+}
+
+// "F01" for 0x80000001; the code 0x80000000 names no flavor.
+std::string CodeName(std::int32_t v) {
+  const auto n = static_cast<std::uint32_t>(v) - 0x80000000u;
+  std::string name = n < 10 ? "F0" : "F";
+  toolkit::AppendNumber(name, n, 0);
+  return name;
+}
+
+}  // namespace
+
+ReadBackCheck::ReadBackCheck(toolkit::Warnings& warnings, const toolkit::TextReader& vertex,
+                             const toolkit::TextReader& flavor)
+    : warnings_(warnings), vertex_(vertex), flavor_(flavor), seen_(kSlotCount) {}
+
+std::uint32_t ReadBackCheck::Place(const toolkit::TextReader& text, std::size_t at) const {
+  return static_cast<std::uint32_t>(2 * at + (&text == &flavor_ ? 1 : 0));
+}
+
+std::string ReadBackCheck::WhereOf(std::uint32_t place) const {
+  return (place & 1 ? flavor_ : vertex_).WhereAt(place >> 1);
+}
+
+std::string ReadBackCheck::Keyword(std::uint32_t place) const {
+  return std::string((place & 1 ? flavor_ : vertex_).WordAt(place >> 1));
+}
+
+void ReadBackCheck::Registered(const toolkit::TextReader& text, std::size_t keyword_at,
+                               std::int32_t id, std::int32_t offset) {
+  // The writers register only IDs inside the table.
+  const Registration now{id, offset, Place(text, keyword_at)};
+  registrations_.push_back(now);
+  const auto slot = static_cast<std::size_t>(id);
+  if (!seen_[slot]) {
+    seen_[slot] = true;
+    return;
+  }
+  for (auto it = registrations_.rbegin() + 1; it != registrations_.rend(); ++it) {
+    if (it->id == id) {
+      WarnTwice(*it, now);
+      return;
+    }
+  }
+}
+
+void ReadBackCheck::WarnTwice(const Registration& earlier, const Registration& later) {
+  std::string text = "ID ";
+  toolkit::AppendNumber(text, earlier.id, 0);
+  text += " is given twice: " + WhereOf(earlier.place) + " and ";
+  const std::string second = WhereOf(later.place);
+  if ((earlier.place & 1) == (later.place & 1)) {
+    // The same file: "vertex.def, line 12 and line 57".
+    text.append(second, second.find("line "));
+  } else {
+    text += second;
+  }
+  warnings_.Add(std::move(text));
+}
+
+void ReadBackCheck::VerticesEnd(std::int32_t end) {
+  vertex_end_ = end > 0 ? static_cast<std::uint32_t>(end) : 0;
+  named_.assign((vertex_end_ + 3) / 4, false);
+}
+
+void ReadBackCheck::WarnUnnamedVertices() {
+  for (const Registration& r : registrations_) {
+    if (r.place & 1) break;  // the flavors follow the vertex records
+    if (named_[static_cast<std::uint32_t>(r.offset) >> 2]) continue;
+    std::string text = Keyword(r.place) + " ";
+    toolkit::AppendNumber(text, r.id, 0);
+    text += " (" + WhereOf(r.place) + ") is named by no flavor; unshape will not list it";
+    warnings_.Add(std::move(text));
+  }
+}
+
+void ReadBackCheck::WarnCoordinate(std::int32_t v) {
+  std::string text = vertex_.WhereAt(vertex_.WordStart()) + ": ";
+  text.append(vertex_.WordAt(vertex_.WordStart()));
+  text += " is the long " + LongInHex(v) + ", which unshape reads as the code of an " + CodeName(v);
+  warnings_.Add(std::move(text));
+}
+
+void ReadBackCheck::WarnV02(std::int32_t v, std::size_t first_at) {
+  std::string text = vertex_.WhereAt(first_at) + ": ";
+  text.append(vertex_.WordAt(first_at));
+  text += ' ';
+  text.append(vertex_.WordAt(vertex_.WordStart()));
+  text +=
+      " forms the long " + LongInHex(v) + ", which unshape reads as the code of an " + CodeName(v);
+  warnings_.Add(std::move(text));
+}
+
+void ReadBackCheck::WarnChainValue(std::int32_t v) {
+  std::string text = flavor_.WhereAt(flavor_.WordStart()) + ": ";
+  text.append(flavor_.WordAt(flavor_.WordStart()));
+  text += " is the long " + LongInHex(v);
+  if (v == kFirstCode) {
+    text += ", at which unshape ends the F13";
+  } else {
+    text += ", which unshape reads as the code of an " + CodeName(v) + " and ends the F13";
+  }
+  warnings_.Add(std::move(text));
+}
+
+}  // namespace reshape
