@@ -109,8 +109,9 @@ struct N1Writer {
   std::int32_t Register(toolkit::TextReader& text) {
     if (read_back == nullptr) return table.RegisterId(out, text);
     const std::size_t keyword_at = text.WordStart();
-    const std::int32_t id = table.RegisterId(out, text);
-    read_back->Registered(text, keyword_at, id, table.lastflv());
+    std::int32_t earlier = kEmptySlot;
+    const std::int32_t id = table.RegisterId(out, text, &earlier);
+    read_back->Registered(text, keyword_at, id, table.lastflv(), earlier);
     return id;
   }
 

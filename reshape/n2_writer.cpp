@@ -158,8 +158,9 @@ struct N2Writer {
       table.RegisterId(out, flavor);
     } else {
       const std::size_t keyword_at = flavor.WordStart();
-      const std::int32_t id = table.RegisterId(out, flavor);
-      read_back->Registered(flavor, keyword_at, id, table.lastflv());
+      std::int32_t earlier = kEmptySlot;
+      const std::int32_t id = table.RegisterId(out, flavor, &earlier);
+      read_back->Registered(flavor, keyword_at, id, table.lastflv(), earlier);
     }
     out.WriteLong(kind.code);
     out.WriteShort(0);

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "reshape/id_table.hpp"
 #include "toolkit/number_format.hpp"
 
 namespace reshape {
@@ -27,10 +26,10 @@ std::string CodeName(std::int32_t v) {
 
 ReadBackCheck::ReadBackCheck(toolkit::Warnings& warnings, const toolkit::TextReader& vertex,
                              const toolkit::TextReader& flavor)
-    : warnings_(warnings), vertex_(vertex), flavor_(flavor), seen_(kSlotCount) {}
-
-std::uint32_t ReadBackCheck::Place(const toolkit::TextReader& text, std::size_t at) const {
-  return static_cast<std::uint32_t>(2 * at + (&text == &flavor_ ? 1 : 0));
+    : warnings_(warnings), vertex_(vertex), flavor_(flavor) {
+  // A record takes some 30 characters of text or more; room for that many
+  // saves the copies of a growing list, and room not used is not touched.
+  registrations_.reserve(static_cast<std::size_t>(vertex.Size() + flavor.Size()) / 24);
 }
 
 std::string ReadBackCheck::WhereOf(std::uint32_t place) const {
@@ -41,47 +40,36 @@ std::string ReadBackCheck::Keyword(std::uint32_t place) const {
   return std::string((place & 1 ? flavor_ : vertex_).WordAt(place >> 1));
 }
 
-void ReadBackCheck::Registered(const toolkit::TextReader& text, std::size_t keyword_at,
-                               std::int32_t id, std::int32_t offset) {
-  // The writers register only IDs inside the table.
-  const Registration now{id, offset, Place(text, keyword_at)};
-  registrations_.push_back(now);
-  const auto slot = static_cast<std::size_t>(id);
-  if (!seen_[slot]) {
-    seen_[slot] = true;
+void ReadBackCheck::WarnTwice() {
+  const Registration& later = registrations_.back();
+  for (auto it = registrations_.rbegin() + 1; it != registrations_.rend(); ++it) {
+    if (it->id != later.id) continue;
+    const Registration& earlier = *it;
+    std::string text = "ID ";
+    toolkit::AppendNumber(text, earlier.id, 0);
+    text += " is given twice: " + WhereOf(earlier.place) + " and ";
+    const std::string second = WhereOf(later.place);
+    if ((earlier.place & 1) == (later.place & 1)) {
+      // The same file: "vertex.def, line 12 and line 57".
+      text.append(second, second.find("line "));
+    } else {
+      text += second;
+    }
+    warnings_.Add(std::move(text));
     return;
   }
-  for (auto it = registrations_.rbegin() + 1; it != registrations_.rend(); ++it) {
-    if (it->id == id) {
-      WarnTwice(*it, now);
-      return;
-    }
-  }
-}
-
-void ReadBackCheck::WarnTwice(const Registration& earlier, const Registration& later) {
-  std::string text = "ID ";
-  toolkit::AppendNumber(text, earlier.id, 0);
-  text += " is given twice: " + WhereOf(earlier.place) + " and ";
-  const std::string second = WhereOf(later.place);
-  if ((earlier.place & 1) == (later.place & 1)) {
-    // The same file: "vertex.def, line 12 and line 57".
-    text.append(second, second.find("line "));
-  } else {
-    text += second;
-  }
-  warnings_.Add(std::move(text));
 }
 
 void ReadBackCheck::VerticesEnd(std::int32_t end) {
   vertex_end_ = end > 0 ? static_cast<std::uint32_t>(end) : 0;
-  named_.assign((vertex_end_ + 3) / 4, false);
+  named_.assign((vertex_end_ + 255) / 256, 0);
 }
 
 void ReadBackCheck::WarnUnnamedVertices() {
   for (const Registration& r : registrations_) {
     if (r.place & 1) break;  // the flavors follow the vertex records
-    if (named_[static_cast<std::uint32_t>(r.offset) >> 2]) continue;
+    const auto u = static_cast<std::uint32_t>(r.offset);
+    if (named_[u >> 8] >> (u >> 2 & 63) & 1) continue;
     std::string text = Keyword(r.place) + " ";
     toolkit::AppendNumber(text, r.id, 0);
     text += " (" + WhereOf(r.place) + ") is named by no flavor; unshape will not list it";

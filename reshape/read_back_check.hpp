@@ -15,13 +15,14 @@
 //   that was never written, and 0x80000000 inside a chain ends it early.
 //
 // The bookkeeping is a few bytes per record: the registrations in order
-// (searched only when an ID comes back), a bit per ID, and a bit per 4 bytes
-// of the N1 vertex records. Places in the text are turned into line numbers
+// (searched only when the ID table shows that an ID comes back), and a bit
+// per 4 bytes of the N1 vertex records. Places in the text are turned into line numbers
 // only for the warnings.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "reshape/id_table.hpp"
 #include "toolkit/text_reader.hpp"
 #include "toolkit/warnings.hpp"
 
@@ -33,9 +34,13 @@ class ReadBackCheck {
                 const toolkit::TextReader& flavor);
 
   // A record of `text` (vertex.def or flavor.def) whose keyword starts at
-  // `keyword_at` has been registered under `id` at `offset`.
+  // `keyword_at` has been registered under `id` at `offset`; `earlier` is
+  // what the ID's slot held before (kEmptySlot when the ID is new).
   void Registered(const toolkit::TextReader& text, std::size_t keyword_at, std::int32_t id,
-                  std::int32_t offset);
+                  std::int32_t offset, std::int32_t earlier) {
+    registrations_.push_back({id, offset, Place(text, keyword_at)});
+    if (earlier != kEmptySlot) WarnTwice();
+  }
 
   // N1: the vertex records end at `end` (an offset from the record base).
   void VerticesEnd(std::int32_t end);
@@ -43,7 +48,7 @@ class ReadBackCheck {
   // (an F01 or F02 corner, an F11 entry).
   void Named(std::int32_t offset) {
     const auto u = static_cast<std::uint32_t>(offset);
-    if (u < vertex_end_) named_[u >> 2] = true;
+    if (u < vertex_end_) named_[u >> 8] |= std::uint64_t{1} << (u >> 2 & 63);
   }
   // N1: every vertex record that nothing named, one warning each.
   void WarnUnnamedVertices();
@@ -75,10 +80,13 @@ class ReadBackCheck {
     std::uint32_t place;  // the keyword's position x 2, + 1 in flavor.def
   };
 
-  std::uint32_t Place(const toolkit::TextReader& text, std::size_t at) const;
+  std::uint32_t Place(const toolkit::TextReader& text, std::size_t at) const {
+    return static_cast<std::uint32_t>(2 * at + (&text == &flavor_ ? 1 : 0));
+  }
   std::string WhereOf(std::uint32_t place) const;
   std::string Keyword(std::uint32_t place) const;
-  void WarnTwice(const Registration& earlier, const Registration& later);
+  // The registration just made takes an ID that was given before.
+  void WarnTwice();
   void WarnCoordinate(std::int32_t v);
   void WarnV02(std::int32_t v, std::size_t first_at);
   void WarnChainValue(std::int32_t v);
@@ -87,8 +95,7 @@ class ReadBackCheck {
   const toolkit::TextReader& vertex_;
   const toolkit::TextReader& flavor_;
   std::vector<Registration> registrations_;
-  std::vector<bool> seen_;   // one per ID
-  std::vector<bool> named_;  // one per 4 bytes of the vertex records
+  std::vector<std::uint64_t> named_;  // a bit per 4 bytes of the vertex records
   std::uint32_t vertex_end_ = 0;
 };
 
