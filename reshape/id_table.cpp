@@ -3,7 +3,6 @@
 #include "toolkit/commands.hpp"
 #include "toolkit/fatal.hpp"
 #include "toolkit/number_format.hpp"
-#include "toolkit/platform/cleanup.hpp"
 #include "toolkit/platform/files.hpp"
 
 namespace reshape {
@@ -25,18 +24,7 @@ std::string WithNumber(std::string text, std::int32_t v) {
 }  // namespace
 
 IdTable IdTable::Create(int column, int row) {
-  // An interrupted run removes the offsets.tmp it made: one that slotfill
-  // creates, or one it wrote anew over an older one. An older one that
-  // slotfill did not get to replace is left alone.
-  if (!toolkit::platform::Exists(kSlotFileName)) {
-    toolkit::platform::RegisterTemporary(kSlotFileName);
-  }
-  const bool filled = toolkit::RunSlotfill();
-  if (filled) {
-    toolkit::platform::UnregisterTemporary(kSlotFileName);  // never twice
-    toolkit::platform::RegisterTemporary(kSlotFileName);
-  }
-  if (!filled) toolkit::QuickEnd(column, row, "Couldn't create offsets.tmp");
+  if (!toolkit::RunSlotfill()) toolkit::QuickEnd(column, row, "Couldn't create offsets.tmp");
   return Open(kSlotFileName, column, row);
 }
 
@@ -100,9 +88,11 @@ std::int32_t IdTable::Translate(std::int32_t ref, const toolkit::TextReader& def
   return lookup_ == Lookup::StopOnEmpty ? GetIdOffset(ref, def) : FindIdOffset(ref, def);
 }
 
-std::int32_t IdTable::RegisterId(const toolkit::BinaryWriter& out, toolkit::TextReader& def) {
+std::int32_t IdTable::RegisterId(const toolkit::BinaryWriter& out, toolkit::TextReader& def,
+                                 std::int32_t* earlier) {
   const std::int32_t id = def.ReadLong();
   if (!InTable(id)) StopAtReader(def, WithNumber("Invalid ID = ", id));
+  if (earlier != nullptr) *earlier = Slot(id);
   lastflv_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(out.Offset()) -
                                        static_cast<std::uint32_t>(header_));
   Insert(id, lastflv_);

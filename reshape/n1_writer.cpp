@@ -1,6 +1,9 @@
 #include "reshape/n1_writer.hpp"
 
+#include <optional>
+
 #include "formats/n1_records.hpp"
+#include "reshape/read_back_check.hpp"
 #include "reshape/record_writer.hpp"
 #include "toolkit/fatal.hpp"
 
@@ -19,7 +22,8 @@ struct N1Writer {
   toolkit::TextReader& vertex;
   IdTable& table;
   const N1WriteOptions& options;
-  bool check = false;  // the record area's leading zero long is written
+  ReadBackCheck* read_back = nullptr;  // null: no warnings are noted
+  bool check = false;                  // the record area's leading zero long is written
 
   FieldWriter Fields(toolkit::TextReader& text) { return {out, text, table}; }
 
@@ -101,24 +105,42 @@ struct N1Writer {
     check = true;
   }
 
+  // Registers the record whose keyword `text` has just read; returns its ID.
+  std::int32_t Register(toolkit::TextReader& text) {
+    if (read_back == nullptr) return table.RegisterId(out, text);
+    const std::size_t keyword_at = text.WordStart();
+    std::int32_t earlier = kEmptySlot;
+    const std::int32_t id = table.RegisterId(out, text, &earlier);
+    read_back->Registered(text, keyword_at, id, table.lastflv(), earlier);
+    return id;
+  }
+
   // V01: zero, x, y, z, zero. V02: zero, x, y, z, int, int.
   void ReadVertex(bool v02) {
     CheckFirstTime();
-    table.RegisterId(out, vertex);
+    Register(vertex);
     out.WriteLong(0);
     auto fields = Fields(vertex);
-    fields.Repeated(formats::Field::Value, 3);
-    if (v02) {
-      fields.Repeated(formats::Field::Int, 2);
+    if (read_back == nullptr) {
+      fields.Repeated(formats::Field::Value, 3);
+      if (v02) fields.Repeated(formats::Field::Int, 2);
     } else {
-      out.WriteLong(0);
+      for (int axis = 0; axis < 3; ++axis)
+        read_back->Coordinate(fields.Field(formats::Field::Value));
+      if (v02) {
+        const auto a = static_cast<std::int16_t>(fields.Field(formats::Field::Int));
+        const std::size_t first_at = vertex.WordStart();
+        const auto b = static_cast<std::int16_t>(fields.Field(formats::Field::Int));
+        read_back->V02Numbers(a, b, first_at);
+      }
     }
+    if (!v02) out.WriteLong(0);
   }
 
   // F00: an empty record, one zero long.
   void ReadFlav00() {
     CheckFirstTime();
-    table.RegisterId(out, vertex);
+    Register(vertex);
     out.WriteLong(0);
   }
 
@@ -145,8 +167,10 @@ struct N1Writer {
   // --- Flavors.
 
   // The ID, the code, then the fields in the order of the kind's description.
+  // The references of F01, F02 and F11 tails are how unshape finds the
+  // vertex records, so those are noted.
   void WriteFlavor(const formats::RecordKind& kind) {
-    const std::int32_t id = table.RegisterId(out, flavor);
+    const std::int32_t id = Register(flavor);
     out.WriteLong(kind.code);
     if (kind.code == kFlav11 && options.flav11) {
       options.flav11(out, flavor, table, id);
@@ -154,7 +178,11 @@ struct N1Writer {
     }
     auto fields = Fields(flavor);
     const std::int32_t count = fields.Fixed(kind);
-    fields.Tail(kind, count);
+    if (read_back != nullptr && kind.tail.vertex_use != formats::VertexUse::None) {
+      fields.Tail(kind, count, [this](std::int32_t offset) { read_back->Named(offset); });
+    } else {
+      fields.Tail(kind, count);
+    }
   }
 
   [[noreturn]] void StopFlav13() {
@@ -165,22 +193,27 @@ struct N1Writer {
   // F13: a reference, then value and reference in turn for as long as the
   // word after a reference is not a keyword. The chain is closed by the next
   // flavor's keyword, which is returned so that the flavor loop writes that
-  // flavor next, or by a comment line (an empty result).
+  // flavor next, by a comment line, or by the end of the text (an empty
+  // result for both): unshape reads an F13 at the end of an object up to
+  // the end of the file, so a last F13 comes back as it was. The end of the
+  // text where a reference is due (after the ID or after a value) stops.
   std::string_view ReadN1Flav13(const formats::RecordKind& kind) {
-    table.RegisterId(out, flavor);
+    Register(flavor);
     out.WriteLong(kind.code);
     for (;;) {
       std::string_view word = flavor.ReadWord();
       if (word.empty()) StopFlav13();
       out.WriteLong(table.Translate(flavor.ToLong(word), flavor));
       word = flavor.ReadWord();
-      if (word.empty()) StopFlav13();
+      if (word.empty()) return {};
       if (word == "REM") {
         flavor.SkipLine();
         return {};
       }
       if (n1::kVariant.FindByKeyword(word) != nullptr) return word;
-      out.WriteLong(flavor.ToLong(word));
+      const std::int32_t value = flavor.ToLong(word);
+      if (read_back != nullptr) read_back->ChainValue(value);
+      out.WriteLong(value);
     }
   }
 
@@ -230,15 +263,19 @@ struct N1Writer {
 
 void WriteN1Object(toolkit::Screen& screen, toolkit::BinaryWriter& out, toolkit::TextReader& flavor,
                    toolkit::TextReader& vertex, IdTable& table, const N1WriteOptions& options) {
-  N1Writer w{screen, out, flavor, vertex, table, options};
+  std::optional<ReadBackCheck> read_back;
+  if (options.warnings != nullptr) read_back.emplace(*options.warnings, vertex, flavor);
+  N1Writer w{screen, out, flavor, vertex, table, options, read_back ? &*read_back : nullptr};
   w.Step(0);
   w.CreateN1Header();
   w.Done(0);
   w.Step(1);
   w.ReadN1Vertices();
+  if (read_back) read_back->VerticesEnd(out.Offset() - table.header());
   w.Done(1);
   w.Step(2);
   w.ReadN1Flavors();
+  if (read_back) read_back->WarnUnnamedVertices();
   w.Done(2);
   w.Step(3);
   w.UpdateN1Header();
@@ -246,8 +283,10 @@ void WriteN1Object(toolkit::Screen& screen, toolkit::BinaryWriter& out, toolkit:
 }
 
 void ProcessN1File(toolkit::Screen& screen, toolkit::BinaryWriter& out, toolkit::TextReader& flavor,
-                   toolkit::TextReader& vertex, IdTable& table) {
-  WriteN1Object(screen, out, flavor, vertex, table, N1WriteOptions{});
+                   toolkit::TextReader& vertex, IdTable& table, toolkit::Warnings* warnings) {
+  N1WriteOptions options;
+  options.warnings = warnings;
+  WriteN1Object(screen, out, flavor, vertex, table, options);
 }
 
 }  // namespace reshape

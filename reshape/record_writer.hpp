@@ -18,7 +18,8 @@ struct FieldWriter {
   toolkit::TextReader& text;
   IdTable& table;
 
-  // One field of the given role; returns its value (the count, for a count).
+  // One field of the given role; returns what was written (the count, for
+  // a count; the new offset, for a reference).
   std::int32_t Field(formats::Field role) {
     switch (role) {
       case formats::Field::Int: {
@@ -26,9 +27,11 @@ struct FieldWriter {
         out.WriteInt(v);
         return v;
       }
-      case formats::Field::Ref:
-        table.ReadOffset(out, text);
-        return 0;
+      case formats::Field::Ref: {
+        const std::int32_t offset = table.GetNewOffset(text);
+        out.WriteLong(offset);
+        return offset;
+      }
       case formats::Field::Value:
       case formats::Field::Count:
         break;
@@ -55,13 +58,21 @@ struct FieldWriter {
 
   // The counted tail of a kind for its count. The number of fields is taken
   // exactly, as the readers take it: a huge count asks for that many
-  // numbers, and the text runs out of them.
-  void Tail(const formats::RecordKind& kind, std::int32_t count) {
+  // numbers, and the text runs out of them. `on_ref` gets the new offset of
+  // every reference of the tail.
+  template <class OnRef>
+  void Tail(const formats::RecordKind& kind, std::int32_t count, OnRef on_ref) {
     if (!kind.HasTail()) return;
     const std::int64_t n = kind.TailFields(count);
     const std::uint8_t g = kind.tail.group_size;
-    for (std::int64_t i = 0; i < n; ++i)
-      Field(kind.tail.group[static_cast<std::size_t>(i % g)]);
+    for (std::int64_t i = 0; i < n; ++i) {
+      const formats::Field role = kind.tail.group[static_cast<std::size_t>(i % g)];
+      const std::int32_t v = Field(role);
+      if (role == formats::Field::Ref) on_ref(v);
+    }
+  }
+  void Tail(const formats::RecordKind& kind, std::int32_t count) {
+    Tail(kind, count, [](std::int32_t) {});
   }
 };
 

@@ -52,8 +52,13 @@ constexpr ProgramInfo kReshape{
         "A mistake in a definition file stops the build with a message and the file\n"
         "and line of the word that caused it; on a terminal the byte position shows\n"
         "at the right end of the banner's fourth line too.\n"
+        "A build that succeeds but holds what unshape would not show back as it was\n"
+        "written says so in \"Warning:\" lines before the final rule: an ID given twice,\n"
+        "a vertex record that no flavor names (N1), a value that unshape would read as\n"
+        "a flavor code (N1). The object and the exit status are the same with them.\n"
         "reshape starts slotfill (beside reshape, or on PATH) to make its ID table\n"
-        "offsets.tmp in the current folder, and deletes it after a successful build.\n"
+        "offsets.tmp in the current folder, and deletes it at the end, after a stop\n"
+        "too; an old offsets.tmp that slotfill could not replace is left as it was.\n"
         "Example: reshape car.3do",
     .options = "",
     .exit_status =
@@ -79,9 +84,10 @@ constexpr ProgramInfo kTrackfit{
         "The factors are decimal numbers such as 1.5, 0.8 or 2; anything else is\n"
         "refused before a file is read. The three files are replaced together at the\n"
         "end; after any stop all three are as they were.\n"
-        "trackfit starts slotfill and linescale (beside trackfit, or on PATH) and uses\n"
-        "flavor.def, vertex.def, offsets.tmp and <track name>.new in the current\n"
-        "folder, which it deletes at the end.\n"
+        "The object's definition text is kept in memory: flavor.def and vertex.def in\n"
+        "the folder are never read, written or deleted. trackfit starts slotfill and\n"
+        "linescale (beside trackfit, or on PATH); the offsets.tmp and <track name>.new\n"
+        "that they make in the current folder are deleted at the end, after a stop too.\n"
         "Example: trackfit oval 1.5 1.2",
     .options = "",
     .exit_status =
@@ -130,8 +136,11 @@ constexpr ProgramInfo kLinescale{
     .options = "",
     .exit_status =
         "  0            <out> was written\n"
-        "  1            <in> is missing, <out> cannot be written, or <factor> is not\n"
-        "               a number; <out> is left as it was\n"
+        "  1            <in> is missing, cannot be read or is 2 GiB or larger; a whole\n"
+        "               number, or its product, does not fit 32 bits; a number with a\n"
+        "               fraction has more than 12 significant digits or is too large\n"
+        "               when scaled; <out> cannot be written; <factor> is not a\n"
+        "               number; or memory ran out. <out> is left as it was\n"
         "  2            wrong command line",
     // trackfit hands it the track's file names, which may begin with "--".
     .own_options = true,

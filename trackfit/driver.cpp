@@ -3,7 +3,7 @@
 #include <charconv>
 #include <optional>
 
-#include "reshape/id_table.hpp"
+#include "reshape/made_slot_file.hpp"
 #include "toolkit/commands.hpp"
 #include "toolkit/fatal.hpp"
 #include "toolkit/files.hpp"
@@ -43,18 +43,17 @@ class Intermediates {
   Intermediates(const Intermediates&) = delete;
   Intermediates& operator=(const Intermediates&) = delete;
 
-  void SlotfillStarted() { slot_file_ = !toolkit::FileExists(reshape::kSlotFileName); }
-  void SlotFileMade() { slot_file_ = true; }
+  reshape::MadeSlotFile& slot_file() { return slot_file_; }
   void LinescaleStarted() { fresh_ = true; }
   void Remove() {
-    if (slot_file_) toolkit::DeleteQuietly(reshape::kSlotFileName);
+    slot_file_.Remove();
     if (fresh_) toolkit::DeleteQuietly(files_.fresh);
-    slot_file_ = fresh_ = false;
+    fresh_ = false;
   }
 
  private:
   const TrackFiles& files_;
-  bool slot_file_ = false;
+  reshape::MadeSlotFile slot_file_;
   bool fresh_ = false;
 };
 
@@ -134,9 +133,7 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
   {
     screen.Print("Creating Temp File ... ");
     screen.Flush();  // slotfill writes to the same screen
-    intermediates.SlotfillStarted();
-    reshape::IdTable table = reshape::IdTable::Create(0, 0);
-    intermediates.SlotFileMade();
+    reshape::IdTable table = intermediates.slot_file().Create(0, 0);
     screen.Print("DONE\n");
     object =
         Build3doFile(screen, std::move(texts), files.object, table, content.marked, factors.shrink);
