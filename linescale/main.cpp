@@ -11,7 +11,7 @@
 #include "toolkit/fatal.hpp"
 #include "toolkit/files.hpp"
 #include "toolkit/program.hpp"
-#include "toolkit/program_info.hpp"
+#include "linescale/program_info.hpp"
 #include "toolkit/scaling.hpp"
 
 namespace {
@@ -51,7 +51,7 @@ int Run(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   try {
-    return toolkit::RunMain(toolkit::programs::kLinescale, toolkit::Screen::Console(),
+    return toolkit::RunMain(linescale::kProgramInfo, toolkit::Screen::Console(),
                             toolkit::Arguments(argc, argv), Run);
   } catch (const std::bad_alloc&) {
     return Fail("not enough memory");

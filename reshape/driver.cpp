@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
+#include "reshape/made_slot_file.hpp"
 #include "reshape/n1_writer.hpp"
 #include "reshape/n2_writer.hpp"
 #include "toolkit/commands.hpp"
@@ -12,6 +14,8 @@
 #include "toolkit/files.hpp"
 #include "toolkit/number_format.hpp"
 #include "toolkit/platform/files.hpp"
+#include "toolkit/run_start.hpp"
+#include "toolkit/warnings.hpp"
 
 namespace reshape {
 namespace {
@@ -53,18 +57,21 @@ void CheckOutputCanBeWritten(const std::string& name) {
 }  // namespace
 
 void Build(toolkit::Screen& screen, toolkit::TextReader& flavor, toolkit::TextReader& vertex,
-           IdTable& table, toolkit::BinaryWriter& out) {
+           IdTable& table, toolkit::BinaryWriter& out, toolkit::Warnings* warnings) {
   const int type = toolkit::GetFileType(vertex);
   if (type == 1) {
-    ProcessN1File(screen, out, flavor, vertex, table);
+    ProcessN1File(screen, out, flavor, vertex, table, warnings);
   } else if (type == 2) {
-    ProcessN2File(screen, out, flavor, vertex, table);
+    ProcessN2File(screen, out, flavor, vertex, table, warnings);
   } else {
     toolkit::QuickEnd(0, 0, "Type of file not specified", vertex.Where());
   }
 }
 
 int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
+  std::optional<toolkit::platform::FolderLocks> lock;
+  if (args.size() == 1)
+    lock.emplace(toolkit::BeginRun(screen, args[0], toolkit::TrackOfObject(args[0])));
   screen.PrintHeader(kTitle);
   if (args.size() != 1) toolkit::SyntaxError(std::string(kUsage));
   const std::string& name = args[0];
@@ -77,6 +84,10 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
   toolkit::TextReader vertex("vertex.def", "VERTEX.TXT", std::move(vertex_text));
 
   toolkit::BinaryWriter out;
+  toolkit::Warnings warnings;
+  // Made before the table: after a stop the table is closed first, then the
+  // offsets.tmp of this run is removed.
+  MadeSlotFile slot_file;
   // An object takes about a third of its text; memory that is not used is
   // never touched.
   out.Reserve(static_cast<std::size_t>(flavor.Size()) / 2 +
@@ -84,21 +95,22 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
   {
     screen.Print("Creating Temp File ... ");
     screen.Flush();  // slotfill writes to the same screen
-    IdTable table = IdTable::Create(kStatusColumn, kTempFileRow);
+    IdTable table = slot_file.Create(kStatusColumn, kTempFileRow);
     screen.Writexy(kStatusColumn, kTempFileRow, "DONE\n");
-    Build(screen, flavor, vertex, table, out);
+    Build(screen, flavor, vertex, table, out, &warnings);
   }  // the table is unmapped here, before offsets.tmp is removed
 
   // Once more now that offsets.tmp is there: on a file system that ignores
   // letter case, another spelling of it is only seen to be the same file now.
   RefuseOwnFileAsOutput(name);
   toolkit::WriteOutput(name, out.Bytes());
+  warnings.Print(screen);
   screen.PrintLine();
   std::string line = "The file ";
   toolkit::AppendPadded(line, name, 12);
   line += " was created\n\n";
   screen.Print(line);
-  return toolkit::DeleteQuietly(kSlotFileName) ? 0 : kCleanUpFailed;
+  return slot_file.Remove() ? 0 : kCleanUpFailed;
 }
 
 }  // namespace reshape

@@ -3,7 +3,8 @@
 //
 // The new file is built in memory and put in place only when it is complete,
 // so a stop leaves the old file exactly as it was (or still absent) and no
-// temporary file behind.
+// temporary file behind; the offsets.tmp that the run's slotfill made is
+// removed after a stop too.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "toolkit/binary_writer.hpp"
 #include "toolkit/screen.hpp"
 #include "toolkit/text_reader.hpp"
+#include "toolkit/warnings.hpp"
 
 namespace reshape {
 
@@ -22,9 +24,10 @@ inline constexpr int kCleanUpFailed = 255;
 
 // The build after the table is ready: reads the type line of vertex.def and
 // hands the files to the N1 or the N2 writer ("Type of file not specified"
-// for any other type).
+// for any other type). What the object holds that unshape will not show
+// back as it was written goes to `warnings`, when given.
 void Build(toolkit::Screen& screen, toolkit::TextReader& flavor, toolkit::TextReader& vertex,
-           IdTable& table, toolkit::BinaryWriter& out);
+           IdTable& table, toolkit::BinaryWriter& out, toolkit::Warnings* warnings = nullptr);
 
 // The whole program in the current folder; returns the exit status, fatal
 // stops are thrown (toolkit::RunMain prints them).

@@ -3,6 +3,7 @@
 #include "toolkit/commands.hpp"
 #include "toolkit/fatal.hpp"
 #include "toolkit/number_format.hpp"
+#include "toolkit/platform/files.hpp"
 
 namespace reshape {
 namespace {
@@ -87,9 +88,11 @@ std::int32_t IdTable::Translate(std::int32_t ref, const toolkit::TextReader& def
   return lookup_ == Lookup::StopOnEmpty ? GetIdOffset(ref, def) : FindIdOffset(ref, def);
 }
 
-std::int32_t IdTable::RegisterId(const toolkit::BinaryWriter& out, toolkit::TextReader& def) {
+std::int32_t IdTable::RegisterId(const toolkit::BinaryWriter& out, toolkit::TextReader& def,
+                                 std::int32_t* earlier) {
   const std::int32_t id = def.ReadLong();
   if (!InTable(id)) StopAtReader(def, WithNumber("Invalid ID = ", id));
+  if (earlier != nullptr) *earlier = Slot(id);
   lastflv_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(out.Offset()) -
                                        static_cast<std::uint32_t>(header_));
   Insert(id, lastflv_);

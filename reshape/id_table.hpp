@@ -73,8 +73,11 @@ class IdTable {
 
   // Reads the ID of the record about to be written, sets lastflv to the
   // output position minus header and registers it under that ID. An ID
-  // outside the table stops with "Invalid ID = %ld". Returns the ID.
-  std::int32_t RegisterId(const toolkit::BinaryWriter& out, toolkit::TextReader& def);
+  // outside the table stops with "Invalid ID = %ld". Returns the ID; when
+  // `earlier` is given, it receives what the slot held before (kEmptySlot
+  // for an ID not given before).
+  std::int32_t RegisterId(const toolkit::BinaryWriter& out, toolkit::TextReader& def,
+                          std::int32_t* earlier = nullptr);
   // Reads a reference and writes its new offset as a long.
   void ReadOffset(toolkit::BinaryWriter& out, toolkit::TextReader& def) const;
   // Reads a reference and returns its new offset.

@@ -1,6 +1,9 @@
 #include "reshape/n1_writer.hpp"
 
+#include <optional>
+
 #include "formats/n1_records.hpp"
+#include "reshape/read_back_check.hpp"
 #include "reshape/record_writer.hpp"
 #include "toolkit/fatal.hpp"
 
@@ -19,9 +22,14 @@ struct N1Writer {
   toolkit::TextReader& vertex;
   IdTable& table;
   const N1WriteOptions& options;
-  bool check = false;  // the record area's leading zero long is written
+  ReadBackCheck* read_back = nullptr;  // null: no warnings are noted
+  bool check = false;                  // the record area's leading zero long is written
 
-  RecordWriter Fields(toolkit::TextReader& text) { return {out, text, table}; }
+  RecordWriter Fields(toolkit::TextReader& text) {
+    RecordWriter fields{out, text, table};
+    fields.read_back = read_back;
+    return fields;
+  }
 
   void Step(int step) { screen.Print(options.labels[static_cast<std::size_t>(step)]); }
   void Done(int step) {
@@ -101,11 +109,22 @@ struct N1Writer {
     check = true;
   }
 
+  // Registers the record whose keyword `text` has just read; returns its ID.
+  std::int32_t Register(toolkit::TextReader& text) {
+    if (read_back == nullptr) return table.RegisterId(out, text);
+    const std::size_t keyword_at = text.WordStart();
+    std::int32_t earlier = kEmptySlot;
+    const std::int32_t id = table.RegisterId(out, text, &earlier);
+    read_back->Registered(text, keyword_at, id, table.lastflv(), earlier);
+    return id;
+  }
+
   // A vertex or empty record: its ID, then the fields of its description.
   void ReadVertex(const formats::RecordKind& kind) {
     CheckFirstTime();
-    table.RegisterId(out, vertex);
+    Register(vertex);
     auto fields = Fields(vertex);
+    fields.vertex_record = true;
     WriteRecord(kind, fields);
   }
 
@@ -136,7 +155,7 @@ struct N1Writer {
   // The ID, the code, then the fields in the order of the kind's
   // description. Returns the keyword that closed an F13 chain, if any.
   std::string_view WriteFlavor(const formats::RecordKind& kind) {
-    const std::int32_t id = table.RegisterId(out, flavor);
+    const std::int32_t id = Register(flavor);
     out.WriteLong(kind.code);
     if (kind.code == kFlav11 && options.flav11) {
       options.flav11(out, flavor, table, id);
@@ -189,15 +208,19 @@ struct N1Writer {
 
 void WriteN1Object(toolkit::Screen& screen, toolkit::BinaryWriter& out, toolkit::TextReader& flavor,
                    toolkit::TextReader& vertex, IdTable& table, const N1WriteOptions& options) {
-  N1Writer w{screen, out, flavor, vertex, table, options};
+  std::optional<ReadBackCheck> read_back;
+  if (options.warnings != nullptr) read_back.emplace(*options.warnings, vertex, flavor);
+  N1Writer w{screen, out, flavor, vertex, table, options, read_back ? &*read_back : nullptr};
   w.Step(0);
   w.CreateN1Header();
   w.Done(0);
   w.Step(1);
   w.ReadN1Vertices();
+  if (read_back) read_back->VerticesEnd(out.Offset() - table.header());
   w.Done(1);
   w.Step(2);
   w.ReadN1Flavors();
+  if (read_back) read_back->WarnUnnamedVertices();
   w.Done(2);
   w.Step(3);
   w.UpdateN1Header();
@@ -205,8 +228,10 @@ void WriteN1Object(toolkit::Screen& screen, toolkit::BinaryWriter& out, toolkit:
 }
 
 void ProcessN1File(toolkit::Screen& screen, toolkit::BinaryWriter& out, toolkit::TextReader& flavor,
-                   toolkit::TextReader& vertex, IdTable& table) {
-  WriteN1Object(screen, out, flavor, vertex, table, N1WriteOptions{});
+                   toolkit::TextReader& vertex, IdTable& table, toolkit::Warnings* warnings) {
+  N1WriteOptions options;
+  options.warnings = warnings;
+  WriteN1Object(screen, out, flavor, vertex, table, options);
 }
 
 }  // namespace reshape

@@ -25,6 +25,7 @@
 #include "toolkit/binary_writer.hpp"
 #include "toolkit/screen.hpp"
 #include "toolkit/text_reader.hpp"
+#include "toolkit/warnings.hpp"
 
 namespace reshape {
 
@@ -48,6 +49,10 @@ struct N1WriteOptions {
   bool lenient = false;
   // Writes F11 bodies in place of the plain copy; empty: the plain copy.
   Flav11Writer flav11;
+  // Where to note what unshape would not show back as it was written (an ID
+  // given twice, a vertex record no flavor names, a value it would read as
+  // a flavor code); null: nothing is checked.
+  toolkit::Warnings* warnings = nullptr;
 };
 
 // The four steps with their screen lines. `vertex` stands just after its
@@ -56,8 +61,10 @@ struct N1WriteOptions {
 void WriteN1Object(toolkit::Screen& screen, toolkit::BinaryWriter& out, toolkit::TextReader& flavor,
                    toolkit::TextReader& vertex, IdTable& table, const N1WriteOptions& options);
 
-// reshape's N1 build: WriteN1Object with the default options.
+// reshape's N1 build: WriteN1Object with the default options and the
+// warnings given.
 void ProcessN1File(toolkit::Screen& screen, toolkit::BinaryWriter& out, toolkit::TextReader& flavor,
-                   toolkit::TextReader& vertex, IdTable& table);
+                   toolkit::TextReader& vertex, IdTable& table,
+                   toolkit::Warnings* warnings = nullptr);
 
 }  // namespace reshape

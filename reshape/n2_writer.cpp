@@ -1,9 +1,11 @@
 #include "reshape/n2_writer.hpp"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "formats/n2_records.hpp"
+#include "reshape/read_back_check.hpp"
 #include "reshape/record_writer.hpp"
 #include "toolkit/fatal.hpp"
 
@@ -29,10 +31,11 @@ struct N2Writer {
   toolkit::TextReader& flavor;
   toolkit::TextReader& vertex;
   IdTable& table;
-  std::int32_t part2 = 0;  // the PREP length field
-  std::int32_t part3 = 0;  // the STRN length field
-  bool p3 = false;         // the STRN head is written
-  std::int32_t part4 = 0;  // the PRIM length field
+  std::int32_t part2 = 0;              // the PREP length field
+  std::int32_t part3 = 0;              // the STRN length field
+  bool p3 = false;                     // the STRN head is written
+  std::int32_t part4 = 0;              // the PRIM length field
+  ReadBackCheck* read_back = nullptr;  // null: no warnings are noted
 
   RecordWriter Fields(toolkit::TextReader& text) {
     return {out, text, table, "Invalid mode in Flavor 5"};
@@ -128,7 +131,14 @@ struct N2Writer {
   // The ID, the 5-byte head (code and head byte 0), then the body. Kinds
   // without a known body are the head alone.
   void WriteFlavor(const formats::RecordKind& kind) {
-    table.RegisterId(out, flavor);
+    if (read_back == nullptr) {
+      table.RegisterId(out, flavor);
+    } else {
+      const std::size_t keyword_at = flavor.WordStart();
+      std::int32_t earlier = kEmptySlot;
+      const std::int32_t id = table.RegisterId(out, flavor, &earlier);
+      read_back->Registered(flavor, keyword_at, id, table.lastflv(), earlier);
+    }
     out.WriteLong(kind.code);
     out.WriteShort(0);
     auto fields = Fields(flavor);
@@ -171,8 +181,11 @@ struct N2Writer {
 }  // namespace
 
 void ProcessN2File(toolkit::Screen& screen, toolkit::BinaryWriter& out, toolkit::TextReader& flavor,
-                   toolkit::TextReader& vertex, IdTable& table) {
+                   toolkit::TextReader& vertex, IdTable& table, toolkit::Warnings* warnings) {
+  std::optional<ReadBackCheck> read_back;
+  if (warnings != nullptr) read_back.emplace(*warnings, vertex, flavor);
   N2Writer w{screen, out, flavor, vertex, table};
+  w.read_back = read_back ? &*read_back : nullptr;
   w.Step("Creating Header ...... ");
   w.CreateN2Header();
   w.Done(kHeaderRow);

@@ -19,12 +19,16 @@
 #include "toolkit/binary_writer.hpp"
 #include "toolkit/screen.hpp"
 #include "toolkit/text_reader.hpp"
+#include "toolkit/warnings.hpp"
 
 namespace reshape {
 
 // The five steps with their screen lines (rows 7 to 11). `vertex` stands
-// just after its type line, `flavor` at its first byte.
+// just after its type line, `flavor` at its first byte. An ID given twice
+// is noted in `warnings`, when given (unshape lists every N2 record, so
+// nothing else is lost on the way back).
 void ProcessN2File(toolkit::Screen& screen, toolkit::BinaryWriter& out, toolkit::TextReader& flavor,
-                   toolkit::TextReader& vertex, IdTable& table);
+                   toolkit::TextReader& vertex, IdTable& table,
+                   toolkit::Warnings* warnings = nullptr);
 
 }  // namespace reshape

@@ -15,7 +15,13 @@ bool RecordWriter::ChainGoesOn(const formats::FieldAt& next) {
     if (chain_word.empty()) StopChain();
     return true;
   }
-  if (chain_word.empty()) StopChain();
+  // The end of the text closes the chain after a reference: unshape reads
+  // an F13 at the end of an object up to the end of the file, so a last F13
+  // comes back as it was. Where a reference is due it stops.
+  if (chain_word.empty()) {
+    closed_by = {};
+    return false;
+  }
   if (chain_word == "REM") {
     text.SkipLine();
     closed_by = {};
@@ -30,7 +36,12 @@ bool RecordWriter::ChainGoesOn(const formats::FieldAt& next) {
 
 std::int32_t RecordWriter::ChainField(const formats::FieldAt& at) {
   const std::int32_t v = text.ToLong(chain_word);
-  out.WriteLong(at.field.role == formats::Field::Ref ? table.Translate(v, text) : v);
+  if (at.field.role == formats::Field::Ref) {
+    out.WriteLong(table.Translate(v, text));
+  } else {
+    if (read_back != nullptr) read_back->ChainValue(v);
+    out.WriteLong(v);
+  }
   return v;
 }
 

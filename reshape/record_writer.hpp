@@ -11,6 +11,7 @@
 
 #include "formats/record_walker.hpp"
 #include "reshape/id_table.hpp"
+#include "reshape/read_back_check.hpp"
 #include "toolkit/binary_writer.hpp"
 #include "toolkit/fatal.hpp"
 #include "toolkit/text_reader.hpp"
@@ -27,23 +28,42 @@ struct RecordWriter {
   // next (empty when a comment line closed it).
   std::string_view closed_by = {};
   std::string_view chain_word = {};
+  // What reshape notes to warn of text that will not come back as it was
+  // written (null: nothing is noted).
+  ReadBackCheck* read_back = nullptr;
+  // The record is a vertex record: its coordinates and V02 numbers are noted.
+  bool vertex_record = false;
+  bool have_first = false;  // V02: the first int has been read, where its word began
+  std::int16_t first_number = 0;
+  std::size_t first_at = 0;
 
   // The number of fields of a count is taken exactly, as the readers take
   // it: a huge count asks for that many numbers, and the text runs out of them.
   void Need(std::int64_t, std::int64_t) {}
   void Room(std::size_t) {}
 
+  // One field; returns what was written (the count, for a count; the new
+  // offset, for a reference).
   std::int32_t Field(const formats::FieldAt& at) {
     if (at.part == formats::Part::Chain) return ChainField(at);
     switch (at.field.role) {
       case formats::Field::Int: {
         const std::int16_t v = text.ReadInt();
         out.WriteInt(v);
+        if (read_back != nullptr && vertex_record) NoteNumber(v);
         return v;
       }
-      case formats::Field::Ref:
-        table.ReadOffset(out, text);
-        return 0;
+      case formats::Field::Ref: {
+        const std::int32_t offset = table.GetNewOffset(text);
+        out.WriteLong(offset);
+        // The references of F01, F02 and F11 tails are how unshape finds the
+        // vertex records, so those are noted.
+        if (read_back != nullptr && at.part == formats::Part::Tail &&
+            at.use != formats::VertexUse::None) {
+          read_back->Named(offset);
+        }
+        return offset;
+      }
       case formats::Field::Zero:
         out.WriteLong(0);
         return 0;
@@ -52,7 +72,20 @@ struct RecordWriter {
     }
     const std::int32_t v = text.ReadLong();
     out.WriteLong(v);
+    if (read_back != nullptr && vertex_record) read_back->Coordinate(v);
     return v;
+  }
+
+  // V02's two ints, noted as a pair.
+  void NoteNumber(std::int16_t v) {
+    if (!have_first) {
+      have_first = true;
+      first_number = v;
+      first_at = text.WordStart();
+      return;
+    }
+    read_back->V02Numbers(first_number, v, first_at);
+    have_first = false;
   }
 
   [[noreturn]] void Invalid(const formats::RecordKind&, std::span<const std::int32_t>) {
@@ -61,7 +94,7 @@ struct RecordWriter {
 
   // N1 F13: a reference, then value and reference in turn for as long as
   // the word after a reference is not a keyword. The chain is closed by the
-  // next flavor's keyword or by a comment line.
+  // next flavor's keyword, by a comment line or by the end of the text.
   bool ChainGoesOn(const formats::FieldAt& next);
   std::int32_t ChainField(const formats::FieldAt& at);
   [[noreturn]] void StopChain() const;

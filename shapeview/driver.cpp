@@ -9,7 +9,7 @@
 #include "shapeview/svg_writer.hpp"
 #include "toolkit/fatal.hpp"
 #include "toolkit/files.hpp"
-#include "toolkit/program_info.hpp"
+#include "shapeview/program_info.hpp"
 
 namespace shapeview {
 
@@ -61,11 +61,11 @@ std::string PictureName(const std::string& object) {
 }
 
 std::string HelpText() {
-  return toolkit::HelpText(toolkit::programs::kShapeview);
+  return toolkit::HelpText(shapeview::kProgramInfo);
 }
 
 std::string VersionText() {
-  return toolkit::VersionText(toolkit::programs::kShapeview);
+  return toolkit::VersionText(shapeview::kProgramInfo);
 }
 
 int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {

@@ -6,7 +6,7 @@
 
 #include "slotfill/slot_file.hpp"
 #include "toolkit/program.hpp"
-#include "toolkit/program_info.hpp"
+#include "slotfill/program_info.hpp"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -31,6 +31,6 @@ int Run(const std::vector<std::string>&) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return toolkit::RunMain(toolkit::programs::kSlotfill, toolkit::Screen::Console(),
+  return toolkit::RunMain(slotfill::kProgramInfo, toolkit::Screen::Console(),
                           toolkit::Arguments(argc, argv), Run);
 }

@@ -72,18 +72,25 @@ void Prepare(const TempDir& dir, const testing_support::DefinitionPair& defs) {
   }
 }
 
-// Everything but offsets.tmp (which a stopped run may leave, and the next
-// run makes afresh).
-FolderImage WithoutSlotFile(FolderImage image) {
-  std::erase_if(image, [](const auto& file) { return file.first == "offsets.tmp"; });
-  return image;
+// The names and sizes of a folder's files: what a failure shows instead of
+// 12.8 MB of offsets.tmp.
+std::string Listing(const FolderImage& image) {
+  std::string text;
+  for (const auto& [name, content] : image)
+    text += name + " (" + std::to_string(content.size()) + " bytes) ";
+  return text;
+}
+
+void ExpectSameFolder(const FolderImage& now, const FolderImage& before) {
+  EXPECT_TRUE(now == before) << "now: " << Listing(now) << "\nbefore: " << Listing(before);
 }
 
 void ExpectStoppedCleanly(const TempDir& dir, const FolderImage& before, const FaultRunResult& run,
                           const std::string& message) {
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
-  EXPECT_EQ(WithoutSlotFile(ImageOf(dir.path())), WithoutSlotFile(before));
+  // offsets.tmp too: the one the run made is removed, an old one stays.
+  ExpectSameFolder(ImageOf(dir.path()), before);
   EXPECT_EQ(LeftoverTemporaries(dir.path()), std::vector<std::string>{});
 }
 
@@ -177,7 +184,7 @@ TEST_F(ReshapeFaults, SmallFileSystemFillsUp) {
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_NE(run.output.find("ERROR: Can't write file:      car.3do"), std::string::npos)
       << run.output;
-  EXPECT_EQ(WithoutSlotFile(ImageOf(mount_point)), WithoutSlotFile(before));
+  ExpectSameFolder(ImageOf(mount_point), before);
   EXPECT_EQ(LeftoverTemporaries(mount_point), std::vector<std::string>{});
 }
 
@@ -285,7 +292,7 @@ TEST_F(ReshapeFaults, SlotfillMissingOrFailing) {
               std::string::npos)
         << run.output;
     EXPECT_EQ(dir.Read("car.3do"), kOld);
-    EXPECT_EQ(WithoutSlotFile(ImageOf(dir.path())), WithoutSlotFile(before));
+    ExpectSameFolder(ImageOf(dir.path()), before);  // a short offsets.tmp removed, an old one kept
     EXPECT_EQ(LeftoverTemporaries(dir.path()), std::vector<std::string>{});
   }
 }

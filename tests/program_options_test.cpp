@@ -7,17 +7,21 @@
 #include <fstream>
 #include <sstream>
 
+#include "linescale/program_info.hpp"
+#include "reshape/program_info.hpp"
+#include "shapeview/program_info.hpp"
+#include "slotfill/program_info.hpp"
 #include "support/run.hpp"
 #include "support/unshape_run.hpp"
 #include "toolkit/program.hpp"
-#include "toolkit/program_info.hpp"
+#include "trackfit/program_info.hpp"
+#include "unshape/program_info.hpp"
 
 namespace {
 
 using testing_support::RunIn;
 using testing_support::TempDir;
 using toolkit::ProgramInfo;
-namespace programs = toolkit::programs;
 
 std::vector<std::uint8_t> CarSample() {
   std::ifstream in(std::string(SHAPEKIT_SOURCE_DIR) + "/samples/car.3do", std::ios::binary);
@@ -38,7 +42,7 @@ TEST(ProgramOptions, AnsweredBeforeTheProgramRuns) {
     std::string output;
     int status;
   };
-  const std::string help = toolkit::HelpText(programs::kUnshape);
+  const std::string help = toolkit::HelpText(unshape::kProgramInfo);
   const std::vector<Case> cases = {
       {{"--help"}, help, 0},
       {{"--help", "car.3do"}, help, 0},
@@ -129,7 +133,7 @@ TEST(ProgramOptions, ProgramsWithOptionsOfTheirOwnGetEveryWord) {
 TEST(ProgramOptions, StopsInTheBodyKeepTheirExitStatus) {
   toolkit::Screen screen(toolkit::Screen::Mode::Log);
   const int status =
-      toolkit::RunMain(programs::kUnshape, screen, {"--", "x"}, [](const auto& args) {
+      toolkit::RunMain(unshape::kProgramInfo, screen, {"--", "x"}, [](const auto& args) {
         EXPECT_EQ(args, std::vector<std::string>{"x"});
         toolkit::FileError("x");
         return 0;
@@ -148,12 +152,12 @@ TEST(ProgramHelp, TextsOfAllPrograms) {
     std::string command_line;
   };
   const std::vector<Case> cases = {
-      {&programs::kUnshape, "unshape [--partial] <3do file>"},
-      {&programs::kReshape, "reshape <3do file>"},
-      {&programs::kTrackfit, "trackfit <track name> <shrink factor> <elevation factor>"},
-      {&programs::kSlotfill, "slotfill"},
-      {&programs::kLinescale, "linescale <in> <out> <factor>"},
-      {&programs::kShapeview, "shapeview [-o <svg file>] <3do file> [<3do file>]"},
+      {&unshape::kProgramInfo, "unshape [--partial] <3do file>"},
+      {&reshape::kProgramInfo, "reshape <3do file>"},
+      {&trackfit::kProgramInfo, "trackfit <track name> <shrink factor> <elevation factor>"},
+      {&slotfill::kProgramInfo, "slotfill"},
+      {&linescale::kProgramInfo, "linescale <in> <out> <factor>"},
+      {&shapeview::kProgramInfo, "shapeview [-o <svg file>] <3do file> [<3do file>]"},
   };
   for (const auto& c : cases) {
     const std::string name(c.info->name);

@@ -7,8 +7,10 @@
 #include <filesystem>
 
 #include "support/banner.hpp"
+#include "support/n1_builder.hpp"
 #include "support/reshape_run.hpp"
 #include "support/run.hpp"
+#include "support/unshape_run.hpp"
 
 namespace {
 
@@ -16,6 +18,7 @@ using testing_support::FlavorDef;
 using testing_support::ReshapeText;
 using testing_support::RunIn;
 using testing_support::TempDir;
+using testing_support::UnshapeBytes;
 using testing_support::VertexDef;
 
 namespace fs = std::filesystem;
@@ -30,6 +33,36 @@ const std::string kN1Vertex = VertexDef(1, "V01 10 1 2 3\nV01 20 4 5 6\n");
 
 std::vector<std::string> Names(std::initializer_list<const char*> names) {
   return std::vector<std::string>(names.begin(), names.end());
+}
+
+const std::string kN1Steps =
+    "Creating Temp File ... DONE\n"
+    "Creating Header ...... DONE\n"
+    "Reading Vertices ..... DONE\n"
+    "Reading Flavors ...... DONE\n"
+    "Updating Header ...... DONE\n";
+const std::string kN2Steps =
+    "Creating Temp File ... DONE\n"
+    "Creating Header ...... DONE\n"
+    "Reading Vertices ..... DONE\n"
+    "Reading File Names ... DONE\n"
+    "Reading Flavors ...... DONE\n"
+    "Updating Header ...... DONE\n";
+
+// The log of a build that succeeded with these warning lines.
+std::string BuiltWith(const std::string& steps, const std::string& warnings,
+                      const std::string& name = "car.3do") {
+  std::string padded = std::string(name.size() < 12 ? 12 - name.size() : 0, ' ') + name;
+  return Banner() + steps + warnings + kRule + "The file " + padded + " was created\n\n";
+}
+
+// True when unshape reads the object and reshape of its text gives the same
+// bytes back.
+bool ComesBack(const std::vector<std::uint8_t>& object) {
+  const auto text = UnshapeBytes(object);
+  if (text.stop) return false;
+  const auto again = ReshapeText(text.flavor, text.vertex);
+  return !again.stop && again.bytes == object;
 }
 
 TEST(ReshapeProgram, BuildsAnN1File) {
@@ -88,8 +121,134 @@ TEST(ReshapeProgram, CommandLineAndMissingFiles) {
   EXPECT_EQ(dir.Files(), Names({"vertex.def"}));
 }
 
+// Each warning says what unshape will not show back as it was written. The
+// object is the one built without warnings, the status 0; and the object
+// survives unshape and reshape exactly when no warning says otherwise (an ID
+// given twice in the text only loses the text's IDs).
+TEST(ReshapeProgram, WarnsAboutWhatWillNotComeBack) {
+  struct Case {
+    const char* name;
+    int type;
+    std::string flavor;  // lines with LF
+    std::string vertex;
+    std::string warnings;
+    bool comes_back;
+  } cases[] = {
+      {"values near the flavor codes, every vertex named", 1,
+       "NUM 0 0 0\nF01 30 7 1 10 20\nF02 31 0 -2147483647 0 60\nF11 40 1 50\n"
+       "F13 41 30 -2147483630 30\nF16 42 41 0\n",
+       "V01 10 -2147483648 -2147483630 2147483648\nV01 20 4 5 6\nF00 50\n"
+       "V02 60 1 2 3 0 32768\n",
+       "", true},
+      {"an ID given twice in vertex.def", 1, "NUM 0 0 0\nF01 30 7 0 10\n",
+       "V01 10 1 2 3\nV01 10 4 5 6\n",
+       "Warning: ID 10 is given twice: vertex.def, line 6 and line 7\n"
+       "Warning: V01 10 (vertex.def, line 6) is named by no flavor; unshape will not list it\n",
+       false},
+      {"an ID given in both files", 1, "NUM 0 0 0\nF01 30 7 0 10\nF03 10 1 2 3\nF04 31 0 0 10\n",
+       "V01 10 1 2 3\n",
+       "Warning: ID 10 is given twice: vertex.def, line 6 and flavor.def, line 7\n", true},
+      {"vertices that no polygon or F11 names", 1,
+       "NUM 0 0 0\nF01 30 7 0 10\nF04 31 0 0 20\nF16 32 60 1 50\n",
+       "V01 10 1 2 3\nV01 20 4 5 6\nF00 50\nV02 60 1 2 3 4 5\n",
+       "Warning: V01 20 (vertex.def, line 7) is named by no flavor; unshape will not list it\n"
+       "Warning: F00 50 (vertex.def, line 8) is named by no flavor; unshape will not list it\n"
+       "Warning: V02 60 (vertex.def, line 9) is named by no flavor; unshape will not list it\n",
+       false},
+      {"a coordinate that is a flavor code", 1, "NUM 0 0 0\nF01 30 7 0 10\n",
+       "V01 10 1 -2147483647 3\n",
+       "Warning: vertex.def, line 6: -2147483647 is the long 0x80000001, which unshape reads as "
+       "the code of an F01\n",
+       false},
+      {"a coordinate written as the unsigned code", 1, "NUM 0 0 0\nF01 30 7 0 10\n",
+       "V01 10 1 2 2147483665\n",
+       "Warning: vertex.def, line 6: 2147483665 is the long 0x80000011, which unshape reads as "
+       "the code of an F17\n",
+       false},
+      {"two V02 numbers that form a flavor code", 1, "NUM 0 0 0\nF02 30 0 0 0 10\n",
+       "V02 10 -1200 -700 1300 1 32768\n",
+       "Warning: vertex.def, line 6: 1 32768 forms the long 0x80000001, which unshape reads as "
+       "the code of an F01\n",
+       false},
+      {"an F13 value that is the scan's stop", 1,
+       "NUM 0 0 0\nF03 30 1 2 3\nF13 40 30 -2147483648 30\nF16 41 40 0\n", "",
+       "Warning: flavor.def, line 7: -2147483648 is the long 0x80000000, at which unshape ends the "
+       "F13\n",
+       false},
+      {"an F13 value that is a flavor code", 1,
+       "NUM 0 0 0\nF03 30 1 2 3\nF13 40 30\n 2147483651 30\nF16 41 40 0\n", "",
+       "Warning: flavor.def, line 8: 2147483651 is the long 0x80000003, which unshape reads as the "
+       "code of an F03 and ends the F13\n",
+       false},
+      {"an N2 ID given twice", 2, "F03 4 1 2 3\nF03 4 5 6 7\nF04 9 1 4\n", "VTX 1 2 3 4\n",
+       "Warning: ID 4 is given twice: flavor.def, line 5 and line 6\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const auto flavor = FlavorDef(c.flavor);
+    const auto vertex = VertexDef(c.type, c.vertex);
+    dir.Write("flavor.def", flavor);
+    dir.Write("vertex.def", vertex);
+    const auto run = RunIn(dir.path(), "reshape", {"car.3do"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, BuiltWith(c.type == 1 ? kN1Steps : kN2Steps, c.warnings));
+    const auto built = ReshapeText(flavor, vertex);
+    ASSERT_FALSE(built.stop);
+    EXPECT_EQ(dir.ReadBytes("car.3do"), built.bytes);
+    if (c.type == 1) {
+      EXPECT_EQ(ComesBack(built.bytes), c.comes_back);
+    }
+    EXPECT_EQ(dir.Files(), Names({"car.3do", "flavor.def", "vertex.def"}));
+  }
+}
+
+// At most 20 warning lines, then one that counts the rest.
+TEST(ReshapeProgram, TwentyWarningsThenTheirCount) {
+  std::string vertex;
+  for (int id = 10; id < 35; ++id)
+    vertex += "V01 " + std::to_string(id) + " 1 2 3\n";
+  TempDir dir;
+  const auto flavor = FlavorDef("NUM 0 0 0\nF03 40 1 2 3\n");
+  dir.Write("flavor.def", flavor);
+  dir.Write("vertex.def", VertexDef(1, vertex));
+  const auto run = RunIn(dir.path(), "reshape", {"car.3do"});
+  EXPECT_EQ(run.status, 0);
+  std::string warnings;
+  for (int id = 10; id < 30; ++id) {
+    warnings += "Warning: V01 " + std::to_string(id) + " (vertex.def, line " +
+                std::to_string(id - 4) + ") is named by no flavor; unshape will not list it\n";
+  }
+  warnings += "Warning: 5 more warnings not shown\n";
+  EXPECT_EQ(run.output, BuiltWith(kN1Steps, warnings));
+  EXPECT_EQ(dir.ReadBytes("car.3do"), ReshapeText(flavor, VertexDef(1, vertex)).bytes);
+}
+
+// An object whose last flavor is an F13 (its chain runs to the end of the
+// file) comes back byte for byte through unshape and reshape, whether the
+// chain ends after its first reference or after a pair.
+TEST(ReshapeProgram, LastFlavorAnF13ComesBack) {
+  for (const bool pair : {false, true}) {
+    SCOPED_TRACE(pair ? "a pair" : "one reference");
+    testing_support::N1Builder o({1, 0, 0}, {"car.bmp"});
+    o.Zero();
+    const auto a = o.V01(1, 2, 3);
+    const auto b = o.V01(4, 5, 6);
+    const auto face = o.Flavor(1, {7, 1, a, b});
+    const auto last = pair ? o.Flavor(13, {face, 99, face}) : o.Flavor(13, {face});
+    const auto object = o.Build(last);
+    TempDir dir;
+    dir.Write("car.3do", object);
+    ASSERT_EQ(RunIn(dir.path(), "unshape", {"car.3do"}).status, 0);
+    const auto run = RunIn(dir.path(), "reshape", {"car.3do"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, BuiltWith(kN1Steps, ""));
+    EXPECT_EQ(dir.ReadBytes("car.3do"), object) << testing_support::Hex(dir.ReadBytes("car.3do"));
+  }
+}
+
 // After any stop: exit status 1, the old 3DO file as it was, no temporary
-// file of the output; offsets.tmp stays.
+// file of the output, and no offsets.tmp (the run's slotfill made it).
 TEST(ReshapeProgram, StopsLeaveTheOldFileUntouched) {
   struct Case {
     const char* name;
@@ -103,7 +262,7 @@ TEST(ReshapeProgram, StopsLeaveTheOldFileUntouched) {
        "Reading Flavors ...... ERROR\nUnknown keyword in FLAVOR.TXT\nflavor.def, line 7\n"},
       {"forward reference", FlavorDef("NUM 0 0 0\nF04 4 0 0 5\nF03 5 1 2 3\n"), kN1Vertex,
        "Reading Flavors ...... ERROR\nInvalid reference to ID = 5\nflavor.def, line 6\n"},
-      {"F13 at the end", FlavorDef("NUM 0 0 0\nF13 4 10\n"), kN1Vertex,
+      {"F13 ending on a value", FlavorDef("NUM 0 0 0\nF13 4 10 7\n"), kN1Vertex,
        "Reading Flavors ...... ERROR\nUnexpected error in Flavor 13\nflavor.def, line 6\n"},
       {"not a number", kN1Flavor, VertexDef(1, "V01 10 1 2 three\n"),
        "Reading Vertices ..... ERROR\nInvalid number in VERTEX.TXT\nvertex.def, line 6\n"},
@@ -123,7 +282,7 @@ TEST(ReshapeProgram, StopsLeaveTheOldFileUntouched) {
     ASSERT_GE(run.output.size(), tail.size()) << c.name;
     EXPECT_EQ(run.output.substr(run.output.size() - tail.size()), tail) << c.name << run.output;
     EXPECT_EQ(dir.Read("car.3do"), "the old object") << c.name;
-    EXPECT_EQ(dir.Files(), Names({"car.3do", "flavor.def", "offsets.tmp", "vertex.def"})) << c.name;
+    EXPECT_EQ(dir.Files(), Names({"car.3do", "flavor.def", "vertex.def"})) << c.name;
   }
   // Without an old file, none is made.
   TempDir dir;
@@ -134,7 +293,7 @@ TEST(ReshapeProgram, StopsLeaveTheOldFileUntouched) {
 }
 
 // Definition files of random bytes: a stop or an object, never a crash or a
-// hang, never a temporary file left.
+// hang, never a temporary file or offsets.tmp left.
 TEST(ReshapeProgram, DefinitionFilesOfRandomBytes) {
   TempDir dir;
   std::uint32_t seed = 20261221;
@@ -154,7 +313,7 @@ TEST(ReshapeProgram, DefinitionFilesOfRandomBytes) {
     const auto run = RunIn(dir.path(), "reshape", {"x.3do"});
     EXPECT_EQ(run.status, 1) << round;
     EXPECT_LT(run.output.size(), 2000u) << round;
-    EXPECT_EQ(dir.Files(), Names({"flavor.def", "offsets.tmp", "vertex.def"})) << round;
+    EXPECT_EQ(dir.Files(), Names({"flavor.def", "vertex.def"})) << round;
   }
 }
 

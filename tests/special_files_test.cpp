@@ -194,6 +194,24 @@ TEST_F(SpecialFiles, TrackNewThatIsNotARegularFileIsRefused) {
   }
 }
 
+// A track file that is a FIFO is refused, not waited on: it could not be
+// replaced by the rescaled file anyway.
+TEST_F(SpecialFiles, TrackFileThatIsAFifoIsRefused) {
+  for (const std::string name : {"oval.3do", "oval.trk", "oval.txt"}) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    CopyOval(dir.path());
+    fs::remove(dir.path() / name);
+    ASSERT_EQ(mkfifo((dir.path() / name).c_str(), 0644), 0);
+    const auto before = testing_support::ImageOf(dir.path());
+    const auto run = RunBounded(dir.path(), "trackfit", {"oval", "1.5", "1.2"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("ERROR\n" + name + " is not a regular file\n"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(testing_support::ImageOf(dir.path()), before);
+  }
+}
+
 // A pipe, /dev/stdin, process substitution and a FIFO give what the file gives.
 TEST_F(SpecialFiles, StreamInputsGiveTheDefinitionFilesOfTheFile) {
   TempDir dir;

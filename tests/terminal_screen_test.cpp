@@ -62,6 +62,17 @@ std::function<void(const TempDir&)> WithDefinitions(
   };
 }
 
+// The definition files of the car with its first V02 given the numbers
+// 1 32768, which form the code of an F01, and a V01 that no flavor names.
+void WithWarnings(const TempDir& dir) {
+  auto texts = testing_support::UnshapeBytes(Sample("car.3do"), "car.3do");
+  const std::string v02 = "V02    164       -1200        -700        1300           1          40";
+  texts.vertex.replace(texts.vertex.find(v02), v02.size(), "V02 164 -1200 -700 1300 1 32768");
+  texts.vertex += "V01   5000           1           2           3\r\n";
+  dir.Write("flavor.def", texts.flavor);
+  dir.Write("vertex.def", texts.vertex);
+}
+
 // Puts the sample track's three files in the folder.
 void WithOvalTrack(const TempDir& dir) {
   for (const char* ext : {".3do", ".trk", ".txt"})
@@ -97,6 +108,8 @@ const std::vector<ScreenCase>& Cases() {
        WithDefinitions(
            "car.3do",
            [](std::string& flavor) { flavor.insert(flavor.find("F12 "), "F99    999\r\n"); })},
+      // Warnings stand after the steps, before the final rule.
+      {"reshape-warnings", "reshape", {"car.3do"}, 0, WithWarnings},
       {"trackfit-oval", "trackfit", {"oval", "1.5", "1.2"}, 0, WithOvalTrack},
   };
   return cases;

@@ -11,10 +11,12 @@
 #include "linescale/line_scaler.hpp"
 #include "reshape/id_table.hpp"
 #include "support/banner.hpp"
+#include "support/fixture.hpp"
 #include "support/oval_track.hpp"
 #include "support/run.hpp"
 #include "toolkit/binary_reader.hpp"
 #include "toolkit/screen.hpp"
+#include "trackfit/driver.hpp"
 #include "trackfit/object_round_trip.hpp"
 #include "trackfit/trk_walk.hpp"
 #include "unshape/n1_reader.hpp"
@@ -131,6 +133,42 @@ TEST(TrackfitProgram, RescalesTheWholeTrack) {
   EXPECT_EQ(folder.dir.Read("vertex.def"), "my vertices");
   EXPECT_EQ(folder.dir.Files(), (std::vector<std::string>{"flavor.def", "oval.3do", "oval.trk",
                                                           "oval.txt", "vertex.def"}));
+}
+
+// A track whose object ends in an F13 (the root): its chain runs to the end
+// of the file, and it comes back as it was, unscaled, still the root.
+TEST(TrackfitProgram, ObjectEndingInAnF13) {
+  TrackFolder folder;
+  auto& object = folder.track.object;
+  const toolkit::BinaryReader reader(object);
+  const std::int32_t area = reader.LongAt(0);
+  const std::int32_t old_root = reader.LongAt(4);
+  testing_support::Bytes chain;
+  chain.L(0x8000000D).Ls({old_root, 77, old_root});
+  object.insert(object.end(), chain.bytes().begin(), chain.bytes().end());
+  testing_support::Bytes header;
+  header.L(area + static_cast<std::int32_t>(chain.size())).L(area);
+  std::copy(header.bytes().begin(), header.bytes().end(), object.begin());
+  folder.Write();
+  for (const auto& [shrink, elevation] : {std::pair{1.0f, 1.0f}, std::pair{1.5f, 1.2f}}) {
+    SCOPED_TRACE(shrink);
+    const auto before = folder.dir.ReadBytes("oval.3do");
+    const auto run =
+        RunIn(folder.dir.path(), "trackfit",
+              {"oval", trackfit::FactorArgument(shrink), trackfit::FactorArgument(elevation)});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("Kept without rescaling: F03 x 1, F13 x 1\n"), std::string::npos)
+        << run.output;
+    const auto after = folder.dir.ReadBytes("oval.3do");
+    const TrackFixture in{before, folder.track.trk, folder.track.txt};
+    EXPECT_EQ(after, Expected(in, shrink, elevation).object);
+    ASSERT_GE(after.size(), chain.size());
+    const toolkit::BinaryReader out(after);
+    // The chain's value is kept, and the F13 is the root.
+    EXPECT_EQ(out.LongAt(static_cast<std::int64_t>(after.size()) - 8), 77);
+    EXPECT_EQ(out.LongAt(4) + static_cast<std::int64_t>(after.size()) - out.LongAt(0),
+              static_cast<std::int64_t>(after.size() - chain.size()));
+  }
 }
 
 TEST(TrackfitProgram, CommandLineErrors) {

@@ -106,6 +106,12 @@ void CheckOwnFile(const std::string& name) {
   }
 }
 
+void CheckRegularFile(const std::string& path) {
+  const auto kind = platform::KindOf(path, platform::Links::Follow);
+  if (kind == platform::FileKind::Missing) FileError(path);
+  if (kind != platform::FileKind::Regular) QuickEnd(0, 0, NotRegularMessage(path, kind));
+}
+
 std::FILE* CreateOwnFile(const std::string& name) {
   const platform::Opened opened = platform::OpenOwnToWrite(name);
   if (opened.file != nullptr) return opened.file;

@@ -41,6 +41,10 @@ std::vector<std::uint8_t> ReadInput(const std::string& name);
 std::string ReadOwnText(const std::string& name);
 // Stops when `name` is there and is not a regular file.
 void CheckOwnFile(const std::string& name);
+// Stops unless `path` leads to a regular file (links followed): FileError
+// when there is none, "... is a folder" / "... is not a regular file" for a
+// folder, a FIFO or a device, which a file replaced by rename cannot be.
+void CheckRegularFile(const std::string& path);
 // Creates the file or empties the one there, open for binary writing;
 // refused as above, FileError when it cannot be made.
 std::FILE* CreateOwnFile(const std::string& name);
@@ -90,6 +94,7 @@ class StagedFile {
   StagedFile(const StagedFile&) = delete;
 
   const std::string& temp_path() const { return temp_; }
+  const std::string& target() const { return target_; }
   // Gives the temporary file the target's mode and renames it over the
   // target; WriteError on failure.
   void Commit();

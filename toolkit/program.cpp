@@ -3,7 +3,9 @@
 #include <new>
 
 #include "toolkit/fatal.hpp"
+#include "toolkit/platform/cleanup.hpp"
 #include "toolkit/platform/command_line.hpp"
+#include "toolkit/run_start.hpp"
 
 #ifndef SHAPEKIT_VERSION
 #define SHAPEKIT_VERSION "unknown"
@@ -93,6 +95,7 @@ std::string UnknownOptionText(const ProgramInfo& info, const std::string& word) 
 
 int RunBody(Screen& screen, const std::vector<std::string>& args,
             const std::function<int(const std::vector<std::string>&)>& body) {
+  platform::InstallCleanupHandlers();
   int status = 1;
   try {
     status = body(args);
@@ -102,6 +105,7 @@ int RunBody(Screen& screen, const std::vector<std::string>& args,
   } catch (const std::bad_alloc&) {
     ReportFatalStop(screen, FatalStop(FatalStop::Kind::QuickEnd, 0, 0, "Not enough memory"));
   }
+  PrintNotices(screen);
   screen.Flush();
   return status;
 }

@@ -13,7 +13,7 @@
 namespace toolkit {
 
 // What --help and --version tell about a program (the texts of all of them
-// are in program_info.hpp).
+// are beside each program's main, in its program_info.cpp).
 struct ProgramInfo {
   std::string_view name;     // "unshape"
   std::string_view purpose;  // one line

@@ -192,12 +192,27 @@ std::int16_t TextReader::ReadIntByWord() {
 }
 
 std::string TextReader::Where() const {
-  const auto upto = std::min(word_start_, text_.size());
-  const auto line =
-      1 + std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(upto), '\n');
+  return WhereAt(word_start_);
+}
+
+std::string TextReader::WhereAt(std::size_t position) const {
+  if (!line_feeds_found_) {
+    for (auto at = text_.find('\n'); at != std::string::npos; at = text_.find('\n', at + 1))
+      line_feeds_.push_back(at);
+    line_feeds_found_ = true;
+  }
+  const auto upto = std::min(position, text_.size());
+  const auto before = std::lower_bound(line_feeds_.begin(), line_feeds_.end(), upto);
   std::string where = name_ + ", line ";
-  AppendNumber(where, line, 0);
+  AppendNumber(where, 1 + (before - line_feeds_.begin()), 0);
   return where;
+}
+
+std::string_view TextReader::WordAt(std::size_t position) const {
+  std::size_t i = std::min(position, end_);
+  while (i < end_ && !IsSpace(text_[i]))
+    ++i;
+  return std::string_view(text_).substr(std::min(position, end_), i - std::min(position, end_));
 }
 
 void TextReader::Stop(std::string message) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace toolkit {
 
@@ -73,6 +74,13 @@ class TextReader {
   [[noreturn]] void StopAt(int column, int row, std::string message);
   // "flavor.def, line 57": the line of the last word read.
   std::string Where() const;
+  // The first character of the last word read, and the same place text for
+  // any byte position: warnings note a position cheaply and say where it is
+  // only when they are printed.
+  std::size_t WordStart() const { return word_start_; }
+  std::string WhereAt(std::size_t position) const;
+  // The word that starts at a position noted earlier.
+  std::string_view WordAt(std::size_t position) const;
 
   const std::string& name() const { return name_; }
   const std::string& label() const { return label_; }
@@ -97,6 +105,9 @@ class TextReader {
   Screen* screen_ = nullptr;
   int column_ = 0;
   int row_ = 0;
+  // The positions of the line feeds, found when a place is first asked for.
+  mutable std::vector<std::size_t> line_feeds_;
+  mutable bool line_feeds_found_ = false;
 };
 
 // Parses a whole decimal number (optional sign, digits) in [lo, hi]; false

@@ -3,12 +3,15 @@
 #include <charconv>
 #include <optional>
 
-#include "reshape/id_table.hpp"
+#include "reshape/made_slot_file.hpp"
 #include "toolkit/commands.hpp"
 #include "toolkit/fatal.hpp"
 #include "toolkit/files.hpp"
 #include "toolkit/number_format.hpp"
+#include "toolkit/platform/cleanup.hpp"
+#include "toolkit/run_start.hpp"
 #include "toolkit/scaling.hpp"
+#include "toolkit/track_journal.hpp"
 #include "trackfit/object_round_trip.hpp"
 #include "trackfit/track_files.hpp"
 #include "trackfit/trk_walk.hpp"
@@ -40,18 +43,17 @@ class Intermediates {
   Intermediates(const Intermediates&) = delete;
   Intermediates& operator=(const Intermediates&) = delete;
 
-  void SlotfillStarted() { slot_file_ = !toolkit::FileExists(reshape::kSlotFileName); }
-  void SlotFileMade() { slot_file_ = true; }
+  reshape::MadeSlotFile& slot_file() { return slot_file_; }
   void LinescaleStarted() { fresh_ = true; }
   void Remove() {
-    if (slot_file_) toolkit::DeleteQuietly(reshape::kSlotFileName);
+    slot_file_.Remove();
     if (fresh_) toolkit::DeleteQuietly(files_.fresh);
-    slot_file_ = fresh_ = false;
+    fresh_ = false;
   }
 
  private:
   const TrackFiles& files_;
-  bool slot_file_ = false;
+  reshape::MadeSlotFile slot_file_;
   bool fresh_ = false;
 };
 
@@ -63,6 +65,7 @@ void RunLinescale(const TrackFiles& files, float shrink, Intermediates& intermed
   toolkit::CheckOwnFile(files.fresh);
   toolkit::DeleteQuietly(files.fresh);
   intermediates.LinescaleStarted();
+  toolkit::platform::RegisterTemporary(files.fresh);
   const auto status = toolkit::RunLinescale(files.txt, files.fresh, FactorArgument(shrink));
   if (!status) toolkit::QuickEnd(0, 0, "Couldn't start linescale");
   if (*status != 0) {
@@ -77,34 +80,27 @@ void RunLinescale(const TrackFiles& files, float shrink, Intermediates& intermed
   toolkit::CheckOwnFile(files.fresh);
 }
 
-// Puts an old content back after a later file of the track could not be
-// replaced; a failure here cannot be reported beyond the stop in progress.
-void Restore(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  try {
-    toolkit::ReplaceFileContents(path, bytes);
-  } catch (const toolkit::FatalStop&) {
-  }
-}
-
 // All three files are finished: now they replace the track's files, one
-// rename each. Should a rename fail, the files already replaced get their
-// old content back.
-void ReplaceTrack(const TrackFiles& files, const TrackContent& old, toolkit::StagedFile& object,
-                  toolkit::StagedFile& trk, toolkit::StagedFile& txt) {
-  object.Commit();
+// rename each, as one step. A journal beside the track names the three and
+// keeps the old files, so that a crash in between is made good by the next
+// run; should a rename fail, the files already replaced get their old
+// content back. Signals wait until the track is whole again.
+void ReplaceTrack(const std::string& track, toolkit::StagedFile& object, toolkit::StagedFile& trk,
+                  toolkit::StagedFile& txt) {
+  const toolkit::platform::SignalsHeld held;
+  std::vector<toolkit::StagedReplacement> replacements;
+  for (const auto* staged : {&object, &trk, &txt})
+    replacements.push_back({staged->temp_path(), staged->target()});
+  auto journal = toolkit::TrackJournal::Begin(track, replacements);
   try {
+    object.Commit();
     trk.Commit();
-  } catch (const toolkit::FatalStop&) {
-    Restore(files.object, old.object);
-    throw;
-  }
-  try {
     txt.Commit();
   } catch (const toolkit::FatalStop&) {
-    Restore(files.object, old.object);
-    Restore(files.trk, old.trk);
+    journal.PutBack();
     throw;
   }
+  journal.Finish();
 }
 
 }  // namespace
@@ -117,6 +113,8 @@ std::string FactorArgument(float shrink) {
 }
 
 int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
+  std::optional<toolkit::platform::FolderLocks> lock;
+  if (args.size() == 3) lock.emplace(toolkit::BeginRun(screen, args[0], args[0]));
   screen.PrintHeader(kTitle);
   if (args.size() != 3) toolkit::SyntaxError(std::string(kUsage));
   const Factors factors{ReadFactor(args[1], "shrink"), ReadFactor(args[2], "elevation")};
@@ -135,9 +133,7 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
   {
     screen.Print("Creating Temp File ... ");
     screen.Flush();  // slotfill writes to the same screen
-    intermediates.SlotfillStarted();
-    reshape::IdTable table = reshape::IdTable::Create(0, 0);
-    intermediates.SlotFileMade();
+    reshape::IdTable table = intermediates.slot_file().Create(0, 0);
     screen.Print("DONE\n");
     object =
         Build3doFile(screen, std::move(texts), files.object, table, content.marked, factors.shrink);
@@ -154,7 +150,7 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
   screen.Flush();  // linescale writes to the same screen
   RunLinescale(files, factors.shrink, intermediates);
   auto staged_txt = toolkit::StagedFile::Adopt(files.fresh, files.txt);
-  ReplaceTrack(files, content, staged_object, staged_trk, staged_txt);
+  ReplaceTrack(args[0], staged_object, staged_trk, staged_txt);
   screen.Print("DONE\n");
 
   screen.Print("Deleting Files ... ");

@@ -14,6 +14,8 @@ namespace {
 // can be opened the way it will be used, and read (a folder of that name
 // opens on some systems but cannot be read).
 void CheckOpens(const std::string& path, const char* mode) {
+  // A FIFO or a device would be waited on here, and could not be replaced.
+  toolkit::CheckRegularFile(path);
   std::FILE* file = toolkit::platform::OpenFile(path, mode);
   if (file == nullptr) toolkit::FileError(path);
   std::fgetc(file);

@@ -1,9 +1,12 @@
 #include "unshape/driver.hpp"
 
+#include <optional>
+
 #include "formats/gp_records.hpp"
 #include "formats/n2_records.hpp"
 #include "toolkit/fatal.hpp"
 #include "toolkit/files.hpp"
+#include "toolkit/run_start.hpp"
 #include "unshape/conversion.hpp"
 
 namespace unshape {
@@ -50,6 +53,9 @@ toolkit::Warnings Convert(toolkit::Screen& screen, std::span<const std::uint8_t>
 }
 
 int Run(toolkit::Screen& screen, const std::vector<std::string>& args, AfterStop after_stop) {
+  std::optional<toolkit::platform::FolderLocks> lock;
+  if (args.size() == 1)
+    lock.emplace(toolkit::BeginRun(screen, args[0], toolkit::TrackOfObject(args[0])));
   screen.PrintHeader(kTitle);
   if (args.size() != 1) toolkit::SyntaxError(std::string(kUsage));
   const std::string& name = args[0];

@@ -1,12 +1,12 @@
 // unshape [--partial] <3do file>: writes the object's flavor.def and vertex.def.
 #include "toolkit/program.hpp"
-#include "toolkit/program_info.hpp"
+#include "unshape/program_info.hpp"
 #include "unshape/driver.hpp"
 
 int main(int argc, char** argv) {
   auto& screen = toolkit::Screen::Console();
   return toolkit::RunMainWithFlags(
-      toolkit::programs::kUnshape, screen, toolkit::Arguments(argc, argv),
+      unshape::kProgramInfo, screen, toolkit::Arguments(argc, argv),
       [&](const auto& args, const auto& flags) {
         return unshape::Run(
             screen, args,

@@ -169,8 +169,8 @@ FaultRunResult RunWithFaults(const std::filesystem::path& dir, const std::string
         const auto now = std::chrono::steady_clock::now();
         if ((options.kill_after && now - start >= *options.kill_after) ||
             (options.kill_when && options.kill_when())) {
-          kill(-pid, SIGKILL);
-          kill(pid, SIGKILL);
+          if (options.kill_group) kill(-pid, options.kill_signal);
+          kill(pid, options.kill_signal);
           result.killed = true;
           killed_at = now;
         }
@@ -187,6 +187,7 @@ FaultRunResult RunWithFaults(const std::filesystem::path& dir, const std::string
   }
   close(pipefd[0]);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (WIFSIGNALED(status)) result.end_signal = WTERMSIG(status);
   return result;
 }
 

@@ -48,10 +48,14 @@ struct FaultOptions {
   // fails with EFBIG, as on a full disk. Only the soft limit is set, so that
   // a helper may lift it for itself (see CopyWithUnlimitedSlotfill).
   std::optional<std::uint64_t> file_size_limit;
-  // SIGKILL once this much time has passed since the start.
+  // kill_signal once this much time has passed since the start.
   std::optional<std::chrono::microseconds> kill_after;
-  // SIGKILL as soon as this returns true (polled about every 50 us).
+  // kill_signal as soon as this returns true (polled about every 50 us).
   std::function<bool()> kill_when;
+  // The signal that kill_after and kill_when send, to the program and every
+  // program it started (its process group), or to the program alone.
+  int kill_signal = 9;
+  bool kill_group = true;
   // The child's PATH; an empty string leaves it unset.
   std::optional<std::string> path;
   // When the tests run as root, the child runs as nobody, so that a
@@ -61,7 +65,8 @@ struct FaultOptions {
 
 struct FaultRunResult {
   int status = -1;      // exit status, -1 when it did not exit normally
-  bool killed = false;  // ended by our SIGKILL
+  int end_signal = 0;   // the signal that ended it, when one did
+  bool killed = false;  // our signal was sent (SIGKILL ends it)
   std::string output;   // standard output and standard error together
   std::chrono::microseconds elapsed{0};
 };

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "toolkit/platform/cleanup.hpp"
+
 #ifdef _WIN32
 #include <cctype>
 
@@ -370,6 +372,9 @@ std::optional<NewFile> CreateExclusiveBeside(const std::string& target) {
 #else
   const unsigned long long pid = static_cast<unsigned long long>(getpid());
 #endif
+  // An interrupted run removes the file it made: it is registered in the
+  // same step as it is created.
+  SignalsHeld held;
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name =
         target + ".tmp" + std::to_string(pid) + "-" + std::to_string((stamp + counter++) % 1000000);
@@ -390,6 +395,7 @@ std::optional<NewFile> CreateExclusiveBeside(const std::string& target) {
     }
     std::FILE* f = fdopen(fd, "wb");
 #endif
+    RegisterTemporary(name);
     if (f == nullptr) {
       Remove(name);
       return std::nullopt;
@@ -401,17 +407,21 @@ std::optional<NewFile> CreateExclusiveBeside(const std::string& target) {
 
 bool RenameReplacing(const std::string& from, const std::string& to) {
 #ifdef _WIN32
-  return MoveFileExW(ToUtf16(from).c_str(), ToUtf16(to).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  const bool renamed = MoveFileExW(ToUtf16(from).c_str(), ToUtf16(to).c_str(),
+                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 #else
-  return std::rename(from.c_str(), to.c_str()) == 0;
+  const bool renamed = std::rename(from.c_str(), to.c_str()) == 0;
 #endif
+  if (renamed) UnregisterTemporary(from);
+  return renamed;
 }
 
 bool Remove(const std::string& path) {
   std::error_code ec;
   std::filesystem::remove(PathOf(path), ec);
-  return !ec && !Exists(path);
+  const bool gone = !ec && !Exists(path);
+  if (gone) UnregisterTemporary(path);
+  return gone;
 }
 
 bool Exists(const std::string& path) {

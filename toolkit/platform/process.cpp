@@ -5,26 +5,45 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "toolkit/platform/cleanup.hpp"
+
 #ifdef _WIN32
 #include <windows.h>
 
 #include "toolkit/platform/utf16.hpp"
 #include "toolkit/platform/windows_quoting.hpp"
 #else
-#include <spawn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #if defined(__APPLE__)
 #include <mach-o/dyld.h>
 #endif
-extern char** environ;
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
+#include <csignal>
 #endif
 
 namespace toolkit::platform {
 namespace {
 
 #ifdef _WIN32
+// Every helper goes into one job that is killed when this process ends and
+// the system closes the job's last handle: a helper never outlives its run.
+HANDLE HelperJob() {
+  static const HANDLE job = [] {
+    HANDLE created = CreateJobObjectW(nullptr, nullptr);
+    if (created == nullptr) return created;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    SetInformationJobObject(created, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    return created;
+  }();
+  return job;
+}
+
 constexpr char kListSeparator = ';';
 constexpr char kDirSeparator = '\\';
 constexpr std::string_view kExeSuffix = ".exe";
@@ -126,15 +145,26 @@ std::optional<int> RunProgram(const std::string& name, const std::vector<std::st
   startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
   startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION info{};
-  if (!CreateProcessW(ToUtf16(program).c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                      nullptr, &startup, &info)) {
-    return std::nullopt;
+  {
+    SignalsHeld held;  // the helper is known to the clean-up before it runs
+    if (!CreateProcessW(ToUtf16(program).c_str(), line.data(), nullptr, nullptr, TRUE,
+                        CREATE_SUSPENDED, nullptr, nullptr, &startup, &info)) {
+      return std::nullopt;
+    }
+    if (HANDLE job = HelperJob()) AssignProcessToJobObject(job, info.hProcess);
+    SetRunningHelper(static_cast<long long>(reinterpret_cast<intptr_t>(info.hProcess)));
+    ResumeThread(info.hThread);
+    CloseHandle(info.hThread);
   }
-  CloseHandle(info.hThread);
   WaitForSingleObject(info.hProcess, INFINITE);
   DWORD status = 0;
-  const bool known = GetExitCodeProcess(info.hProcess, &status) != 0;
-  CloseHandle(info.hProcess);
+  bool known = false;
+  {
+    SignalsHeld held;
+    known = GetExitCodeProcess(info.hProcess, &status) != 0;
+    SetRunningHelper(0);
+    CloseHandle(info.hProcess);
+  }
   // A program that crashed ends with its exception code (0xC0000005 and
   // the like), which is no exit status of its own.
   if (!known || status >= 0xC0000000u) return std::nullopt;
@@ -145,14 +175,65 @@ std::optional<int> RunProgram(const std::string& name, const std::vector<std::st
   for (const auto& arg : args)
     argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
+  // A pipe that closes on exec: the child writes its errno into it only
+  // when exec failed, so "could not be started" is told apart from a
+  // program that ran and ended with 127.
+  int report[2];
+  if (pipe(report) != 0) return std::nullopt;
+  fcntl(report[0], F_SETFD, FD_CLOEXEC);
+  fcntl(report[1], F_SETFD, FD_CLOEXEC);
   pid_t pid;
-  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+  {
+    SignalsHeld held;  // the helper is known to the clean-up before it runs
+    const pid_t parent = getpid();
+    pid = fork();
+    if (pid == 0) {
+      // Only async-signal-safe calls between fork and exec.
+      close(report[0]);
+      PrepareChildAfterFork();
+#if defined(__linux__)
+      // The helper is ended (SIGTERM, so it removes its own temporary files)
+      // when this process dies, however it dies. Should the parent be gone
+      // already, before prctl took effect, the helper stops at once. macOS
+      // has no such setting: there a helper whose parent was killed with
+      // SIGKILL runs to its end (on every other stop the parent ends it).
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() != parent) _exit(127);
+#else
+      (void)parent;
+#endif
+      execv(program.c_str(), argv.data());
+      const int error = errno;
+      [[maybe_unused]] const auto written = write(report[1], &error, sizeof error);
+      _exit(127);
+    }
+    close(report[1]);
+    if (pid > 0) SetRunningHelper(pid);
+  }
+  if (pid < 0) {
+    close(report[0]);
     return std::nullopt;
   }
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return std::nullopt;
+  int error = 0;
+  ssize_t got;
+  while ((got = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
   }
+  close(report[0]);
+  // Waits without reaping first, so that the clean-up never signals a
+  // process id that was already given back to the system.
+  siginfo_t info{};
+  while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0) {
+    if (errno != EINTR) break;
+  }
+  int status = 0;
+  pid_t reaped;
+  {
+    SignalsHeld held;
+    while ((reaped = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    SetRunningHelper(0);
+  }
+  if (reaped < 0 || got > 0) return std::nullopt;
   if (!WIFEXITED(status)) return std::nullopt;
   return WEXITSTATUS(status);
 #endif

@@ -1,0 +1,38 @@
+#include "shapeview/program_info.hpp"
+
+namespace shapeview {
+
+// Every text is plain ASCII and fits 80 columns; the options column and the
+// status column line up with the standard options that HelpText adds.
+
+const toolkit::ProgramInfo kProgramInfo{
+    .name = "shapeview",
+    .purpose = "Draws an N1 3DO object as an SVG picture, seen from above and from the side.",
+    .usage = "shapeview [-o <svg file>] <3do file> [<3do file>]",
+    .description =
+        "Reads <3do file>, an N1 object, and writes a picture of it beside it, named\n"
+        "after it with .svg (car.3do gives car.svg): its polygons (the F01 and F02\n"
+        "flavors) seen from above (x, y) and from the side (x, z), each view with a\n"
+        "scale bar in the file's own units and the bounding box; vertices that no\n"
+        "edge reaches are dots. Any web browser shows it.\n"
+        "With two objects both are drawn on the same axes, the first faint and the\n"
+        "second strong, to compare a track before and after trackfit, or an object\n"
+        "before and after an edit; the picture is named after the second.\n"
+        "\"-\" reads an object from standard input; its picture then needs -o.\n"
+        "A summary goes to standard output: the record counts by kind, the bounding\n"
+        "box of each object and, with two objects, the ratios of their extents in x,\n"
+        "y and z.\n"
+        "Example: shapeview -o compare.svg old.3do new.3do",
+    .options =
+        "  -o <svg file>\n"
+        "               write the picture to this file instead\n"
+        "  --           end of the options: the words after it are file names even\n"
+        "               when they start with \"-\"",
+    .exit_status =
+        "  0            the picture was written\n"
+        "  1            a file cannot be read or written, or is not an N1 object\n"
+        "  2            wrong command line",
+    .own_options = true,
+};
+
+}  // namespace shapeview

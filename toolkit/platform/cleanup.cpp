@@ -1,0 +1,209 @@
+#include "toolkit/platform/cleanup.hpp"
+
+#include <atomic>
+#include <cstring>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "toolkit/platform/utf16.hpp"
+#else
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+namespace toolkit::platform {
+namespace {
+
+// A run has a handful of temporary files at a time (three staged files, a
+// journal, a probe); a name that finds no free slot is simply not removed.
+constexpr int kSlots = 64;
+std::atomic<char*> registered[kSlots];
+std::atomic<long long> running_helper{0};
+
+// The helper gets this long to clean up after itself before it is killed.
+constexpr int kHelperGraceMs = 2000;
+
+char* CopyOf(const std::string& path) {
+  char* copy = new char[path.size() + 1];
+  std::memcpy(copy, path.c_str(), path.size() + 1);
+  return copy;
+}
+
+#ifdef _WIN32
+
+// The console handler runs on a thread of its own while the program goes on:
+// the registry and the held steps share one lock with it.
+CRITICAL_SECTION guard;
+INIT_ONCE guard_once = INIT_ONCE_STATIC_INIT;
+
+BOOL CALLBACK InitGuard(PINIT_ONCE, PVOID, PVOID*) {
+  InitializeCriticalSection(&guard);
+  return TRUE;
+}
+
+void Lock() {
+  InitOnceExecuteOnce(&guard_once, InitGuard, nullptr, nullptr);
+  EnterCriticalSection(&guard);
+}
+void Unlock() {
+  LeaveCriticalSection(&guard);
+}
+
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+  // Ctrl-C and Ctrl-Break are interrupts (SIGINT, 2); closing the window,
+  // logging off and shutting down hang the program up (SIGHUP, 1).
+  const int sig = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? 2 : 1;
+  Lock();  // waits while a held step finishes; never released
+  const auto helper = reinterpret_cast<HANDLE>(static_cast<intptr_t>(running_helper.load()));
+  if (helper != nullptr) {
+    if (WaitForSingleObject(helper, kHelperGraceMs) != WAIT_OBJECT_0) {
+      TerminateProcess(helper, 128 + sig);
+      WaitForSingleObject(helper, INFINITE);
+    }
+  }
+  for (auto& slot : registered) {
+    if (const char* path = slot.load()) DeleteFileW(ToUtf16(path).c_str());
+  }
+  ExitProcess(static_cast<UINT>(128 + sig));
+  return TRUE;
+}
+
+#else
+
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+bool installed[3] = {false, false, false};
+int held_depth = 0;
+sigset_t mask_before_hold;
+
+sigset_t CleanupSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int sig : kSignals)
+    sigaddset(&set, sig);
+  return set;
+}
+
+void Sleep10Ms() {
+  timespec pause{0, 10 * 1000 * 1000};
+  nanosleep(&pause, nullptr);
+}
+
+// Asks the helper to stop (it removes its own temporary files on SIGTERM),
+// waits for it a while, then kills it: it writes nothing after this returns.
+void EndHelper() {
+  const auto pid = static_cast<pid_t>(running_helper.load());
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  int status = 0;
+  for (int waited = 0; waited < kHelperGraceMs; waited += 10) {
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid || (done < 0 && errno != EINTR)) return;
+    Sleep10Ms();
+  }
+  kill(pid, SIGKILL);
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+extern "C" void OnSignal(int sig) {
+  EndHelper();
+  for (auto& slot : registered) {
+    if (const char* path = slot.load()) unlink(path);
+  }
+  _exit(128 + sig);
+}
+
+void Lock() {}
+void Unlock() {}
+
+#endif
+
+}  // namespace
+
+void InstallCleanupHandlers() {
+#ifdef _WIN32
+  static const bool done = SetConsoleCtrlHandler(OnConsoleEvent, TRUE) != 0;
+  (void)done;
+#else
+  static bool done = false;
+  if (done) return;
+  done = true;
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  action.sa_mask = CleanupSignals();  // one clean-up at a time
+  for (int i = 0; i < 3; ++i) {
+    struct sigaction before {};
+    if (sigaction(kSignals[i], nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
+    installed[i] = sigaction(kSignals[i], &action, nullptr) == 0;
+  }
+#endif
+}
+
+void RegisterTemporary(const std::string& path) {
+  char* copy = CopyOf(path);
+  Lock();
+  for (auto& slot : registered) {
+    char* expected = nullptr;
+    if (slot.compare_exchange_strong(expected, copy)) {
+      copy = nullptr;
+      break;
+    }
+  }
+  Unlock();
+  delete[] copy;
+}
+
+void UnregisterTemporary(const std::string& path) {
+  char* found = nullptr;
+  Lock();
+  for (auto& slot : registered) {
+    char* current = slot.load();
+    if (current != nullptr && path == current) {
+      found = slot.exchange(nullptr);
+      break;
+    }
+  }
+  Unlock();
+  delete[] found;
+}
+
+void SetRunningHelper(long long helper) {
+  running_helper.store(helper);
+}
+
+SignalsHeld::SignalsHeld() {
+#ifdef _WIN32
+  Lock();
+#else
+  if (held_depth++ == 0) {
+    const sigset_t set = CleanupSignals();
+    sigprocmask(SIG_BLOCK, &set, &mask_before_hold);
+  }
+#endif
+}
+
+SignalsHeld::~SignalsHeld() {
+#ifdef _WIN32
+  Unlock();
+#else
+  if (--held_depth == 0) sigprocmask(SIG_SETMASK, &mask_before_hold, nullptr);
+#endif
+}
+
+#ifndef _WIN32
+void PrepareChildAfterFork() {
+  for (int i = 0; i < 3; ++i) {
+    if (installed[i]) signal(kSignals[i], SIG_DFL);
+  }
+  sigset_t mask = mask_before_hold;
+  if (held_depth == 0) sigprocmask(SIG_SETMASK, nullptr, &mask);
+  sigprocmask(SIG_SETMASK, &mask, nullptr);
+}
+#endif
+
+}  // namespace toolkit::platform

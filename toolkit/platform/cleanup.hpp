@@ -1,0 +1,52 @@
+#pragma once
+// What a run leaves behind when it is interrupted: nothing of its own.
+//
+// On SIGINT, SIGTERM and SIGHUP (Ctrl-C, Ctrl-Break and closing the console
+// window on Windows) the handler ends the helper program this run started,
+// removes every file registered here (the temporary files the run made and
+// an offsets.tmp that it created), and ends the process with 128 + the
+// signal's number (130 for Ctrl-C). User files are never registered, so they
+// stay as they were.
+//
+// The handler runs at any moment, so everything it needs is stored ahead:
+// the names are copied when they are registered, and it only unlinks,
+// signals and waits (calls that are safe in a signal handler), then _exit.
+#include <string>
+
+namespace toolkit::platform {
+
+// Installs the handlers once; a signal that was ignored when the program
+// started (nohup) stays ignored.
+void InstallCleanupHandlers();
+
+// `path` is removed if the run is interrupted. Names are compared as given.
+void RegisterTemporary(const std::string& path);
+// The file was renamed into place or removed: it is no longer the run's.
+void UnregisterTemporary(const std::string& path);
+
+// The helper being run (a process id on POSIX, a process handle on
+// Windows): ended and waited for by the handler. 0 when none runs.
+void SetRunningHelper(long long helper);
+
+// Holds SIGINT, SIGTERM and SIGHUP while it lives: one that comes in the
+// meantime is handled when the last holder ends. For steps that must not be
+// cut in two (putting a file and its registration in place, replacing a
+// track's three files).
+class SignalsHeld {
+ public:
+  SignalsHeld();
+  ~SignalsHeld();
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+};
+
+}  // namespace toolkit::platform
+
+#ifndef _WIN32
+namespace toolkit::platform {
+// In a child between fork and exec, with the signals held: puts the
+// default handlers back and the signal mask as it was before the hold, so
+// that the child never runs the parent's clean-up.
+void PrepareChildAfterFork();
+}  // namespace toolkit::platform
+#endif
