@@ -24,9 +24,9 @@
 
 #include "formats/record_kind.hpp"
 
-// The walk and its visitors are the inner loop of every conversion: they
-// are inlined into each other so that a field costs what a hand-written
-// loop would.
+// The visitors' field routines are the inner loop of every conversion: they
+// are inlined into the walk so that a field costs what a hand-written loop
+// would.
 #if defined(__GNUC__)
 #define SHAPEKIT_INLINE [[gnu::always_inline]] inline
 #else
@@ -49,8 +49,8 @@ inline constexpr std::int64_t kBatch = 256;
 
 // `count` fields, all of one spec or cycling through a group.
 template <typename Visitor>
-SHAPEKIT_INLINE void WalkRun(Visitor& v, std::span<const FieldSpec> group, std::int64_t count,
-                             std::int64_t bytes, Part part, VertexUse use) {
+inline void WalkRun(Visitor& v, std::span<const FieldSpec> group, std::int64_t count,
+                    std::int64_t bytes, Part part, VertexUse use) {
   if (count <= 0) return;
   v.Need(count, bytes);
   const auto g = static_cast<std::uint8_t>(group.size());
@@ -81,8 +81,7 @@ SHAPEKIT_INLINE void WalkRun(Visitor& v, std::span<const FieldSpec> group, std::
 
 // The fixed part alone, its values into `values`.
 template <typename Visitor, std::size_t N>
-SHAPEKIT_INLINE void WalkFixed(Visitor& v, const FieldList<N>& fixed,
-                               std::span<std::int32_t> values) {
+inline void WalkFixed(Visitor& v, const FieldList<N>& fixed, std::span<std::int32_t> values) {
   if (fixed.size() == 0) return;
   v.Need(static_cast<std::int64_t>(fixed.size()), fixed.Bytes());
   v.Room(fixed.size());
@@ -106,7 +105,7 @@ void WalkChain(Visitor& v) {
 
 // Every field of one record of `kind`, in file order.
 template <typename Visitor>
-SHAPEKIT_INLINE void WalkRecord(const RecordKind& kind, Visitor& v) {
+inline void WalkRecord(const RecordKind& kind, Visitor& v) {
   if (kind.chain) {
     WalkChain(v);
     return;

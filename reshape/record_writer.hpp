@@ -39,41 +39,40 @@ struct RecordWriter {
 
   // The number of fields of a count is taken exactly, as the readers take
   // it: a huge count asks for that many numbers, and the text runs out of them.
-  void Need(std::int64_t, std::int64_t) {}
-  void Room(std::size_t) {}
+  SHAPEKIT_INLINE void Need(std::int64_t, std::int64_t) {}
+  SHAPEKIT_INLINE void Room(std::size_t) {}
 
   // One field; returns what was written (the count, for a count; the new
   // offset, for a reference).
-  std::int32_t Field(const formats::FieldAt& at) {
-    if (at.part == formats::Part::Chain) return ChainField(at);
-    switch (at.field.role) {
-      case formats::Field::Int: {
-        const std::int16_t v = text.ReadInt();
-        out.WriteInt(v);
-        if (read_back != nullptr && vertex_record) NoteNumber(v);
-        return v;
-      }
-      case formats::Field::Ref: {
-        const std::int32_t offset = table.GetNewOffset(text);
-        out.WriteLong(offset);
-        // The references of F01, F02 and F11 tails are how unshape finds the
-        // vertex records, so those are noted.
-        if (read_back != nullptr && at.part == formats::Part::Tail &&
-            at.use != formats::VertexUse::None) {
-          read_back->Named(offset);
-        }
-        return offset;
-      }
-      case formats::Field::Zero:
-        out.WriteLong(0);
-        return 0;
-      default:
-        break;
+  SHAPEKIT_INLINE std::int32_t Field(const formats::FieldAt& at) {
+    const formats::Field role = at.field.role;
+    if (role < formats::Field::Ref) [[likely]] {  // a value or a count
+      if (at.part == formats::Part::Chain) return ChainField(at);
+      const std::int32_t v = text.ReadLong();
+      out.WriteLong(v);
+      if (vertex_record && read_back != nullptr) read_back->Coordinate(v);
+      return v;
     }
-    const std::int32_t v = text.ReadLong();
-    out.WriteLong(v);
-    if (read_back != nullptr && vertex_record) read_back->Coordinate(v);
-    return v;
+    if (role == formats::Field::Ref) {
+      if (at.part == formats::Part::Chain) return ChainField(at);
+      const std::int32_t offset = table.GetNewOffset(text);
+      out.WriteLong(offset);
+      // The references of F01, F02 and F11 tails are how unshape finds the
+      // vertex records, so those are noted.
+      if (read_back != nullptr && at.part == formats::Part::Tail &&
+          at.use != formats::VertexUse::None) {
+        read_back->Named(offset);
+      }
+      return offset;
+    }
+    if (role == formats::Field::Int) {
+      const std::int16_t v = text.ReadInt();
+      out.WriteInt(v);
+      if (vertex_record && read_back != nullptr) NoteNumber(v);
+      return v;
+    }
+    out.WriteLong(0);  // a zero long
+    return 0;
   }
 
   // V02's two ints, noted as a pair.

@@ -22,18 +22,13 @@ ExactFactor::ExactFactor(float factor) {
   shift_ = exponent - 24;
 }
 
-std::int32_t ScaleOrStop(const ExactFactor& factor, std::int32_t v, std::int64_t offset,
-                         int column, int row) {
-  const auto scaled = factor.Scale(v);
-  if (!scaled) {
-    std::string message = "Value ";
-    AppendNumber(message, v, 0);
-    message += " at ";
-    AppendNumber(message, offset, 0);
-    message += " does not fit 32 bits when scaled";
-    QuickEnd(column, row, std::move(message));
-  }
-  return *scaled;
+void StopScaledTooLarge(std::int32_t v, std::int64_t offset, int column, int row) {
+  std::string message = "Value ";
+  AppendNumber(message, v, 0);
+  message += " at ";
+  AppendNumber(message, offset, 0);
+  message += " does not fit 32 bits when scaled";
+  QuickEnd(column, row, std::move(message));
 }
 
 std::optional<float> ParseFactor(std::string_view text) {

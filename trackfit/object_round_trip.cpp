@@ -52,23 +52,43 @@ std::vector<std::uint8_t> Build3doFile(toolkit::Screen& screen, DefinitionTexts 
   return std::move(out.Bytes());
 }
 
+namespace {
+
+// A keyword's three characters as one number, for a quick comparison.
+std::uint32_t KeywordKey(std::string_view keyword) {
+  if (keyword.size() != 3) return 0;
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(keyword[0])) << 16 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(keyword[1])) << 8 |
+         static_cast<unsigned char>(keyword[2]);
+}
+
+}  // namespace
+
 std::string KeptWithoutRescaling(std::string_view flavor_text) {
-  const auto& kinds = formats::n1::kVariant.kinds;
-  std::vector<std::int64_t> counts(kinds.size());
+  // The kinds the description keeps as they are, in table order.
+  std::vector<std::string_view> kept;
+  std::vector<std::uint32_t> keys;
+  for (const auto& kind : formats::n1::kVariant.kinds) {
+    if (kind.rescale != formats::Rescale::Kept) continue;
+    kept.push_back(kind.keyword);
+    keys.push_back(KeywordKey(kind.keyword));
+  }
+  std::vector<std::int64_t> counts(kept.size());
   std::size_t line = 0;
   while (line < flavor_text.size()) {
     const auto end = flavor_text.find('\n', line);
-    if (const auto* kind = formats::n1::kVariant.FindByKeyword(flavor_text.substr(line, 3))) {
-      ++counts[static_cast<std::size_t>(kind - kinds.data())];
+    const std::uint32_t key = KeywordKey(flavor_text.substr(line, 3));
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (key == keys[i]) ++counts[i];
     }
     if (end == std::string_view::npos) break;
     line = end + 1;
   }
   std::string text;
-  for (std::size_t i = 0; i < kinds.size(); ++i) {
-    if (counts[i] == 0 || kinds[i].rescale != formats::Rescale::Kept) continue;
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (counts[i] == 0) continue;
     text += text.empty() ? "Kept without rescaling: " : ", ";
-    text.append(kinds[i].keyword);
+    text.append(kept[i]);
     text += " x ";
     toolkit::AppendNumber(text, counts[i], 0);
   }

@@ -50,8 +50,6 @@ struct TextSink {
 
   template <typename OnRef>
   void Flavor(const formats::RecordKind& kind, std::int64_t offset, OnRef on_ref) {
-    // Room for the head, the fixed part and a short tail at once.
-    line->Reserve(kind.fixed.size() + 8u, kFieldWidth, kind.keyword.size() + 1);
     PrintHead(*line, kind.keyword, static_cast<std::int32_t>(offset - c.basepos), n1::kIdWidth);
     PrintRecord(c, *line, kind, kN1Column, kN1Row, offset, on_ref, Scaler());
     line->EndLine();
@@ -60,7 +58,6 @@ struct TextSink {
   // A vertex or empty record: its keyword, its ID and the fields behind its
   // zero long. References past the end of the file read zeros.
   void Record(const formats::RecordKind& kind, std::int32_t id) {
-    line->Reserve(6, kFieldWidth, 4);
     PrintHead(*line, kind.keyword, id, n1::kIdWidth);
     PrintRecord(c, *line, kind, kN1Column, kN1Row, id, NoRef{}, Scaler(), nullptr, false);
     line->EndLine();

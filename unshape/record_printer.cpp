@@ -64,11 +64,4 @@ void PrintFileName(Conversion& c, std::string_view name, int column, int row, st
   c.flavor.EndLine();
 }
 
-std::int32_t FieldScaler::Read(toolkit::BinaryReader& input, formats::Scale scale) const {
-  const std::int64_t at = input.Offset();
-  const std::int32_t v = input.ReadLong();
-  return toolkit::ScaleOrStop(scale == formats::Scale::Elevation ? elevation : shrink, v, at,
-                              column, row);
-}
-
 }  // namespace unshape

@@ -54,7 +54,12 @@ struct FieldScaler {
   int column = 0;
   int row = 0;
 
-  std::int32_t Read(toolkit::BinaryReader& input, formats::Scale scale) const;
+  std::int32_t Read(toolkit::BinaryReader& input, formats::Scale scale) const {
+    const std::int64_t at = input.Offset();
+    const std::int32_t v = input.ReadLong();
+    return toolkit::ScaleOrStop(scale == formats::Scale::Elevation ? elevation : shrink, v, at,
+                                column, row);
+  }
 };
 
 // The message for a body whose fixed part names no layout (N2 F05's mode,
