@@ -1,5 +1,7 @@
 #include "shapeobj/driver.hpp"
 
+#include <algorithm>
+
 #include "shapeobj/apply.hpp"
 #include "shapeobj/obj_faces.hpp"
 #include "shapeobj/obj_writer.hpp"
@@ -46,14 +48,24 @@ int WriteObjFile(toolkit::Screen& screen, const Options& options) {
   const auto model = shapeview::LoadObject(bytes, options.input);
   const std::string obj = WriteObj(model, options.input);
   toolkit::WriteOutput(output, Bytes(obj));
+  // The faces of each kind, and the polygons that got none.
+  const auto faces = FacePolygons(model);
   std::string summary = output + ": " + Count(model.vertices.size(), "vertex", "vertices") +
-                        ", " + Count(FacePolygons(model).size(), "face", "faces") + " (";
-  for (const auto& group : GroupPolygons(model)) {
+                        ", " + Count(faces.size(), "face", "faces") + " (";
+  for (const auto keyword : kGroups) {
+    const auto n = std::count_if(faces.begin(), faces.end(), [&](std::size_t i) {
+      return model.polygon_flavors[i].keyword == keyword;
+    });
     if (summary.back() != '(') summary += ", ";
-    summary.append(group.keyword).append(" ");
-    toolkit::AppendNumber(summary, static_cast<std::int64_t>(group.polygons.size()), 0);
+    summary.append(keyword).append(" ");
+    toolkit::AppendNumber(summary, n, 0);
   }
-  screen.Print(summary + ")\n");
+  summary += ")";
+  if (faces.size() < model.PolygonCount()) {
+    summary += ", " + Count(model.PolygonCount() - faces.size(), "polygon", "polygons") +
+               " without a corner that has coordinates";
+  }
+  screen.Print(summary + "\n");
   return 0;
 }
 

@@ -154,6 +154,8 @@ TEST(ProgramHelp, TextsOfAllPrograms) {
       {&programs::kSlotfill, "slotfill"},
       {&programs::kLinescale, "linescale <in> <out> <factor>"},
       {&programs::kShapeview, "shapeview [-o <svg file>] <3do file> [<3do file>]"},
+      {&programs::kShapeobj,
+       "shapeobj [-o <obj file>] <3do file>\n       shapeobj --apply <obj file>"},
   };
   for (const auto& c : cases) {
     const std::string name(c.info->name);
