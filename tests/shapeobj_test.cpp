@@ -10,6 +10,7 @@
 #include "support/run.hpp"
 #include "support/samples.hpp"
 #include "support/shapeobj_objects.hpp"
+#include "support/shapeobj_run.hpp"
 #include "toolkit/fatal.hpp"
 
 namespace {
@@ -101,32 +102,9 @@ TEST(ShapeobjProgram, AppliesAMovedVertexAndNothingElse) {
                         "V01     84       -2500        -901         801\r\n"));
   EXPECT_EQ(dir.Read("flavor.def"), flavor);
 
-  // reshape puts records where it likes: the object as it would be built
-  // without the edit is the one to compare with.
-  ASSERT_EQ(RunIn(dir.path(), "reshape", {"car.3do"}).status, 0);
-  dir.Write("vertex.def", vertex);
-  ASSERT_EQ(RunIn(dir.path(), "reshape", {"base.3do"}).status, 0);
-  const auto rebuilt = dir.ReadBytes("car.3do");
-  const auto base = dir.ReadBytes("base.3do");
-  ASSERT_EQ(rebuilt.size(), base.size());
-  std::vector<std::size_t> changed;
-  for (std::size_t i = 0; i < base.size(); ++i) {
-    if (rebuilt[i] != base[i]) changed.push_back(i);
-  }
-  // Within the three coordinates of one vertex record.
-  ASSERT_FALSE(changed.empty());
-  EXPECT_LT(changed.back() - changed.front(), 12u);
-  EXPECT_EQ((changed.front() - 36) % 4, 0u);  // the record base is at 36
-
-  ASSERT_EQ(RunIn(dir.path(), "unshape", {"base.3do"}).status, 0);
-  const auto base_vertex = dir.Read("vertex.def");
-  const auto base_flavor = dir.Read("flavor.def");
-  ASSERT_EQ(RunIn(dir.path(), "unshape", {"car.3do"}).status, 0);
-  const auto moved = base_vertex.find("       -2000        -900         800\r\n");
-  ASSERT_NE(moved, std::string::npos);
-  EXPECT_EQ(dir.Read("vertex.def"),
-            std::string(base_vertex).replace(moved, 36, "       -2500        -901         801"));
-  EXPECT_EQ(dir.Read("flavor.def"), base_flavor);
+  testing_support::ExpectOneVertexMoved(dir, "car.3do", vertex,
+                                        "       -2000        -900         800",
+                                        "       -2500        -901         801");
 }
 
 TEST(ShapeobjProgram, RefusesObjFilesThatNoLongerMatch) {
