@@ -1,7 +1,7 @@
 #include "shapeobj/apply.hpp"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <unordered_set>
@@ -51,8 +51,9 @@ void CheckIdsOnce(const std::vector<VertexLine>& lines) {
   std::unordered_set<std::int32_t> seen;
   for (const auto& line : lines) {
     if (!seen.insert(line.id).second) {
-      toolkit::QuickEnd(0, 0, "vertex.def lists the ID " + Number(line.id) +
-                                  " twice: its vertices cannot be matched with the OBJ's");
+      toolkit::QuickEnd(0, 0,
+                        "vertex.def lists the ID " + Number(line.id) +
+                            " twice: its vertices cannot be matched with the OBJ's");
     }
   }
 }
@@ -71,8 +72,9 @@ void CheckVertices(const ObjFile& obj, const std::string& obj_name,
     if (label.keyword.empty()) continue;
     if (label.keyword != lines[i].keyword || label.id != lines[i].id) {
       toolkit::QuickEnd(0, 0,
-                        "The vertex " + Name(label.keyword, label.id) + " stands where vertex.def has " +
-                            Name(lines[i].keyword, lines[i].id) + ": the vertices were reordered",
+                        "The vertex " + Name(label.keyword, label.id) +
+                            " stands where vertex.def has " + Name(lines[i].keyword, lines[i].id) +
+                            ": the vertices were reordered",
                         Where(obj_name, obj.vertices[i].line));
     }
   }
@@ -107,9 +109,8 @@ void CheckFaces(const ObjFile& obj, const std::string& obj_name, const ObjectMod
                       Where(obj_name, faces[k].line));
   }
   if (k == faces.size()) {
-    toolkit::QuickEnd(0, 0,
-                      "The face of " + flavor(k) + " was removed: " + obj_name +
-                          " ends before it" + tail);
+    toolkit::QuickEnd(
+        0, 0, "The face of " + flavor(k) + " was removed: " + obj_name + " ends before it" + tail);
   }
   const auto& face = faces[k];
   if (k + 1 < polygons.size() && Matches(face, model, polygons[k + 1])) {
@@ -165,8 +166,7 @@ Applied ApplyObj(std::string_view obj_text, const std::string& obj_name, std::st
     const auto back = FromObj(obj.vertices[i].coord);
     bool moved = false;
     for (std::size_t axis = 0; axis < 3; ++axis) {
-      coords[i][axis] =
-          Rounded(back[axis], "xyz"[axis], obj.vertices[i], lines[i], obj_name);
+      coords[i][axis] = Rounded(back[axis], "xyz"[axis], obj.vertices[i], lines[i], obj_name);
       moved = moved || coords[i][axis] != lines[i].coord[axis].value;
     }
     if (moved) ++applied.moved;

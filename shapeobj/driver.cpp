@@ -50,8 +50,8 @@ int WriteObjFile(toolkit::Screen& screen, const Options& options) {
   toolkit::WriteOutput(output, Bytes(obj));
   // The faces of each kind, and the polygons that got none.
   const auto faces = FacePolygons(model);
-  std::string summary = output + ": " + Count(model.vertices.size(), "vertex", "vertices") +
-                        ", " + Count(faces.size(), "face", "faces") + " (";
+  std::string summary = output + ": " + Count(model.vertices.size(), "vertex", "vertices") + ", " +
+                        Count(faces.size(), "face", "faces") + " (";
   for (const auto keyword : kGroups) {
     const auto n = std::count_if(faces.begin(), faces.end(), [&](std::size_t i) {
       return model.polygon_flavors[i].keyword == keyword;
@@ -73,9 +73,9 @@ int ApplyObjFile(toolkit::Screen& screen, const Options& options) {
   const auto obj = toolkit::ReadInput(options.input);
   std::string vertex = toolkit::ReadOwnText("vertex.def");
   std::string flavor = toolkit::ReadOwnText("flavor.def");
-  const Applied applied = ApplyObj(
-      std::string_view(reinterpret_cast<const char*>(obj.data()), obj.size()), options.input,
-      std::move(flavor), vertex);
+  const Applied applied =
+      ApplyObj(std::string_view(reinterpret_cast<const char*>(obj.data()), obj.size()),
+               options.input, std::move(flavor), vertex);
   if (applied.moved == 0) {
     screen.Print("vertex.def: no vertex moved, the file is as it was\n");
     return 0;

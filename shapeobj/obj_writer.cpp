@@ -73,8 +73,8 @@ void WriteFace(std::string& out, const shapeview::ObjectModel& model, std::size_
 std::string WriteObj(const shapeview::ObjectModel& model, std::string_view source) {
   std::string out;
   // About 24 bytes per vertex line and its comment, 8 per corner.
-  out.reserve(model.vertices.size() * 48 + model.corners.size() * 8 +
-              model.PolygonCount() * 24 + 512);
+  out.reserve(model.vertices.size() * 48 + model.corners.size() * 8 + model.PolygonCount() * 24 +
+              512);
   WriteHeader(out, model, source);
   WriteVertices(out, model);
   for (const auto& group : GroupPolygons(model)) {

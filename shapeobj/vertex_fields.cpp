@@ -31,8 +31,8 @@ std::vector<VertexLine> FindVertexLines(const std::string& text) {
   while (toolkit::NextKeyword(reader, keyword)) {
     const bool v01 = keyword == "V01";
     if (v01 || keyword == "V02") {
-      VertexLine line{v01 ? std::string_view("V01") : std::string_view("V02"), reader.ReadLong(),
-                      {}};
+      VertexLine line{
+          v01 ? std::string_view("V01") : std::string_view("V02"), reader.ReadLong(), {}};
       for (auto& field : line.coord)
         field = ReadCoordinate(reader, text);
       if (!v01) {

@@ -104,10 +104,13 @@ class ShapeobjBlender : public ::testing::Test {
   }
   // One run of the round-trip script: IN OUT and the scenario's words.
   testing_support::RunResult Blender(const TempDir& dir, std::vector<std::string> words) const {
-    std::vector<std::string> argv = {blender_, "-b", "--factory-startup", "--python",
-                                     std::string(SHAPEKIT_SOURCE_DIR) +
-                                         "/tests/blender/obj_round_trip.py",
-                                     "--"};
+    std::vector<std::string> argv = {
+        blender_,
+        "-b",
+        "--factory-startup",
+        "--python",
+        std::string(SHAPEKIT_SOURCE_DIR) + "/tests/blender/obj_round_trip.py",
+        "--"};
     argv.insert(argv.end(), words.begin(), words.end());
     return RunCommand(argv, dir.path());
   }
@@ -145,8 +148,8 @@ TEST_F(ShapeobjBlender, MovesOneVertexOfTheCar) {
   }
   std::cout << "blender: " << counts[0][0] << " vertices, " << counts[0][1]
             << " faces; vertex 4 from (" << moved[0][1] << ", " << moved[0][2] << ", "
-            << moved[0][3] << ") to (" << moved[1][1] << ", " << moved[1][2] << ", "
-            << moved[1][3] << ")\n";
+            << moved[0][3] << ") to (" << moved[1][1] << ", " << moved[1][2] << ", " << moved[1][3]
+            << ")\n";
 
   const auto apply = RunIn(dir.path(), "shapeobj", {"--apply", "edited.obj"});
   EXPECT_EQ(apply.status, 0) << apply.output;

@@ -92,8 +92,8 @@ TEST(ShapeobjProgram, AppliesAMovedVertexAndNothingElse) {
   const auto flavor = dir.Read("flavor.def");
   // V01 84 is x -2000, y -900, z 800: OBJ -2000 800 900. x and the height
   // are rounded, y is -900.5 rounded away from zero.
-  dir.Write("car.obj", ReplaceLine(dir.Read("car.obj"), "v -2000 800 900",
-                                   "v -2500.4 8.005e2 +900.5\n"));
+  dir.Write("car.obj",
+            ReplaceLine(dir.Read("car.obj"), "v -2000 800 900", "v -2500.4 8.005e2 +900.5\n"));
   auto run = RunIn(dir.path(), "shapeobj", {"--apply", "car.obj"});
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output, "vertex.def: 1 of 12 vertices moved\n");
@@ -132,14 +132,13 @@ TEST(ShapeobjProgram, RefusesObjFilesThatNoLongerMatch) {
       {ReplaceLine(obj, "f 1 2 3 4", "f 1 2 3 4\nf 9 10 11\n"),
        Stop("A face was added before the face of F01 276" + tail, "car.obj, line 33")},
       {ReplaceLine(obj, "f 1 4 8 5", "f 1 4 8 6\n"),
-       Stop("The face of F01 360 was changed: its corners are 1 4 8 6, the polygon's 1 4 8 5" +
-                tail,
-            "car.obj, line 40")},
+       Stop(
+           "The face of F01 360 was changed: its corners are 1 4 8 6, the polygon's 1 4 8 5" + tail,
+           "car.obj, line 40")},
       {ReplaceLine(obj, "g F02", "g F02\nf 1 2 3\n"),
        Stop("A face was added before the face of F02 416" + tail, "car.obj, line 44")},
       {ReplaceLine(obj, "v -2000 0 900", "v 3e9 0 900\n"),
-       Stop("The vertex V01 4 gets x = 3000000000, which does not fit 32 bits",
-            "car.obj, line 7")},
+       Stop("The vertex V01 4 gets x = 3000000000, which does not fit 32 bits", "car.obj, line 7")},
       {ReplaceLine(obj, "v 2000 0 900", "v 2000 0 -2147483648.2\n"),
        Stop("The vertex V01 24 gets y = 2147483648, which does not fit 32 bits",
             "car.obj, line 9")},
@@ -177,16 +176,19 @@ TEST(ShapeobjProgram, StopsAndCommandLineErrors) {
       {{"span.3do"}, 1, Stop("span.3do is an N2 3DO file: only N1 objects can be written as OBJ")},
       {{"tower.3do"}, 1, Stop("tower.3do is a GP 3DO file: only N1 objects can be written as OBJ")},
       {{"missing.3do"}, 1, "ERROR: Can't open file:  missing.3do\n\n"},
-      {{"-o", "car.3do", "car.3do"}, 1,
+      {{"-o", "car.3do", "car.3do"},
+       1,
        Stop("The OBJ file car.3do would replace its own 3DO file")},
       // No definition files in the folder.
       {{"--apply", "car.3do"}, 1, "ERROR: Can't open file:   vertex.def\n\n"},
       {{}, 2, usage},
       {{"car.3do", "car.3do"}, 2, usage},
       {{"-o"}, 2, usage},
-      {{"--apply", "-o", "x.obj", "car.obj"}, 2,
+      {{"--apply", "-o", "x.obj", "car.obj"},
+       2,
        "Syntax error:\n--apply writes vertex.def: it takes no -o\n" + usage.substr(14)},
-      {{"-"}, 2,
+      {{"-"},
+       2,
        "Syntax error:\nAn OBJ file of standard input (-) needs a name: -o <obj file>\n" +
            usage.substr(14)},
       {{"--frobnicate", "car.3do"}, 2, usage},
@@ -254,9 +256,9 @@ TEST(ShapeobjReader, ReadsWhatEditorsWrite) {
 // as it was.
 TEST(ShapeobjVertexFields, RewritesOnlyTheChangedFields) {
   const std::string text = Crlf(
-      "REM banner\nTYP 1\nV01      4       -2000        -900           0\n"
-      "REM 1 2 3\nF00      8\nV02     12 +0005\t7\n 9  1  2\n"
-      "V01     32           1           2           3\n") +
+                               "REM banner\nTYP 1\nV01      4       -2000        -900           0\n"
+                               "REM 1 2 3\nF00      8\nV02     12 +0005\t7\n 9  1  2\n"
+                               "V01     32           1           2           3\n") +
                            "\x1aV01 99 1 1 1";
   const auto lines = shapeobj::FindVertexLines(text);
   ASSERT_EQ(lines.size(), 3u);

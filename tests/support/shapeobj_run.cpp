@@ -4,9 +4,8 @@
 
 namespace testing_support {
 
-void ExpectOneVertexMoved(const TempDir& dir, const std::string& object,
-                          const std::string& before, const std::string& from,
-                          const std::string& to) {
+void ExpectOneVertexMoved(const TempDir& dir, const std::string& object, const std::string& before,
+                          const std::string& from, const std::string& to) {
   // reshape puts records where it likes: the object as it would be built
   // without the edit is the one to compare with.
   ASSERT_EQ(RunIn(dir.path(), "reshape", {object}).status, 0);

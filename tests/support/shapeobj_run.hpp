@@ -13,8 +13,7 @@ namespace testing_support {
 // one vertex, and their definition files only in that vertex's
 // coordinates, from `from` to `to` (three "%12ld" fields each, as unshape
 // writes them).
-void ExpectOneVertexMoved(const TempDir& dir, const std::string& object,
-                          const std::string& before, const std::string& from,
-                          const std::string& to);
+void ExpectOneVertexMoved(const TempDir& dir, const std::string& object, const std::string& before,
+                          const std::string& from, const std::string& to);
 
 }  // namespace testing_support
