@@ -158,6 +158,24 @@ TEST(ShapeobjProgram, RefusesObjFilesThatNoLongerMatch) {
     EXPECT_EQ(dir.Read("vertex.def"), vertex);
     EXPECT_EQ(dir.Read("flavor.def"), flavor);
   }
+
+  // Definition files that cannot be matched, or are not files of the folder.
+  const std::string twice = vertex + "V01      4           0           0           0\r\n";
+  dir.Write("vertex.def", twice);
+  auto run = RunIn(dir.path(), "shapeobj", {"--apply", "car.obj"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output,
+            Stop("vertex.def lists the ID 4 twice: its vertices cannot be matched with the OBJ's"));
+  EXPECT_EQ(dir.Read("vertex.def"), twice);
+  // A link is a POSIX one: a Windows program under wine sees the file.
+  if (testing_support::ForeignPrograms()) return;
+  std::filesystem::remove(dir / "vertex.def");
+  dir.Write("elsewhere.def", vertex);
+  std::filesystem::create_symlink("elsewhere.def", dir / "vertex.def");
+  run = RunIn(dir.path(), "shapeobj", {"--apply", "car.obj"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, Stop("vertex.def is a link: it is not followed"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "vertex.def"));
 }
 
 TEST(ShapeobjProgram, StopsAndCommandLineErrors) {
