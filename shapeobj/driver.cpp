@@ -10,7 +10,7 @@
 #include "toolkit/fatal.hpp"
 #include "toolkit/files.hpp"
 #include "toolkit/number_format.hpp"
-#include "toolkit/program_info.hpp"
+#include "shapeobj/program_info.hpp"
 #include "unshape/driver.hpp"
 
 namespace shapeobj {
@@ -142,10 +142,10 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
   const Options options = ParseOptions(args);
   switch (options.action) {
     case Options::Action::Help:
-      screen.Print(toolkit::HelpText(toolkit::programs::kShapeobj));
+      screen.Print(toolkit::HelpText(kProgramInfo));
       return 0;
     case Options::Action::Version:
-      screen.Print(toolkit::VersionText(toolkit::programs::kShapeobj));
+      screen.Print(toolkit::VersionText(kProgramInfo));
       return 0;
     case Options::Action::Apply:
       return ApplyObjFile(screen, options);

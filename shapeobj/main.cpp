@@ -2,10 +2,10 @@
 // Wavefront OBJ files and back.
 #include "shapeobj/driver.hpp"
 #include "toolkit/program.hpp"
-#include "toolkit/program_info.hpp"
+#include "shapeobj/program_info.hpp"
 
 int main(int argc, char** argv) {
   auto& screen = toolkit::Screen::Console();
-  return toolkit::RunMain(toolkit::programs::kShapeobj, screen, toolkit::Arguments(argc, argv),
+  return toolkit::RunMain(shapeobj::kProgramInfo, screen, toolkit::Arguments(argc, argv),
                           [&](const auto& args) { return shapeobj::Run(screen, args); });
 }

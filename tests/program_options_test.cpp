@@ -10,6 +10,7 @@
 #include "support/run.hpp"
 #include "support/unshape_run.hpp"
 #include "toolkit/program.hpp"
+#include "shapeobj/program_info.hpp"
 #include "toolkit/program_info.hpp"
 
 namespace {
@@ -154,7 +155,7 @@ TEST(ProgramHelp, TextsOfAllPrograms) {
       {&programs::kSlotfill, "slotfill"},
       {&programs::kLinescale, "linescale <in> <out> <factor>"},
       {&programs::kShapeview, "shapeview [-o <svg file>] <3do file> [<3do file>]"},
-      {&programs::kShapeobj,
+      {&shapeobj::kProgramInfo,
        "shapeobj [-o <obj file>] <3do file>\n       shapeobj --apply <obj file>"},
   };
   for (const auto& c : cases) {

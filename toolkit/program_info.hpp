@@ -12,6 +12,5 @@ extern const ProgramInfo kTrackfit;
 extern const ProgramInfo kSlotfill;
 extern const ProgramInfo kLinescale;
 extern const ProgramInfo kShapeview;
-extern const ProgramInfo kShapeobj;
 
 }  // namespace toolkit::programs
