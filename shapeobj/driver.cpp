@@ -5,12 +5,12 @@
 #include "shapeobj/apply.hpp"
 #include "shapeobj/obj_faces.hpp"
 #include "shapeobj/obj_writer.hpp"
+#include "shapeobj/program_info.hpp"
 #include "shapeview/object_loader.hpp"
 #include "toolkit/binary_reader.hpp"
 #include "toolkit/fatal.hpp"
 #include "toolkit/files.hpp"
 #include "toolkit/number_format.hpp"
-#include "shapeobj/program_info.hpp"
 #include "unshape/driver.hpp"
 
 namespace shapeobj {

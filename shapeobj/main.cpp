@@ -1,8 +1,8 @@
 // shapeobj [-o <obj file>] <3do file> | --apply <obj file>: N1 objects as
 // Wavefront OBJ files and back.
 #include "shapeobj/driver.hpp"
-#include "toolkit/program.hpp"
 #include "shapeobj/program_info.hpp"
+#include "toolkit/program.hpp"
 
 int main(int argc, char** argv) {
   auto& screen = toolkit::Screen::Console();

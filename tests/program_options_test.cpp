@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "shapeobj/program_info.hpp"
 #include "support/run.hpp"
 #include "support/unshape_run.hpp"
 #include "toolkit/program.hpp"
-#include "shapeobj/program_info.hpp"
 #include "toolkit/program_info.hpp"
 
 namespace {
