@@ -33,7 +33,9 @@ void ReadVertices(toolkit::TextReader& text, ObjectModel& model, IdIndex& index)
   while (toolkit::NextKeyword(text, keyword)) {
     const bool v01 = keyword == "V01";
     if (v01 || keyword == "V02") {
-      Vertex v{text.ReadLong(), {text.ReadLong(), text.ReadLong(), text.ReadLong()}};
+      Vertex v{text.ReadLong(),
+               {text.ReadLong(), text.ReadLong(), text.ReadLong()},
+               v01 ? std::string_view("V01") : std::string_view("V02")};
       if (!v01) {
         text.ReadInt();
         text.ReadInt();
@@ -75,7 +77,7 @@ std::int32_t ReadField(toolkit::TextReader& text, formats::Field role) {
 // tail. The tail of F01 and F02 is the polygon's corner list.
 void ReadFlavor(toolkit::TextReader& text, const formats::RecordKind& kind, ObjectModel& model,
                 const IdIndex& index) {
-  text.ReadLong();  // the flavor's own ID
+  const std::int32_t id = text.ReadLong();  // the flavor's own ID
   if (kind.special == formats::Special::N1Chain) {
     SkipChain(text);
     return;
@@ -98,7 +100,10 @@ void ReadFlavor(toolkit::TextReader& text, const formats::RecordKind& kind, Obje
       model.corners.push_back(found->second);
     }
   }
-  if (polygon) model.polygon_ends.push_back(static_cast<std::uint32_t>(model.corners.size()));
+  if (polygon) {
+    model.polygon_ends.push_back(static_cast<std::uint32_t>(model.corners.size()));
+    model.polygon_flavors.push_back({id, kind.keyword});
+  }
 }
 
 // flavor.def: the banner, the NUM line, one FIL line per needed file, then

@@ -14,10 +14,18 @@
 
 namespace shapeview {
 
-// A V01 or V02 vertex: its ID and x, y (horizontal) and z (height).
+// A V01 or V02 vertex: its ID and x, y (horizontal) and z (height), and
+// the keyword of its line.
 struct Vertex {
   std::int32_t id;
   std::int32_t coord[3];
+  std::string_view keyword = "V01";
+};
+
+// The flavor that a polygon is: its ID and keyword (F01 or F02).
+struct PolygonFlavor {
+  std::int32_t id;
+  std::string_view keyword;
 };
 
 struct RecordCount {
@@ -32,6 +40,8 @@ struct ObjectModel {
   // after the other; polygon i ends at polygon_ends[i].
   std::vector<std::uint32_t> corners;
   std::vector<std::uint32_t> polygon_ends;
+  // The flavor of each polygon, in the same order.
+  std::vector<PolygonFlavor> polygon_flavors;
   // Polygon corners whose reference names a record without coordinates (an
   // empty record, or an ID that vertex.def does not list). They are left out
   // of their polygon. References 0 and -1 name nothing and are not counted.
