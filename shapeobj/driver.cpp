@@ -10,6 +10,7 @@
 #include "toolkit/binary_reader.hpp"
 #include "toolkit/fatal.hpp"
 #include "toolkit/files.hpp"
+#include "toolkit/run_start.hpp"
 #include "toolkit/number_format.hpp"
 #include "unshape/driver.hpp"
 
@@ -70,6 +71,9 @@ int WriteObjFile(toolkit::Screen& screen, const Options& options) {
 }
 
 int ApplyObjFile(toolkit::Screen& screen, const Options& options) {
+  // vertex.def is read, checked and replaced as one step: no other run of
+  // the folder changes the definition files in between.
+  const auto lock = toolkit::BeginRun(screen, options.input, {});
   const auto obj = toolkit::ReadInput(options.input);
   std::string vertex = toolkit::ReadOwnText("vertex.def");
   std::string flavor = toolkit::ReadOwnText("flavor.def");
