@@ -10,8 +10,8 @@
 #include "toolkit/binary_reader.hpp"
 #include "toolkit/fatal.hpp"
 #include "toolkit/files.hpp"
-#include "toolkit/run_start.hpp"
 #include "toolkit/number_format.hpp"
+#include "toolkit/run_start.hpp"
 #include "unshape/driver.hpp"
 
 namespace shapeobj {
