@@ -1,5 +1,6 @@
 #include "reshape/n1_writer.hpp"
 
+#include <limits>
 #include <optional>
 
 #include "formats/n1_records.hpp"
@@ -43,13 +44,20 @@ struct N1Writer {
   std::int32_t ReadNumbers() {
     out.WriteLong(0);
     out.WriteLong(0);
-    std::uint32_t sum = 0;
+    std::int64_t sum = 0;
     for (int i = 0; i < 3; ++i) {
       const std::int32_t count = flavor.ReadLong();
       out.WriteLong(count);
-      sum += static_cast<std::uint32_t>(count);
+      sum += count;
     }
-    table.set_header(static_cast<std::int32_t>(n1::kHeaderFixedSize + n1::kNameSize * sum));
+    // The names sit between the header and the records, so their number
+    // places every record: a sum below zero, or one whose names would not
+    // fit below 2 GiB, describes no object that can be read back.
+    const std::int64_t header = n1::kHeaderFixedSize + std::int64_t{n1::kNameSize} * sum;
+    if (sum < 0 || header > std::numeric_limits<std::int32_t>::max()) {
+      flavor.Stop("Invalid number in FLAVOR.TXT");
+    }
+    table.set_header(static_cast<std::int32_t>(header));
     return static_cast<std::int32_t>(sum);
   }
 

@@ -14,27 +14,12 @@ namespace {
 
 namespace n1 = formats::n1;
 
-// The places of the record counts: the three vertex kinds, then the flavors
-// in table order.
-enum : std::size_t { kV01 = 0, kV02 = 1, kF00 = 2, kFirstFlavor = 3 };
-
-std::vector<RecordCount> EmptyCounts() {
-  std::vector<RecordCount> counts = {{n1::kV01.keyword}, {n1::kV02.keyword}, {n1::kF00.keyword}};
-  for (const auto& kind : n1::kVariant.kinds)
-    counts.push_back({kind.keyword});
-  return counts;
-}
-
-bool IsPolygon(const formats::RecordKind& kind) {
-  const auto use = kind.tail.vertex_use;
-  return use == formats::VertexUse::V01 || use == formats::VertexUse::V02;
-}
-
 // The model as a sink of the N1 walk: the corners of every F01 and F02 list
 // are kept as IDs, the coordinates of every vertex record as its sizes and
 // height, and the corners are resolved once all vertices are known.
 struct ModelSink {
   toolkit::BinaryReader& input;
+  std::int32_t basepos;
   ObjectModel& model;
   std::vector<std::int32_t> corner_ids{};
   std::unordered_map<std::int32_t, std::uint32_t> index{};
@@ -73,23 +58,21 @@ struct ModelSink {
 
   template <typename OnRef>
   void Flavor(const formats::RecordKind& kind, std::int64_t offset, OnRef on_ref) {
-    ++model.records[kFirstFlavor + static_cast<std::size_t>(&kind - n1::kVariant.kinds.data())]
-          .count;
+    ++model.records[CountPlace(kind)].count;
     FlavorValues<OnRef> out{*this, on_ref};
     unshape::RecordReader<FlavorValues<OnRef>> reader{
         input, out, unshape::kN1Column, unshape::kN1Row, kind.keyword, offset};
     formats::WalkRecord(kind, reader);
-    if (IsPolygon(kind))
+    if (IsPolygon(kind)) {
       model.polygon_ends.push_back(static_cast<std::uint32_t>(corner_ids.size()));
+      model.polygon_flavors.push_back({static_cast<std::int32_t>(offset - basepos), kind.keyword});
+    }
   }
 
   void Record(const formats::RecordKind& kind, std::int32_t id) {
-    if (&kind == &n1::kF00) {
-      ++model.records[kF00].count;
-      return;
-    }
-    ++model.records[&kind == &n1::kV01 ? kV01 : kV02].count;
-    Vertex v{id, {0, 0, 0}};
+    ++model.records[CountPlace(kind)].count;
+    if (&kind == &n1::kF00) return;
+    Vertex v{id, {0, 0, 0}, kind.keyword};
     Coordinates out{v};
     unshape::RecordReader<Coordinates> reader{
         input, out, unshape::kN1Column, unshape::kN1Row, kind.keyword, id, nullptr, nullptr, false};
@@ -130,14 +113,33 @@ std::int64_t ObjectModel::Count(std::string_view keyword) const {
   return 0;
 }
 
-ObjectModel ReadN1Model(std::span<const std::uint8_t> bytes) {
+ObjectModel EmptyN1Model() {
   ObjectModel model;
-  model.records = EmptyCounts();
+  model.records = {{n1::kV01.keyword}, {n1::kV02.keyword}, {n1::kF00.keyword}};
+  for (const auto& kind : n1::kVariant.kinds)
+    model.records.push_back({kind.keyword});
+  return model;
+}
+
+std::size_t CountPlace(const formats::RecordKind& kind) {
+  if (&kind == &n1::kV01) return 0;
+  if (&kind == &n1::kV02) return 1;
+  if (&kind == &n1::kF00) return 2;
+  return 3 + static_cast<std::size_t>(&kind - n1::kVariant.kinds.data());
+}
+
+bool IsPolygon(const formats::RecordKind& kind) {
+  const auto use = kind.tail.vertex_use;
+  return use == formats::VertexUse::V01 || use == formats::VertexUse::V02;
+}
+
+ObjectModel ReadN1Model(std::span<const std::uint8_t> bytes) {
+  ObjectModel model = EmptyN1Model();
   toolkit::BinaryReader input(bytes);
-  ModelSink sink{input, model};
+  const std::int32_t basepos = unshape::N1RecordBase(input.Size(), input.LongAt(0));
+  ModelSink sink{input, basepos, model};
   // The walk's step lines stay off the user's screen; only a stop is shown.
   toolkit::Screen quiet(toolkit::Screen::Mode::Log);
-  const std::int32_t basepos = unshape::N1RecordBase(input.Size(), input.LongAt(0));
   unshape::N1Walk<ModelSink>(quiet, input, basepos, sink).Run({"", "", ""});
   sink.ResolveCorners();
   return model;

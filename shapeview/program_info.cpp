@@ -15,6 +15,8 @@ const toolkit::ProgramInfo kProgramInfo{
         "flavors) seen from above (x, y) and from the side (x, z), each view with a\n"
         "scale bar in the file's own units and the bounding box; vertices that no\n"
         "edge reaches are dots. Any web browser shows it.\n"
+        "The side view of a flat object (a track) draws z at 2, 5, 10, ... times\n"
+        "the scale of x, says so under the view and gives z a scale bar of its own.\n"
         "With two objects both are drawn on the same axes, the first faint and the\n"
         "second strong, to compare a track before and after trackfit, or an object\n"
         "before and after an edit; the picture is named after the second.\n"

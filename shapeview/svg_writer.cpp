@@ -20,6 +20,12 @@ constexpr int kBarDrop = 22;      // from the bottom of the view to the scale ba
 constexpr int kCaptionDrop = 46;  // to the first caption line
 constexpr int kCaptionLine = 17;
 constexpr double kBarShare = 0.3;  // the bar is at most this part of kViewSize
+// A stretched view's second bar, for its up axis, stands at the right of the
+// view: this far from the box, at most kUpBarShare of the view's height,
+// its label in kUpBarRoom pixels added to the view's width.
+constexpr int kUpBarGap = 16;
+constexpr double kUpBarShare = 0.8;
+constexpr int kUpBarRoom = 110;
 
 void AppendInt(std::string& out, std::int64_t v) {
   toolkit::AppendNumber(out, v, 0);
@@ -178,7 +184,32 @@ struct ViewPlacement {
   int width;  // pixels the view takes across, captions included
 };
 
-void AppendBox(std::string& out, const ViewFrame& frame, const Box& box, std::string_view colour,
+// How one object is drawn. One object, and the second of two, are strong
+// and thin, on top. The first of two lies beneath, faint and wider, so that
+// where the two coincide it still shows on both sides of the strong line.
+struct Pen {
+  std::string_view colour;
+  std::string_view width;  // of edges and boxes
+  std::string_view dot_radius;
+  std::string_view opacity;  // of edges and dots; empty: opaque
+};
+
+constexpr Pen kStrongPen{kStrongColour, "1", "2.5", ""};
+constexpr Pen kBeneathPen{kFaintColour, "3", "4", "0.6"};
+
+// ` NAME="opacity"` when the pen is not opaque.
+void AppendOpacity(std::string& out, std::string_view name, const Pen& pen) {
+  if (pen.opacity.empty()) return;
+  out.push_back(' ');
+  out.append(name);
+  out.append("=\"");
+  out.append(pen.opacity);
+  out.push_back('"');
+}
+
+constexpr char kAxisName[] = {'x', 'y', 'z'};
+
+void AppendBox(std::string& out, const ViewFrame& frame, const Box& box, const Pen& pen,
                int index) {
   const int across = frame.axes().across, up = frame.axes().up;
   const std::int32_t x = frame.AcrossOf(box.lo[across]), y = frame.DownOf(box.hi[up]);
@@ -193,12 +224,14 @@ void AppendBox(std::string& out, const ViewFrame& frame, const Box& box, std::st
   out.append("\" height=\"");
   AppendTenths(out, frame.DownOf(box.lo[up]) - y);
   out.append("\" fill=\"none\" stroke=\"");
-  out.append(colour);
-  out.append("\" stroke-width=\"1\" stroke-opacity=\"0.6\" stroke-dasharray=\"6 4\"/>\n");
+  out.append(pen.colour);
+  out.append("\" stroke-width=\"");
+  out.append(pen.width);
+  out.append("\" stroke-opacity=\"0.6\" stroke-dasharray=\"6 4\"/>\n");
 }
 
 void AppendDots(std::string& out, const std::vector<PagePoint>& points,
-                const std::vector<bool>& drawn, std::string_view colour, int index) {
+                const std::vector<bool>& drawn, const Pen& pen, int index) {
   std::unordered_set<std::uint32_t> placed;
   bool open = false;
   for (std::size_t i = 0; i < points.size(); ++i) {
@@ -207,22 +240,25 @@ void AppendDots(std::string& out, const std::vector<PagePoint>& points,
       out.append("<g class=\"dots\" data-object=\"");
       AppendInt(out, index);
       out.append("\" fill=\"");
-      out.append(colour);
-      out.append("\">\n");
+      out.append(pen.colour);
+      out.push_back('"');
+      AppendOpacity(out, "fill-opacity", pen);
+      out.append(">\n");
       open = true;
     }
     out.append("<circle cx=\"");
     AppendTenths(out, points[i].across);
     out.append("\" cy=\"");
     AppendTenths(out, points[i].down);
-    out.append("\" r=\"2.5\"/>\n");
+    out.append("\" r=\"");
+    out.append(pen.dot_radius);
+    out.append("\"/>\n");
   }
   if (open) out.append("</g>\n");
 }
 
 void AppendCaption(std::string& out, const ViewFrame& frame, const DrawnObject& object,
                    std::string_view colour, int index, int y) {
-  static constexpr char kAxisName[] = {'x', 'y', 'z'};
   out.append("<text class=\"caption\" data-object=\"");
   AppendInt(out, index);
   out.append("\" x=\"0\" y=\"");
@@ -243,30 +279,91 @@ void AppendCaption(std::string& out, const ViewFrame& frame, const DrawnObject& 
   out.append("</text>\n");
 }
 
+// A bar from (x, y) `pixels` long, across the page or (`upward`) up it,
+// with a tick at each end.
+void AppendBar(std::string& out, int x, int y, std::int32_t pixel_tenths, bool upward) {
+  out.append("<path d=\"M");
+  AppendInt(out, x);
+  out.push_back(' ');
+  AppendInt(out, y);
+  out.push_back(upward ? 'v' : 'h');
+  AppendTenths(out, upward ? -pixel_tenths : pixel_tenths);
+  if (upward) {
+    // Ticks across the bar at both ends.
+    out.append("M");
+    AppendInt(out, x - 4);
+    out.push_back(' ');
+    AppendInt(out, y);
+    out.append("h8m-8 ");
+    AppendTenths(out, -pixel_tenths);
+    out.append("h8");
+  } else {
+    out.append("M");
+    AppendInt(out, x);
+    out.push_back(' ');
+    AppendInt(out, y - 4);
+    out.append("v8M");
+    AppendTenths(out, x * 10 + pixel_tenths);
+    out.push_back(' ');
+    AppendInt(out, y - 4);
+    out.append("v8");
+  }
+  out.append("\" fill=\"none\" stroke-width=\"1.5\"/>\n");
+}
+
+void AppendBarLabel(std::string& out, int x, int y, double units, std::string_view axis) {
+  out.append("<text x=\"");
+  AppendInt(out, x);
+  out.append("\" y=\"");
+  AppendInt(out, y);
+  out.append("\" stroke=\"none\">");
+  out.append(FormatLength(units));
+  out.append(" units");
+  out.append(axis);
+  out.append("</text>\n");
+}
+
+// The bar of the across axis below the view at `y`; in a stretched view a
+// second bar for the up axis at the right of the box, each labelled with
+// its axis.
 void AppendScaleBar(std::string& out, const ViewFrame& frame, int y) {
   const double units = RoundLength(kBarShare * kViewSize / frame.scale());
   const double pixels = units * frame.scale();
-  out.append("<g class=\"scale\" fill=\"#333333\" stroke=\"#333333\">\n<path d=\"M0 ");
+  const auto tenths = static_cast<std::int32_t>(pixels * 10 + 0.5);
+  out.append("<g class=\"scale\" fill=\"#333333\" stroke=\"#333333\">\n");
+  AppendBar(out, 0, y, tenths, false);
+  const bool stretched = frame.stretched();
+  const std::string across =
+      stretched ? std::string(" (") + kAxisName[frame.axes().across] + ")" : "";
+  AppendBarLabel(out, static_cast<int>(pixels) + 8, y + 4, units, across);
+  if (stretched) {
+    const int height = (frame.height() + 9) / 10;
+    const double up_units = RoundLength(kUpBarShare * height / frame.up_scale());
+    const double up_pixels = up_units * frame.up_scale();
+    const int x = (frame.width() + 9) / 10 + kUpBarGap;
+    const int bottom = frame.height() / 10;
+    AppendBar(out, x, bottom, static_cast<std::int32_t>(up_pixels * 10 + 0.5), true);
+    const std::string up = std::string(" (") + kAxisName[frame.axes().up] + ")";
+    AppendBarLabel(out, x + 10, bottom - static_cast<int>(up_pixels / 2) + 4, up_units, up);
+  }
+  out.append("</g>\n");
+}
+
+// The line under the captions of a stretched view that says so.
+void AppendStretchNote(std::string& out, const ViewFrame& frame, int y) {
+  out.append("<text class=\"stretch\" x=\"0\" y=\"");
   AppendInt(out, y);
-  out.append("h");
-  AppendTenths(out, static_cast<std::int32_t>(pixels * 10 + 0.5));
-  out.append("M0 ");
-  AppendInt(out, y - 4);
-  out.append("v8M");
-  AppendTenths(out, static_cast<std::int32_t>(pixels * 10 + 0.5));
-  out.push_back(' ');
-  AppendInt(out, y - 4);
-  out.append("v8\" fill=\"none\" stroke-width=\"1.5\"/>\n<text x=\"");
-  AppendInt(out, static_cast<std::int64_t>(pixels) + 8);
-  out.append("\" y=\"");
-  AppendInt(out, y + 4);
-  out.append("\" stroke=\"none\">");
-  out.append(FormatLength(units));
-  out.append(" units</text>\n</g>\n");
+  out.append("\" fill=\"#333333\">");
+  out.push_back(kAxisName[frame.axes().up]);
+  out.append(" drawn at ");
+  out.append(FormatLength(frame.stretch()));
+  out.append(" times the scale of ");
+  out.push_back(kAxisName[frame.axes().across]);
+  out.append(", to show the heights</text>\n");
 }
 
 void AppendView(std::string& out, const ViewPlacement& view, std::span<const DrawnObject> objects,
-                std::span<const std::string_view> colours) {
+                std::span<const Pen> pens) {
   const ViewFrame& frame = view.frame;
   out.append("<g id=\"");
   out.append(frame.axes().id);
@@ -280,7 +377,7 @@ void AppendView(std::string& out, const ViewPlacement& view, std::span<const Dra
   out.append(frame.axes().title);
   out.append("</text>\n");
   for (std::size_t i = 0; i < objects.size(); ++i) {
-    AppendBox(out, frame, objects[i].geometry.box, colours[i], static_cast<int>(i + 1));
+    AppendBox(out, frame, objects[i].geometry.box, pens[i], static_cast<int>(i + 1));
   }
   for (std::size_t i = 0; i < objects.size(); ++i) {
     const auto& object = objects[i];
@@ -292,24 +389,32 @@ void AppendView(std::string& out, const ViewPlacement& view, std::span<const Dra
       out.append("<path class=\"edges\" data-object=\"");
       AppendInt(out, index);
       out.append("\" fill=\"none\" stroke=\"");
-      out.append(colours[i]);
-      out.append("\" stroke-width=\"1\" stroke-linejoin=\"round\" stroke-linecap=\"round\" d=\"");
+      out.append(pens[i].colour);
+      out.append("\" stroke-width=\"");
+      out.append(pens[i].width);
+      out.push_back('"');
+      AppendOpacity(out, "stroke-opacity", pens[i]);
+      out.append(" stroke-linejoin=\"round\" stroke-linecap=\"round\" d=\"");
       out.append(d);
       out.append("\"/>\n");
     }
-    AppendDots(out, points, drawn, colours[i], index);
+    AppendDots(out, points, drawn, pens[i], index);
   }
   const int bottom = (frame.height() + 9) / 10;
   AppendScaleBar(out, frame, bottom + kBarDrop);
   for (std::size_t i = 0; i < objects.size(); ++i) {
-    AppendCaption(out, frame, objects[i], colours[i], static_cast<int>(i + 1),
+    AppendCaption(out, frame, objects[i], pens[i].colour, static_cast<int>(i + 1),
                   bottom + kCaptionDrop + static_cast<int>(i) * kCaptionLine);
+  }
+  if (frame.stretched()) {
+    AppendStretchNote(out, frame,
+                      bottom + kCaptionDrop + static_cast<int>(objects.size()) * kCaptionLine);
   }
   out.append("</g>\n");
 }
 
 void AppendLegend(std::string& out, std::span<const DrawnObject> objects,
-                  std::span<const std::string_view> colours) {
+                  std::span<const Pen> pens) {
   out.append("<g id=\"legend\">\n");
   int x = kMargin;
   for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -318,7 +423,7 @@ void AppendLegend(std::string& out, std::span<const DrawnObject> objects,
     out.append("\" y=\"");
     AppendInt(out, kMargin + 4);
     out.append("\" width=\"24\" height=\"4\" fill=\"");
-    out.append(colours[i]);
+    out.append(pens[i].colour);
     out.append("\"/>\n<text x=\"");
     AppendInt(out, x + 32);
     out.append("\" y=\"");
@@ -335,10 +440,9 @@ void AppendLegend(std::string& out, std::span<const DrawnObject> objects,
 }  // namespace
 
 std::string WriteSvg(std::span<const DrawnObject> objects) {
-  static constexpr std::string_view kOne[] = {kStrongColour};
-  static constexpr std::string_view kTwo[] = {kFaintColour, kStrongColour};
-  const std::span<const std::string_view> colours =
-      objects.size() == 1 ? std::span<const std::string_view>(kOne) : kTwo;
+  static constexpr Pen kOne[] = {kStrongPen};
+  static constexpr Pen kTwo[] = {kBeneathPen, kStrongPen};
+  const std::span<const Pen> pens = objects.size() == 1 ? std::span<const Pen>(kOne) : kTwo;
   Box box = objects[0].geometry.box;
   for (const auto& o : objects)
     box = Union(box, o.geometry.box);
@@ -349,14 +453,18 @@ std::string WriteSvg(std::span<const DrawnObject> objects) {
   int content_height = 0;
   for (const ViewAxes& axes : {kAbove, kSide}) {
     ViewFrame frame(axes, box);
-    const int width = std::max(kMinViewWidth, (frame.width() + 9) / 10);
+    const int box_width = (frame.width() + 9) / 10 + (frame.stretched() ? kUpBarRoom : 0);
+    const int width = std::max(kMinViewWidth, box_width);
     views.push_back({frame, left, top, width});
     left += width + kViewGap;
-    content_height = std::max(content_height, (frame.height() + 9) / 10);
+    // The box, the scale bar, a caption line per object and the note of a
+    // stretched view.
+    const int lines = static_cast<int>(objects.size()) + (frame.stretched() ? 1 : 0);
+    content_height =
+        std::max(content_height, (frame.height() + 9) / 10 + (lines - 1) * kCaptionLine);
   }
   const int page_width = left - kViewGap + kMargin;
-  const int page_height = top + content_height + kCaptionDrop +
-                          static_cast<int>(objects.size() - 1) * kCaptionLine + kMargin;
+  const int page_height = top + content_height + kCaptionDrop + kMargin;
 
   std::string out;
   out.append(
@@ -376,9 +484,9 @@ std::string WriteSvg(std::span<const DrawnObject> objects) {
     AppendText(out, objects[i].name);
   }
   out.append("</title>\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n");
-  AppendLegend(out, objects, colours);
+  AppendLegend(out, objects, pens);
   for (const auto& view : views)
-    AppendView(out, view, objects, colours);
+    AppendView(out, view, objects, pens);
   out.append("</svg>\n");
   return out;
 }

@@ -5,7 +5,9 @@
 // one path, lone vertices as dots, and a caption with the box's figures;
 // per view a scale bar labelled in the file's own units. A legend names the
 // objects in their colours: one object is drawn strong; of two, the first is
-// faint and the second strong, on top.
+// faint and wider, beneath, and the second strong, on top, so that both show
+// where they coincide. A flat side view is stretched in z (see ViewFrame):
+// it then has a second bar, for z, and a note under its captions.
 #include <span>
 #include <string>
 #include <string_view>

@@ -11,13 +11,18 @@ ViewFrame::ViewFrame(const ViewAxes& axes, const Box& box)
   // A box without extent (a single point) still gets a finite scale.
   const auto larger = std::max({box.Extent(axes.across), box.Extent(axes.up), std::int64_t{1}});
   scale_ = kViewSize / static_cast<double>(larger);
+  const double height = static_cast<double>(box.Extent(axes.up)) * scale_;
+  if (axes.stretch_flat && height > 0 && height < kMinFlatHeight) {
+    stretch_ = RoundFactor(kMinFlatHeight / height);
+  }
+  up_scale_ = scale_ * stretch_;
   width_ = Tenths(box.hi[axes.across], lo_across_);
-  height_ = Tenths(hi_up_, box.lo[axes.up]);
+  height_ = Tenths(hi_up_, box.lo[axes.up], up_scale_);
 }
 
-std::int32_t ViewFrame::Tenths(std::int32_t from, std::int32_t to) const {
+std::int32_t ViewFrame::Tenths(std::int32_t from, std::int32_t to, double scale) {
   const double units = static_cast<double>(std::int64_t{from} - to);
-  return static_cast<std::int32_t>(std::lround(units * scale_ * 10));
+  return static_cast<std::int32_t>(std::lround(units * scale * 10));
 }
 
 double RoundLength(double at_most) {
@@ -38,6 +43,14 @@ double RoundLength(double at_most) {
     if (length <= at_most) return length;
   }
   return power(n);
+}
+
+double RoundFactor(double at_least) {
+  for (double power = 1;; power *= 10) {
+    for (const int m : {1, 2, 5}) {
+      if (m * power >= at_least) return m * power;
+    }
+  }
 }
 
 std::string FormatLength(double length) {

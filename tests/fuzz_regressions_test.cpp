@@ -58,6 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
         // round trip dropped it.
         ReshapeCase{"EmptyRecordsWithoutV01", FlavorDef("NUM 0 0 0\nF11 68 2 64 4\n"),
                     VertexDef(1, "F00 64\nF00 4\n"), nullptr},
+        // NUM counts whose sum wraps below zero: the loop over the FIL lines
+        // ended at once and the header announced names that were never
+        // written, so unshape could not read the object back.
+        ReshapeCase{"NeededFileCountsThatWrap", FlavorDef("NUM 5 0 +2147483647\n"),
+                    VertexDef(1, ""), "Invalid number in FLAVOR.TXT"},
+        ReshapeCase{"NeededFileCountsBelowZero", FlavorDef("NUM 1 0 -3\n"), VertexDef(1, ""),
+                    "Invalid number in FLAVOR.TXT"},
         // A second NUM line before the last FIL line wrote a second header
         // behind the first names: the file's counts no longer matched it.
         ReshapeCase{"SecondNumLine", FlavorDef("NUM 6 0 1\nFIL bp\nNUM 1 0 1\nFIL bp\nFIL 5\n"),

@@ -3,13 +3,16 @@
 // SHAPEKIT_WRITE_SAMPLES=1 to write the samples anew after a deliberate change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "support/n1_builder.hpp"
 #include "support/oval_track.hpp"
 #include "support/reshape_run.hpp"
+#include "support/run.hpp"
 #include "support/samples.hpp"
 #include "support/unshape_run.hpp"
 
@@ -47,7 +50,9 @@ std::vector<std::uint8_t> BuildCar() {
       11, {9, parts[0], parts[1], parts[2], parts[3], parts[4], parts[5], parts[6], empty, glass});
   const std::int32_t chain = o.Flavor(13, {list, 500, parts[6]});
   const std::int32_t root = o.Flavor(16, {list, 1, chain});
-  return o.Build(root);
+  // Laid out as reshape writes it: the README's first round trip, unshape
+  // and reshape without an edit, gives back the shipped file.
+  return testing_support::InReshapeLayout(o.Build(root));
 }
 
 TEST(Samples, CarIsMadeByThisCode) {
@@ -73,6 +78,38 @@ TEST(Samples, BuildBackFromTheirText) {
     ASSERT_FALSE(second.stop) << name;
     EXPECT_EQ(first.bytes, second.bytes) << name;
   }
+}
+
+// The README's first round trip, with the built programs: every shipped
+// object of a kind reshape writes (N1, N2), unshaped and reshaped without an
+// edit in a fresh folder, is the shipped file byte for byte. GP objects
+// (type 3) are only read.
+TEST(Samples, UnshapeThenReshapeGivesTheShippedFile) {
+  std::vector<std::string> rebuilt, read_only;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(SHAPEKIT_SOURCE_DIR) + "/samples")) {
+    if (entry.path().extension() != ".3do") continue;
+    const std::string name = entry.path().filename().string();
+    testing_support::TempDir dir;
+    dir.Write(name, ReadSample(name));
+    const auto unshape = testing_support::RunIn(dir.path(), "unshape", {name});
+    ASSERT_EQ(unshape.status, 0) << name << "\n" << unshape.output;
+    if (dir.Read("vertex.def").find("\r\nTYP 3\r\n") != std::string::npos) {
+      read_only.push_back(name);
+      continue;
+    }
+    const auto reshape = testing_support::RunIn(dir.path(), "reshape", {name});
+    ASSERT_EQ(reshape.status, 0) << name << "\n" << reshape.output;
+    EXPECT_EQ(dir.ReadBytes(name), ReadSample(name)) << name;
+    // No offsets.tmp or other file is left behind.
+    std::vector<std::string> left = {name, "flavor.def", "vertex.def"};
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(dir.Files(), left) << name;
+    rebuilt.push_back(name);
+  }
+  std::sort(rebuilt.begin(), rebuilt.end());
+  EXPECT_EQ(rebuilt, (std::vector<std::string>{"car.3do", "oval.3do", "span_n2.3do"}));
+  EXPECT_EQ(read_only, std::vector<std::string>{"tower_gp.3do"});
 }
 
 // The oval track's three files; trackfit rescales them (its end-to-end tests

@@ -20,18 +20,7 @@ using testing_support::RunIn;
 using testing_support::TempDir;
 
 std::string FindChromium() {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path != nullptr ? path : "";
-  std::size_t start = 0;
-  while (start <= dirs.size()) {
-    const auto end = std::min(dirs.find(':', start), dirs.size());
-    for (const char* name : {"chromium", "chromium-browser"}) {
-      const std::string candidate = dirs.substr(start, end - start) + "/" + name;
-      if (end > start && access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    start = end + 1;
-  }
-  return {};
+  return testing_support::FindOnPath({"chromium", "chromium-browser"});
 }
 
 Rgb ParseColour(std::string_view hex) {
@@ -73,6 +62,7 @@ TEST(ShapeviewRender, BeforeAndAfterAppearInTheirColours) {
   const int height = Number(svg, "<svg [^>]*height=\"(\\d+)\"");
   const int left = Number(svg, "<g id=\"above\" transform=\"translate\\((\\d+)");
   const int top = Number(svg, "<g id=\"above\" transform=\"translate\\(\\d+\\.5 (\\d+)");
+  const int side_left = Number(svg, "<g id=\"side\" transform=\"translate\\((\\d+)");
 
   std::vector<std::string> args = {
       "--headless",
@@ -101,13 +91,16 @@ TEST(ShapeviewRender, BeforeAndAfterAppearInTheirColours) {
   // Counts over the view from above (its box is 480 x 240 pixels), and over
   // the two places where only one object has an edge: the first object's
   // right side at x 320, the second's at x 480.
-  const auto count = [&](int x0, int x1, int y0, int y1, const auto& test) {
+  const auto count_in = [&](int view_left, int x0, int x1, int y0, int y1, const auto& test) {
     int n = 0;
     for (int y = top + y0; y <= top + y1; ++y) {
-      for (int x = left + x0; x <= left + x1; ++x)
+      for (int x = view_left + x0; x <= view_left + x1; ++x)
         n += test(image.At(x, y)) ? 1 : 0;
     }
     return n;
+  };
+  const auto count = [&](int x0, int x1, int y0, int y1, const auto& test) {
+    return count_in(left, x0, x1, y0, y1, test);
   };
   const auto not_white = [](const Rgb& p) { return p.r < 250 || p.g < 250 || p.b < 250; };
   const auto is_faint = [&](const Rgb& p) { return IsBlendOf(p, faint); };
@@ -121,6 +114,19 @@ TEST(ShapeviewRender, BeforeAndAfterAppearInTheirColours) {
   EXPECT_EQ(count(479, 481, 10, 230, is_faint), 0);
   // Inside, away from every edge, the page is white.
   EXPECT_EQ(count(340, 460, 100, 200, not_white), 0);
+  // Along the bottom edge, up to x 320, the two objects' edges coincide:
+  // the first shows on both sides of the second (the rows above and below
+  // it), the second on the line itself.
+  EXPECT_GT(count(20, 300, 239, 239, is_faint), 250);
+  EXPECT_GT(count(20, 300, 241, 241, is_faint), 250);
+  EXPECT_GT(count(20, 300, 240, 240, is_strong), 250);
+
+  // From the side the objects are flat (48 units high over 300): z is drawn
+  // twice as large, so the second object's pole rises 153 pixels from the
+  // ground line, not 77, and the first object's ground line shows beneath
+  // the second's.
+  EXPECT_GT(count_in(side_left, 239, 241, 5, 145, is_strong), 130);
+  EXPECT_GT(count_in(side_left, 10, 310, 150, 157, is_faint), 250);
 }
 
 }  // namespace

@@ -124,13 +124,67 @@ TEST(ShapeviewSvg, OneObjectInBothViews) {
   EXPECT_EQ(All(above, "class=\"caption\"[^>]*>([^<]*)<"),
             Strings{"plate.3do: x 0 .. 200, y 0 .. 100"});
 
+  EXPECT_EQ(above.find("class=\"stretch\""), std::string::npos);
+
   // From the side the rectangle is one line, drawn once; the pole stands up.
+  // At 2.4 pixels a unit the view would be 96 pixels high, too flat to read
+  // heights: z is drawn twice as large (4.8 a unit), and the view says so in
+  // a second bar, for z at the right of the box, and a note under the
+  // captions.
   const auto side = View(svg, "side");
-  EXPECT_EQ(EdgeLines(side), Strings{"1: 0 96, 480 96 | 240 96, 240 0"});
-  EXPECT_EQ(All(side, "<circle cx=\"([^\"]*)\" cy=\"([^\"]*)\""), Strings{"120 48"});
-  EXPECT_EQ(All(side, "<text[^>]*>(\\d+ units)</text>"), Strings{"50 units"});
+  EXPECT_EQ(EdgeLines(side), Strings{"1: 0 192, 480 192 | 240 192, 240 0"});
+  EXPECT_EQ(All(side, "<circle cx=\"([^\"]*)\" cy=\"([^\"]*)\""), Strings{"120 96"});
+  EXPECT_EQ(All(side, "<text[^>]*>([^<]* units[^<]*)</text>"),
+            (Strings{"50 units (x)", "20 units (z)"}));
+  EXPECT_EQ(All(side, "<g class=\"scale\"[^>]*>\n<path d=\"M0 (\\d+)h(\\d+)"), Strings{"214 120"});
+  // 20 units of z are 96 pixels, upward from the box's bottom, 16 pixels to
+  // its right.
+  EXPECT_EQ(All(side, "<path d=\"M(\\d+) (\\d+)v-(\\d+)M"), Strings{"496 192 96"});
   EXPECT_EQ(All(side, "class=\"caption\"[^>]*>([^<]*)<"),
             Strings{"plate.3do: x 0 .. 200, z 0 .. 40"});
+  EXPECT_EQ(All(side, "class=\"stretch\"[^>]*>([^<]*)<"),
+            Strings{"z drawn at 2 times the scale of x, to show the heights"});
+}
+
+// The side view gets its own vertical scale below about 120 pixels of
+// height: the smallest factor of 2, 5, 10, 20, ... that reaches 120. The
+// view from above keeps one scale whatever its proportions.
+TEST(ShapeviewSvg, FlatSideViewsAreStretched) {
+  const struct {
+    std::int32_t z;  // the box's height; its x extent is 1000: 0.48 pixels a unit
+    double stretch;
+  } cases[] = {
+      {0, 1},     // nothing to show
+      {250, 1},   // 120 pixels
+      {1000, 1},  // as high as wide
+      {5000, 1},  // higher than wide
+      {249, 2},   // 119.5 pixels: 239
+      {100, 5},   // 48 pixels: 240 (2.5 would be no round factor)
+      {125, 2},   // 60 pixels: 120
+      {24, 20},   // 11.5 pixels: 230.4
+      {1, 500},   // half a pixel: 240
+  };
+  for (const auto& c : cases) {
+    shapeview::Box box;
+    box.lo[0] = -500;
+    box.hi[0] = 500;
+    box.lo[1] = box.hi[1] = 7;
+    box.lo[2] = 0;
+    box.hi[2] = c.z;
+    const shapeview::ViewFrame side(shapeview::kSide, box);
+    EXPECT_EQ(side.stretch(), c.stretch) << c.z;
+    EXPECT_EQ(side.up_scale(), side.scale() * c.stretch) << c.z;
+    if (c.stretch > 1) {
+      EXPECT_GE(side.height(), 1200) << c.z;
+      EXPECT_LE(side.height(), 3000) << c.z;
+    }
+    EXPECT_EQ(side.Down({0, 0, 0}), side.height()) << c.z;
+    // From above the same box is flat in y (no extent at all) or, turned,
+    // flat in x: one scale for both axes.
+    std::swap(box.lo[1], box.lo[2]);
+    std::swap(box.hi[1], box.hi[2]);
+    EXPECT_FALSE(shapeview::ViewFrame(shapeview::kAbove, box).stretched()) << c.z;
+  }
 }
 
 TEST(ShapeviewSvg, TwoObjectsOnTheSameAxes) {
@@ -152,13 +206,32 @@ TEST(ShapeviewSvg, TwoObjectsOnTheSameAxes) {
   EXPECT_EQ(All(legend, "fill=\"(#\\w+)\"/>"), (Strings{"#f0a050", "#1a3c8c"}));
   EXPECT_EQ(All(legend, "<text[^>]*>([^<]*)<"),
             (Strings{"old &amp; &lt;new&gt;.3do", "new\xEF\xBF\xBD.3do"}));
-  // From the side the pole of the second object (48 high) sets the scale
-  // of z as well: 1.6 pixels a unit.
+  // From the side the pole of the second object (48 high) sets the height
+  // of the union box: 76.8 pixels at 1.6 a unit, stretched twice to 3.2.
   const auto side = View(svg, "side");
-  EXPECT_EQ(EdgeLines(side), (Strings{"1: 0 76.8, 320 76.8 | 160 76.8, 160 12.8",
-                                      "2: 0 76.8, 480 76.8 | 240 76.8, 240 0"}));
+  EXPECT_EQ(EdgeLines(side), (Strings{"1: 0 153.6, 320 153.6 | 160 153.6, 160 25.6",
+                                      "2: 0 153.6, 480 153.6 | 240 153.6, 240 0"}));
   // The data itself: steps after the first point, a minus sign needing no blank.
-  EXPECT_NE(side.find("d=\"M0 76.8l480 0M240 76.8l0-76.8\""), std::string::npos);
+  EXPECT_NE(side.find("d=\"M0 153.6l480 0M240 153.6l0-153.6\""), std::string::npos);
+  EXPECT_EQ(All(side, "class=\"stretch\"[^>]*>([^<]*)<"),
+            Strings{"z drawn at 2 times the scale of x, to show the heights"});
+
+  // Where the two coincide (the bottom edge up to x 200, from the side the
+  // whole ground line) both stay visible: the first object's edges, boxes
+  // and dots lie beneath, wider and paler, the second's on top, thin and
+  // opaque.
+  for (const auto& view : {above, side}) {
+    EXPECT_EQ(All(view,
+                  "class=\"edges\" data-object=\"(\\d)\" fill=\"none\" stroke=\"[^\"]*\" "
+                  "stroke-width=\"([^\"]*)\"( stroke-opacity=\"[^\"]*\")?"),
+              (Strings{"1 3  stroke-opacity=\"0.6\"", "2 1 "}));
+    EXPECT_EQ(All(view, "class=\"box\" data-object=\"(\\d)\"[^>]* stroke-width=\"([^\"]*)\""),
+              (Strings{"1 3", "2 1"}));
+    EXPECT_LT(view.find("class=\"edges\" data-object=\"1\""),
+              view.find("class=\"edges\" data-object=\"2\""));
+  }
+  EXPECT_EQ(All(above, "class=\"dots\" data-object=\"(\\d)\"[^>]*>\n<circle [^>]* r=\"([^\"]*)\""),
+            (Strings{"1 4", "2 2.5"}));
 }
 
 TEST(ShapeviewSvg, ScaleBarLengths) {

@@ -66,8 +66,10 @@ std::function<void(const TempDir&)> WithDefinitions(
 // 1 32768, which form the code of an F01, and a V01 that no flavor names.
 void WithWarnings(const TempDir& dir) {
   auto texts = testing_support::UnshapeBytes(Sample("car.3do"), "car.3do");
-  const std::string v02 = "V02    164       -1200        -700        1300           1          40";
-  texts.vertex.replace(texts.vertex.find(v02), v02.size(), "V02 164 -1200 -700 1300 1 32768");
+  const std::string v02 = "       -1200        -700        1300           1          40";
+  const auto at = texts.vertex.find(v02);
+  ASSERT_NE(at, std::string::npos);
+  texts.vertex.replace(at, v02.size(), " -1200 -700 1300 1 32768");
   texts.vertex += "V01   5000           1           2           3\r\n";
   dir.Write("flavor.def", texts.flavor);
   dir.Write("vertex.def", texts.vertex);

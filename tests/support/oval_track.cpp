@@ -3,6 +3,7 @@
 #include <array>
 
 #include "support/n1_builder.hpp"
+#include "support/reshape_run.hpp"
 #include "support/trk_builder.hpp"
 
 namespace testing_support {
@@ -54,7 +55,9 @@ std::vector<std::uint8_t> BuildObject() {
   const auto parts = o.Flavor(11, {1 + kSections, scenery, road[0], road[1], road[2], road[3],
                                    road[4], road[5], road[6], road[7]});
   const auto root = o.Flavor(16, {parts, 1, palette});
-  return o.Build(root);
+  // Laid out as reshape writes it, so that unshape and reshape of the
+  // sample give back the shipped file.
+  return InReshapeLayout(o.Build(root));
 }
 
 // The TRK file: two sections per segment, four segments of kinds 1, 2, 3

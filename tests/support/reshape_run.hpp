@@ -24,6 +24,12 @@ struct Reshaped {
 Reshaped ReshapeText(const std::string& flavor, const std::string& vertex,
                      toolkit::Screen::Mode mode = toolkit::Screen::Mode::Log, bool banner = false);
 
+// The object as reshape lays it out: unshape, then reshape, in memory. Every
+// record keeps its content and its order in the definition files; IDs become
+// the new offsets. A stop of either throws std::invalid_argument (for the
+// builders of samples and fixtures, whose objects are valid).
+std::vector<std::uint8_t> InReshapeLayout(const std::vector<std::uint8_t>& object);
+
 // "F03 4 1 2 3" and the like with the banner and type line of the files
 // around them (lines given with LF; the files get CR LF).
 std::string FlavorDef(const std::string& lines);
