@@ -101,7 +101,7 @@ struct RecordReader {
     } else if (at.field.role == formats::Field::Int) {
       v = input.ReadInt();
     } else {  // a zero long
-      input.Seek(input.Offset() + 4);
+      input.Skip(4);
       return 0;
     }
     out.Value(at, v);

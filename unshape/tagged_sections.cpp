@@ -59,7 +59,7 @@ Tag ReadTag(Conversion& c) {
 
 std::int32_t ReadSectionSize(Conversion& c, std::string_view section, std::int64_t tag_offset) {
   RequireSectionBytes(c, kHeadAfterTag, section, tag_offset);
-  c.input.Seek(c.input.Offset() + 4);
+  c.input.Skip(4);
   return c.input.ReadLong();
 }
 
@@ -144,7 +144,7 @@ void ReadFlavors(Conversion& c, std::int64_t tag_offset, const FlavorArea& area)
     const std::int64_t code_offset = c.input.Offset();
     RequireSectionBytes(c, area.head_size, kSection, code_offset);
     const std::int32_t code = c.input.ReadLong();
-    c.input.Seek(c.input.Offset() + area.head_size - 4);
+    c.input.Skip(area.head_size - 4);
     ShowProgress(c);
     const formats::RecordKind* kind = area.variant.FindByCode(code);
     if (kind == nullptr) {
