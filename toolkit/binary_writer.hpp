@@ -33,6 +33,7 @@ class BinaryWriter {
   }
   // The longs one after the other, as that many WriteLong calls would.
   void WriteLongs(std::span<const std::int32_t> values) {
+    if (values.empty()) return;
     const std::size_t n = 4 * values.size();
     if (buffer_.size() - pos_ < n || pos_ > buffer_.size()) Grow(pos_ + n);
     std::uint8_t* p = buffer_.data() + pos_;
