@@ -16,7 +16,8 @@ const toolkit::ProgramInfo kProgramInfo{
         "scale bar in the file's own units and the bounding box; vertices that no\n"
         "edge reaches are dots. Any web browser shows it.\n"
         "The side view of a flat object (a track) draws z at 2, 5, 10, ... times\n"
-        "the scale of x, says so under the view and gives z a scale bar of its own.\n"        "With two objects both are drawn on the same axes, the first faint and the\n"
+        "the scale of x, says so under the view and gives z a scale bar of its own.\n"
+        "With two objects both are drawn on the same axes, the first faint and the\n"
         "second strong, to compare a track before and after trackfit, or an object\n"
         "before and after an edit; the picture is named after the second.\n"
         "\"-\" reads an object from standard input; its picture then needs -o.\n"
@@ -34,6 +35,7 @@ const toolkit::ProgramInfo kProgramInfo{
         "  1            a file cannot be read or written, or is not an N1 object\n"
         "  2            wrong command line",
     .own_options = true,
+    .conversion = false,
 };
 
 }  // namespace shapeview

@@ -34,8 +34,9 @@ constexpr std::array kWall{K, S, S, K, K};
 class Walk {
  public:
   // `out` null: only check that every record lies inside the file.
-  Walk(std::span<const std::uint8_t> in, std::vector<std::uint8_t>* out, TrkFactors factors)
-      : in_(in), out_(out), shrink_(factors.shrink), elevation_(factors.elevation) {}
+  Walk(std::span<const std::uint8_t> in, std::vector<std::uint8_t>* out, TrkFactors factors,
+       std::string_view name)
+      : in_(in), out_(out), shrink_(factors.shrink), elevation_(factors.elevation), name_(name) {}
 
   void Run() {
     Fields(kHeader, "header");
@@ -97,7 +98,13 @@ class Walk {
       message += " at ";
       toolkit::AppendNumber(message, pos_, 0);
       message += " does not fit 32 bits when scaled";
-      toolkit::QuickEnd(0, 0, std::move(message));
+      std::string where;
+      if (!name_.empty()) {
+        where = "byte ";
+        toolkit::AppendNumber(where, pos_, 0);
+        where.append(" of ").append(name_);
+      }
+      toolkit::QuickEnd(0, 0, std::move(message), std::move(where));
     }
     const auto u = static_cast<std::uint32_t>(*scaled);
     auto* p = out_->data() + pos_;
@@ -123,16 +130,18 @@ class Walk {
   std::vector<std::uint8_t>* out_;
   toolkit::ExactFactor shrink_;
   toolkit::ExactFactor elevation_;
+  std::string_view name_;
   std::int64_t pos_ = 0;
 };
 
 }  // namespace
 
-std::vector<std::uint8_t> RescaleTrk(std::span<const std::uint8_t> trk, TrkFactors factors) {
+std::vector<std::uint8_t> RescaleTrk(std::span<const std::uint8_t> trk, TrkFactors factors,
+                                     std::string_view name) {
   // The whole layout is checked before a single field is scaled.
-  Walk(trk, nullptr, factors).Run();
+  Walk(trk, nullptr, factors, name).Run();
   std::vector<std::uint8_t> out(trk.begin(), trk.end());
-  Walk(trk, &out, factors).Run();
+  Walk(trk, &out, factors, name).Run();
   return out;
 }
 

@@ -33,7 +33,9 @@ struct Reader {
       message += " at ";
       toolkit::AppendNumber(message, offset, 0);
       message += " does not fit 32 bits when scaled";
-      toolkit::QuickEnd(kColumn, kRow, std::move(message));
+      std::string where = "byte ";
+      toolkit::AppendNumber(where, offset, 0);
+      toolkit::QuickEnd(kColumn, kRow, std::move(message), where + " of " + c.name);
     }
     return *scaled;
   }
