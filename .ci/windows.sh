@@ -190,6 +190,17 @@ check 0 car shapeview car.3do
 check 2 nothing shapeview
 check 1 nothing shapeview missing.3do
 
+check 0 car shapeobj car.3do
+check 2 nothing shapeobj
+check 1 nothing shapeobj missing.3do
+check 1 gp_tower shapeobj tower_gp.3do
+car_definitions_and_obj() {
+  car_definitions "$1"
+  (cd "$1" && "$root/build/bin/shapeobj" "$root/samples/car.3do" >/dev/null &&
+    sed -i 's/^v -2000 800 900$/v -2500.4 800 900.5/' car.obj)
+}
+check 0 car_definitions_and_obj shapeobj --apply car.obj
+
 # The end-to-end tests of the suite, run against the Windows programs; the
 # tests that run no program repeat their Linux run, which costs little.
 echo "== the test suite against build-windows/bin"

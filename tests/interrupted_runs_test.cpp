@@ -30,11 +30,6 @@ using testing_support::FaultRunResult;
 using testing_support::RunWithFaults;
 using testing_support::TempDir;
 
-int Moments(int ci) {
-  const char* soak = std::getenv("SHAPEKIT_SOAK_RUNS");
-  return soak != nullptr && std::atoi(soak) > 0 ? std::atoi(soak) : ci;
-}
-
 class InterruptedRuns : public testing_support::NativePrograms {};
 
 const std::vector<std::string> kTrackFiles = {"t.3do", "t.trk", "t.txt"};
@@ -73,7 +68,7 @@ const TrackCase& Track() {
 
 TEST_F(InterruptedRuns, TrackfitCleansUpAfterEachSignal) {
   const TrackCase& c = Track();
-  const int moments = Moments(8);
+  const int moments = testing_support::SoakRuns(8);
   int tried = 0, interrupted = 0, mixed = 0, left = 0;
   for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
     for (int k = 0; k < moments; ++k) {
@@ -116,7 +111,7 @@ TEST_F(InterruptedRuns, ReshapeCleansUpAfterEachSignal) {
   ASSERT_EQ(clean.status, 0) << clean.output;
   const Image after = testing_support::ImageOf(timing.path());
 
-  const int moments = Moments(8);
+  const int moments = testing_support::SoakRuns(8);
   int tried = 0, interrupted = 0, left = 0;
   for (const int sig : {SIGINT, SIGTERM}) {
     for (int k = 0; k < moments; ++k) {
@@ -224,7 +219,7 @@ TEST_F(InterruptedRuns, AJournalIsFinishedOrUndone) {
 // line says what was done.
 TEST_F(InterruptedRuns, KilledWhileReplacingIsMadeGoodByTheNextRun) {
   const TrackCase& c = Track();
-  const int moments = Moments(6);
+  const int moments = testing_support::SoakRuns(6);
   int tried = 0, recovered = 0, mixed = 0;
   for (int k = 0; k < moments; ++k) {
     TempDir dir;

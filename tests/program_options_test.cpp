@@ -9,6 +9,7 @@
 
 #include "linescale/program_info.hpp"
 #include "reshape/program_info.hpp"
+#include "shapeobj/program_info.hpp"
 #include "shapeview/program_info.hpp"
 #include "slotfill/program_info.hpp"
 #include "support/run.hpp"
@@ -160,6 +161,8 @@ TEST(ProgramHelp, TextsOfAllPrograms) {
       {&slotfill::kProgramInfo, "slotfill"},
       {&linescale::kProgramInfo, "linescale <in> <out> <factor>"},
       {&shapeview::kProgramInfo, "shapeview [-o <svg file>] <3do file> [<3do file>]"},
+      {&shapeobj::kProgramInfo,
+       "shapeobj [-o <obj file>] <3do file>\n       shapeobj --apply <obj file>"},
   };
   for (const auto& c : cases) {
     const std::string name(c.info->name);

@@ -27,11 +27,6 @@ using testing_support::FaultRunResult;
 using testing_support::RunWithFaults;
 using testing_support::TempDir;
 
-int Rounds(int ci) {
-  const char* soak = std::getenv("SHAPEKIT_SOAK_RUNS");
-  return soak != nullptr && std::atoi(soak) > 0 ? std::atoi(soak) : ci;
-}
-
 struct Program {
   std::string name;
   std::vector<std::string> args;
@@ -109,7 +104,7 @@ TEST_F(SideBySideRuns, EachGivesWhatItGivesAlone) {
       {WithTwoObjects, {"unshape", {"a.3do"}}, {"unshape", {"b.3do"}}},
   };
   std::mt19937 random(20240611);
-  const int rounds = Rounds(3);
+  const int rounds = testing_support::SoakRuns(3);
   int tried = 0, mixed = 0, waited = 0, left = 0;
   for (const auto& scene : scenes) {
     // What each run makes alone, one after the other: the folder then.

@@ -20,18 +20,7 @@ using testing_support::RunIn;
 using testing_support::TempDir;
 
 std::string FindChromium() {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path != nullptr ? path : "";
-  std::size_t start = 0;
-  while (start <= dirs.size()) {
-    const auto end = std::min(dirs.find(':', start), dirs.size());
-    for (const char* name : {"chromium", "chromium-browser"}) {
-      const std::string candidate = dirs.substr(start, end - start) + "/" + name;
-      if (end > start && access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    start = end + 1;
-  }
-  return {};
+  return testing_support::FindOnPath({"chromium", "chromium-browser"});
 }
 
 Rgb ParseColour(std::string_view hex) {

@@ -19,6 +19,11 @@
 extern char** environ;
 
 namespace testing_support {
+
+int SoakRuns(int ci) {
+  const char* soak = std::getenv("SHAPEKIT_SOAK_RUNS");
+  return soak != nullptr && std::atoi(soak) > 0 ? std::atoi(soak) : ci;
+}
 namespace {
 
 constexpr uid_t kNobody = 65534;

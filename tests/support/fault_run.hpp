@@ -17,6 +17,10 @@
 
 namespace testing_support {
 
+// How many times a timing-dependent test tries its case: `ci` in the suite,
+// or SHAPEKIT_SOAK_RUNS when that is set (a local soak).
+int SoakRuns(int ci);
+
 // The fault tests start the programs themselves (fork, limits, signals, no
 // privileges): they run on the native build only, not on programs that a
 // runner such as wine starts.

@@ -110,6 +110,20 @@ bool ForeignPrograms() {
   return !Variable("SHAPEKIT_TEST_RUNNER").empty();
 }
 
+std::string FindOnPath(std::initializer_list<const char*> names) {
+  const std::string dirs = Variable("PATH");
+  std::size_t start = 0;
+  while (start <= dirs.size()) {
+    const auto end = std::min(dirs.find(':', start), dirs.size());
+    for (const char* name : names) {
+      const std::string candidate = dirs.substr(start, end - start) + "/" + name;
+      if (end > start && access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    start = end + 1;
+  }
+  return {};
+}
+
 namespace {
 
 // The process's environment with the changes of RunCommand applied.

@@ -2,6 +2,7 @@
 // End-to-end runs of the built programs in a temporary folder.
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,10 @@ std::vector<std::string> ProgramCommand(const std::string& name);
 // True when the programs under test are another build started through a
 // runner: a shell script cannot stand in for one of its programs.
 bool ForeignPrograms();
+
+// The first of the names that PATH has as an executable program, as a
+// path, or empty when none is installed.
+std::string FindOnPath(std::initializer_list<const char*> names);
 
 // Runs the program with the arguments in `dir`, standard input empty,
 // standard output a pipe (so the screen is in its log form).

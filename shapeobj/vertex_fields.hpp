@@ -1,0 +1,43 @@
+#pragma once
+// The coordinate fields of the V01 and V02 lines of an N1 vertex.def, with
+// their places in the text, so that new coordinates can be written into
+// exactly those bytes and every other byte stays as it was.
+//
+// A field is the number and the blanks right before it on its line: unshape
+// writes coordinates as "%12ld", right-aligned in 12 columns, and a new
+// value takes the same columns. A value longer than its field keeps one
+// blank before it (a tab or a line break before a field is not part of it
+// and stays).
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace shapeobj {
+
+struct CoordinateField {
+  std::size_t begin;   // the first blank before the number
+  std::size_t number;  // the number's first character
+  std::size_t end;     // after the number
+  std::int32_t value;
+};
+
+struct VertexLine {
+  std::string_view keyword;  // V01 or V02
+  std::int32_t id;
+  CoordinateField coord[3];
+};
+
+// The V01 and V02 lines in the order of the file. Reads the text as reshape
+// does: a text that does not read (a type other than 1, a word that is not
+// a number, an unknown keyword) stops with a message that says where.
+std::vector<VertexLine> FindVertexLines(const std::string& text);
+
+// The text with the coordinates of each line replaced by `coords` (one
+// entry per line, x y z). A field whose value does not change keeps its
+// bytes.
+std::string RewriteCoordinates(const std::string& text, const std::vector<VertexLine>& lines,
+                               const std::vector<std::array<std::int32_t, 3>>& coords);
+
+}  // namespace shapeobj

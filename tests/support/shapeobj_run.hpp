@@ -1,0 +1,19 @@
+#pragma once
+// The check after "shapeobj --apply": the object built from the applied
+// definition files against the object built from the files as they were.
+#include <string>
+
+#include "support/run.hpp"
+
+namespace testing_support {
+
+// In `dir`, where --apply changed vertex.def of `object` and `before` is
+// the vertex.def it had: reshapes the object from both and unshapes both
+// again. Expects the two objects to differ only within the coordinates of
+// one vertex, and their definition files only in that vertex's
+// coordinates, from `from` to `to` (three "%12ld" fields each, as unshape
+// writes them).
+void ExpectOneVertexMoved(const TempDir& dir, const std::string& object, const std::string& before,
+                          const std::string& from, const std::string& to);
+
+}  // namespace testing_support
