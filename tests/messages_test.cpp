@@ -240,6 +240,8 @@ TEST(DefinitionFolder, RefusedNamesAndStopsLeaveNothingBehind) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    // A POSIX link is followed by the system under a runner (wine).
+    if (testing_support::ForeignPrograms() && std::string(c.name).ends_with("is a link")) continue;
     CarFolder folder;
     c.setup(folder);
     const auto before = folder.dir.Files();
