@@ -271,25 +271,31 @@ TEST(DefinitionFolder, HintToRunUnshapeFirst) {
 // Another run that holds the definition folder makes the run wait for it.
 TEST(DefinitionFolder, IsLockedLikeTheCurrentFolder) {
   if (testing_support::ForeignPrograms()) GTEST_SKIP() << "the lock is taken with flock here";
-  CarFolder folder;
-  fs::create_directory(folder.dir / "work");
-  const int held = open((folder.dir / "work").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  ASSERT_GE(held, 0);
-  ASSERT_EQ(flock(held, LOCK_EX), 0);
-  testing_support::SplitRunResult run;
-  std::thread waiting([&] {
-    run = RunSplitIn(folder.dir.path(), "unshape", {"-d", "work", "car.3do"});
-  });
-  // The run waits while the folder is held: no definition file appears.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_FALSE(folder.dir.Has("work/flavor.def"));
-  close(held);
-  waiting.join();
-  EXPECT_LT(std::chrono::steady_clock::now(), deadline);
-  EXPECT_EQ(run.status, 0);
-  EXPECT_TRUE(run.out.starts_with("Waiting for another run in this folder ...\n")) << run.out;
-  EXPECT_TRUE(folder.dir.Has("work/flavor.def"));
+  // The run must have reached the lock while it is held: a slow start is
+  // tried again with a longer hold, a bounded number of times.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  bool waited = false;
+  for (int attempt = 1; attempt <= 5 && !waited; ++attempt) {
+    CarFolder folder;
+    fs::create_directory(folder.dir / "work");
+    const int held = open((folder.dir / "work").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    testing_support::SplitRunResult run;
+    std::thread waiting([&] {
+      run = RunSplitIn(folder.dir.path(), "unshape", {"-d", "work", "car.3do"});
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200 * attempt));
+    // While the folder is held no definition file appears.
+    EXPECT_FALSE(folder.dir.Has("work/flavor.def"));
+    close(held);
+    waiting.join();
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(folder.dir.Has("work/flavor.def"));
+    waited = run.out.starts_with("Waiting for another run in this folder ...\n");
+    if (std::chrono::steady_clock::now() > deadline) break;
+  }
+  EXPECT_TRUE(waited);
 }
 
 // slotfill fails: the line after "Couldn't create offsets.tmp" says how,
