@@ -24,7 +24,10 @@ std::string WithNumber(std::string text, std::int32_t v) {
 }  // namespace
 
 IdTable IdTable::Create(int column, int row) {
-  if (!toolkit::RunSlotfill()) toolkit::QuickEnd(column, row, "Couldn't create offsets.tmp");
+  std::string why;
+  if (!toolkit::RunSlotfill(&why)) {
+    toolkit::QuickEnd(column, row, "Couldn't create offsets.tmp", {}, {std::move(why)});
+  }
   return Open(kSlotFileName, column, row);
 }
 

@@ -39,7 +39,8 @@ class IdTable {
  public:
   // Runs slotfill and opens the offsets.tmp it made. When slotfill cannot
   // be started or fails, or the file is not there with its full size, the
-  // run stops at (column, row) with "Couldn't create offsets.tmp".
+  // run stops at (column, row) with "Couldn't create offsets.tmp" (and,
+  // when slotfill failed, a line that says why).
   static IdTable Create(int column, int row);
   // Opens an existing slot file, with the checks and the stop of Create.
   static IdTable Open(const std::string& path, int column, int row);

@@ -53,12 +53,13 @@ struct FieldScaler {
   toolkit::ExactFactor elevation;
   int column = 0;
   int row = 0;
+  std::string_view file = {};  // named in the stop, with the value's byte
 
   std::int32_t Read(toolkit::BinaryReader& input, formats::Scale scale) const {
     const std::int64_t at = input.Offset();
     const std::int32_t v = input.ReadLong();
     return toolkit::ScaleOrStop(scale == formats::Scale::Elevation ? elevation : shrink, v, at,
-                                column, row);
+                                column, row, file);
   }
   // A field read as it is, or scaled when its spec says so.
   std::int32_t ReadField(toolkit::BinaryReader& input, formats::Scale scale) const {
