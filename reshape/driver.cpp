@@ -140,4 +140,43 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, const std
   return slot_file.Remove() ? 0 : kCleanUpFailed;
 }
 
+int Check(toolkit::Screen& screen, const std::vector<std::string>& args,
+          const std::string& folder) {
+  // The folders are locked so that no run changes the definition files while
+  // they are read. An interrupted trackfit is not finished here: that writes
+  // the track's files, and the definition files do not depend on them.
+  std::optional<toolkit::platform::FolderLocks> lock;
+  if (args.size() == 1) lock.emplace(toolkit::BeginRun(screen, args[0], "", {folder}));
+  screen.PrintHeader(kTitle);
+  if (args.size() != 1) toolkit::SyntaxError(std::string(kUsage));
+  const std::string& name = args[0];
+
+  auto vertex_text = ReadDefinitionFile(folder, "vertex.def", name);
+  auto flavor_text = ReadDefinitionFile(folder, "flavor.def", name);
+  // A name that a build refuses fails the check too; nothing else is asked
+  // of the object's name, which is never opened.
+  if (name.empty()) toolkit::FileError(name);
+  RefuseOwnFileAsOutput(name, folder);
+  toolkit::TextReader flavor(toolkit::InFolder(folder, "flavor.def"), "FLAVOR.TXT",
+                             std::move(flavor_text));
+  toolkit::TextReader vertex(toolkit::InFolder(folder, "vertex.def"), "VERTEX.TXT",
+                             std::move(vertex_text));
+
+  toolkit::BinaryWriter out;
+  toolkit::Warnings warnings;
+  // The step keeps its row, so the later steps stand where a build shows them.
+  screen.Print("Creating Temp File ... ");
+  screen.Writexy(kStatusColumn, kTempFileRow, "SKIPPED\n");
+  IdTable table = IdTable::InMemory();
+  Build(screen, flavor, vertex, table, out, &warnings);
+
+  warnings.Print(screen);
+  screen.PrintLine();
+  std::string line = "The file ";
+  toolkit::AppendPadded(line, name, 12);
+  line += " can be built\n\n";
+  screen.Print(line);
+  return 0;
+}
+
 }  // namespace reshape

@@ -35,4 +35,12 @@ void Build(toolkit::Screen& screen, toolkit::TextReader& flavor, toolkit::TextRe
 int Run(toolkit::Screen& screen, const std::vector<std::string>& args,
         const std::string& folder = ".");
 
+// reshape --check: the definition files read and built exactly as Run does,
+// with the same warnings and the same stops, into memory only. No object,
+// no offsets.tmp (the ID table is kept in memory, so slotfill is not
+// started) and no other file is written; the object's name is only shown.
+// Returns 0 when a build would succeed; a stop is thrown as by Run.
+int Check(toolkit::Screen& screen, const std::vector<std::string>& args,
+          const std::string& folder = ".");
+
 }  // namespace reshape

@@ -1,4 +1,5 @@
-// reshape [-d <folder>] <3do file>: builds the object from flavor.def and vertex.def.
+// reshape [-d <folder>] <3do file>: builds the object from flavor.def and vertex.def;
+// with --check, only checks that it can be built.
 #include "reshape/driver.hpp"
 #include "reshape/program_info.hpp"
 #include "toolkit/program.hpp"
@@ -7,6 +8,9 @@ int main(int argc, char** argv) {
   auto& screen = toolkit::Screen::Console();
   return toolkit::RunMainWithOptions(reshape::kProgramInfo, screen, toolkit::Arguments(argc, argv),
                                      [&](const auto& args, const toolkit::GivenOptions& given) {
-                                       return reshape::Run(screen, args, given.Value("-d", "."));
+                                       const std::string folder = given.Value("-d", ".");
+                                       return given.Has("--check")
+                                                  ? reshape::Check(screen, args, folder)
+                                                  : reshape::Run(screen, args, folder);
                                      });
 }

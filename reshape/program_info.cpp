@@ -7,12 +7,16 @@ namespace reshape {
 // Every text is plain ASCII and fits 80 columns; the options column and the
 // status column line up with the standard options that HelpText adds.
 
+// reshape's own options.
+constexpr std::string_view kReshapeFlags[] = {"--check"};
 constexpr std::string_view kReshapeValueOptions[] = {"-d"};
 
 const toolkit::ProgramInfo kProgramInfo{
     .name = "reshape",
     .purpose = "Builds a 3DO object file from the definition files flavor.def and vertex.def.",
-    .usage = "reshape [-d <folder>] <3do file>",
+    .usage =
+        "reshape [-d <folder>] <3do file>\n"
+        "reshape --check [-d <folder>] <3do file>",
     .description =
         "Reads flavor.def and vertex.def in the current folder, as unshape wrote them\n"
         "and as you edited them, and writes <3do file>: an N1 or an N2 object, as the\n"
@@ -32,14 +36,21 @@ const toolkit::ProgramInfo kProgramInfo{
         "too; an old offsets.tmp that slotfill could not replace is left as it was.\n"
         "Example: reshape car.3do",
     .options =
+        "  --check      read and build the object as a build would, with the same\n"
+        "               warnings and stops, but write nothing: no <3do file> and no\n"
+        "               offsets.tmp (slotfill is not needed). <3do file> is only named\n"
+        "               on the screen (a definition file or offsets.tmp is refused, as\n"
+        "               by a build); the temp file's step shows SKIPPED, and the last\n"
+        "               line is \"The file <3do file> can be built\"\n"
         "  -d <folder>  read flavor.def and vertex.def from <folder> instead of the\n"
         "               current folder (offsets.tmp is still made in the current one)",
     .exit_status =
-        "  0            the object was built\n"
+        "  0            the object was built (--check: it can be built)\n"
         "  1            the build stopped; the screen says why, and <3do file> is\n"
-        "               unchanged\n"
+        "               unchanged (--check: it cannot be built)\n"
         "  2            wrong command line\n"
         "  255          the object was built, but offsets.tmp could not be deleted",
+    .flags = kReshapeFlags,
     .value_options = kReshapeValueOptions,
     .title = kTitle,
 };

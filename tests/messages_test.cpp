@@ -81,6 +81,7 @@ TEST(StopReport, GoesToStandardErrorInALog) {
        2,
        "",
        "reshape: unknown option --bogus\nUsage: reshape [-d <folder>] <3do file>\n"
+       "       reshape --check [-d <folder>] <3do file>\n"
        "Try \"reshape --help\" for more.\n"},
       {"option without its value",
        "unshape",

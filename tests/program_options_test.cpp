@@ -156,7 +156,8 @@ TEST(ProgramHelp, TextsOfAllPrograms) {
   };
   const std::vector<Case> cases = {
       {&unshape::kProgramInfo, "unshape [--partial] [-d <folder>] <3do file>"},
-      {&reshape::kProgramInfo, "reshape [-d <folder>] <3do file>"},
+      {&reshape::kProgramInfo,
+       "reshape [-d <folder>] <3do file>\n       reshape --check [-d <folder>] <3do file>"},
       {&trackfit::kProgramInfo, "trackfit <track name> <shrink factor> <elevation factor>"},
       {&slotfill::kProgramInfo, "slotfill"},
       {&linescale::kProgramInfo, "linescale <in> <out> <factor>"},
