@@ -98,7 +98,7 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
     IdTable table = slot_file.Create(kStatusColumn, kTempFileRow);
     screen.Writexy(kStatusColumn, kTempFileRow, "DONE\n");
     Build(screen, flavor, vertex, table, out, &warnings);
-  }  // the table is unmapped here, before offsets.tmp is removed
+  }  // the table is not used past here: Remove unmaps offsets.tmp, then removes it
 
   // Once more now that offsets.tmp is there: on a file system that ignores
   // letter case, another spelling of it is only seen to be the same file now.

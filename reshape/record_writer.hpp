@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "formats/record_kind.hpp"
+#include "reshape/id_fields.hpp"
 #include "reshape/id_table.hpp"
 #include "toolkit/binary_writer.hpp"
 #include "toolkit/text_reader.hpp"
@@ -28,7 +29,7 @@ struct FieldWriter {
         return v;
       }
       case formats::Field::Ref: {
-        const std::int32_t offset = table.GetNewOffset(text);
+        const std::int32_t offset = ReadReference(table, text);
         out.WriteLong(offset);
         return offset;
       }

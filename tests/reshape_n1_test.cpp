@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/n1_records.hpp"
+#include "reshape/id_fields.hpp"
 #include "reshape/id_table.hpp"
 #include "reshape/n1_writer.hpp"
 #include "support/fixture.hpp"
@@ -273,16 +274,15 @@ TEST(ReshapeN1, TerminalRowsAndCheck) {
   EXPECT_EQ(stopped.Row(11), "flavor.def, line 7");
 }
 
-// trackfit's build: its labels at the cursor, stray words passed over, the
-// lookup that gives -1, and its own F11 bodies.
+// trackfit's build: its labels at the cursor, stray words passed over, and
+// its own F11 bodies.
 TEST(ReshapeN1, LenientBuildWithAnF11Writer) {
   toolkit::Screen screen(toolkit::Screen::Mode::Log);
   toolkit::TextReader flavor("flavor.def", "FLAVOR.TXT",
-                             Crlf("NUM 1 0 0\nstray\nFIL first\nF03 8 1 2 3\nword F11 9 3 8 4 77\n"
-                                  "F04 10 0 0 99\n"));
+                             Crlf("NUM 1 0 0\nstray\nFIL first\nF03 8 1 2 3\nword F11 9 3 8 4 -1\n"
+                                  "F04 10 0 0 -1\n"));
   toolkit::TextReader vertex("vertex.def", "VERTEX.TXT", Crlf("TYP 1\nV01 4 1 2 3\n"));
   auto table = reshape::IdTable::InMemory();
-  table.set_lookup(reshape::Lookup::EmptyAsMinusOne);
   reshape::N1WriteOptions options;
   options.labels = {"Creating Header ... ", "Updating Vertices ... ", "Updating Flavors ... ",
                     "Updating Header ... "};
@@ -296,7 +296,7 @@ TEST(ReshapeN1, LenientBuildWithAnF11Writer) {
     const std::int32_t n = text.ReadLong();
     out.WriteLong(2 * n);
     for (std::int32_t i = 0; i < n; ++i) {
-      const std::int32_t offset = ids.GetNewOffset(text);
+      const std::int32_t offset = reshape::ReadReference(ids, text);
       out.WriteLong(offset);
       out.WriteLong(offset);
     }

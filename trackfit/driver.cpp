@@ -137,7 +137,7 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
     screen.Print("DONE\n");
     object =
         Build3doFile(screen, std::move(texts), files.object, table, content.marked, factors.shrink);
-  }  // the table is unmapped here, before offsets.tmp is removed
+  }  // the table is not used past here: Remove unmaps offsets.tmp, then removes it
   screen.PrintLine();
 
   screen.Print("Updating TRK file ... ");

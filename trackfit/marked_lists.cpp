@@ -5,6 +5,7 @@
 #include <string>
 
 #include "formats/n1_records.hpp"
+#include "reshape/id_fields.hpp"
 #include "toolkit/binary_reader.hpp"
 #include "toolkit/fatal.hpp"
 #include "toolkit/files.hpp"
@@ -68,7 +69,7 @@ reshape::Flav11Writer WriteFlav11(MarkedLists marked, std::int64_t k) {
     if (!marked.Has(id) || n <= 0) {
       out.WriteLong(n);
       for (std::int32_t i = 0; i < n; ++i)
-        table.ReadOffset(out, flavor);
+        out.WriteLong(reshape::ReadReference(table, flavor));
       return;
     }
     const std::int64_t count = (std::int64_t{n} - 1) * k + 1;
@@ -80,9 +81,9 @@ reshape::Flav11Writer WriteFlav11(MarkedLists marked, std::int64_t k) {
       flavor.Stop(std::move(message));
     }
     out.WriteLong(static_cast<std::int32_t>(count));
-    table.ReadOffset(out, flavor);
+    out.WriteLong(reshape::ReadReference(table, flavor));
     for (std::int32_t i = 1; i < n; ++i) {
-      const std::int32_t entry = table.GetNewOffset(flavor);
+      const std::int32_t entry = reshape::ReadReference(table, flavor);
       for (std::int64_t j = 0; j < k; ++j)
         out.WriteLong(entry);
     }

@@ -53,7 +53,6 @@ std::vector<std::uint8_t> Build3doFile(toolkit::Screen& screen, DefinitionTexts 
   options.rows = {0, 0, 0, 0};
   options.lenient = true;
   options.flav11 = WriteFlav11(marked, ExpansionFactor(shrink));
-  table.set_lookup(reshape::Lookup::StopOnEmpty);
   toolkit::BinaryWriter out;
   out.Reserve(text_size / 2);
   reshape::WriteN1Object(screen, out, flavor, vertex, table, options);

@@ -58,12 +58,6 @@ inline std::int32_t ReadField(Conversion& c, formats::Field role) {
   return role == formats::Field::Int ? c.input.ReadInt() : c.input.ReadLong();
 }
 
-inline std::int32_t PrintLong(Conversion& c) {
-  const std::int32_t v = c.input.ReadLong();
-  toolkit::AppendField(c.flavor.Buffer(), v, kFieldWidth);
-  return v;
-}
-
 inline std::int32_t PrintField(Conversion& c, formats::Field role) {
   const std::int32_t v = ReadField(c, role);
   toolkit::AppendField(c.flavor.Buffer(), v, kFieldWidth);
