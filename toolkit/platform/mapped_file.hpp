@@ -1,6 +1,8 @@
 #pragma once
 // An existing file mapped whole into memory for reading and writing: a store
 // into its bytes is a store into the file, with no system call per access.
+// Where the system allows it, every page is made ready for writing when the
+// file is opened, in one call, rather than by a fault at each first store.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
