@@ -14,6 +14,7 @@
 // references that name no record and the stops belong to the writers
 // (reshape/id_fields.hpp).
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <unordered_map>
@@ -38,14 +39,39 @@ class IdTable {
 
   // Registers `id` (which must have a slot) at `offset`, replacing what was
   // registered under it before; returns that earlier offset, if any.
-  std::optional<std::int32_t> Register(std::int32_t id, std::int32_t offset);
+  std::optional<std::int32_t> Register(std::int32_t id, std::int32_t offset) {
+    const std::int32_t earlier = Slot(id);
+    if (slots_.empty()) {
+      memory_[id] = offset;
+    } else {
+      const auto u = static_cast<std::uint32_t>(offset);
+      const std::uint8_t bytes[4] = {
+          static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
+          static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)};
+      std::memcpy(slots_.data() + 4 * static_cast<std::size_t>(id), bytes, 4);
+    }
+    if (earlier == kEmptySlot) return std::nullopt;
+    return earlier;
+  }
   // The offset registered under `id`; nothing when none is, or when the ID
   // has no slot.
-  std::optional<std::int32_t> Find(std::int32_t id) const;
+  std::optional<std::int32_t> Find(std::int32_t id) const {
+    if (!HasSlot(id)) return std::nullopt;
+    const std::int32_t offset = Slot(id);
+    if (offset == kEmptySlot) return std::nullopt;
+    return offset;
+  }
 
  private:
   IdTable() = default;
-  std::int32_t Slot(std::int32_t id) const;
+  // Every lookup and registration goes through here, so it stays inline.
+  std::int32_t Slot(std::int32_t id) const {
+    if (slots_.empty()) return SlotInMemory(id);
+    const std::uint8_t* p = slots_.data() + 4 * static_cast<std::size_t>(id);
+    return static_cast<std::int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) |
+                                     (static_cast<std::uint32_t>(p[3]) << 24));
+  }
+  std::int32_t SlotInMemory(std::int32_t id) const;
 
   std::span<std::uint8_t> slots_;                          // the slot file's bytes
   std::unordered_map<std::int32_t, std::int32_t> memory_;  // or the IDs registered
