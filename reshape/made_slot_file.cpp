@@ -14,12 +14,14 @@ std::optional<toolkit::platform::MappedFile> OpenSlotFile(const std::string& pat
   return mapped;
 }
 
-IdTable MadeSlotFile::Create(int column, int row) {
+IdTable MadeSlotFile::Create(int column, int row, const std::function<void()>& meanwhile) {
   // The signal handlers remove it too, should the run be interrupted: from
   // the start when slotfill creates it, once filled when it was there before.
   made_ = !toolkit::FileExists(kSlotFileName);
   if (made_) toolkit::platform::RegisterTemporary(kSlotFileName);
-  const bool filled = toolkit::RunSlotfill();
+  toolkit::Slotfill slotfill;
+  if (meanwhile) meanwhile();
+  const bool filled = slotfill.Finished();
   if (filled) mapped_ = OpenSlotFile(kSlotFileName);
   if (!mapped_) toolkit::QuickEnd(column, row, "Couldn't create offsets.tmp");
   if (!made_) toolkit::platform::RegisterTemporary(kSlotFileName);

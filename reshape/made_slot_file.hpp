@@ -9,6 +9,7 @@
 // made from it is open. The file is mapped while the table is in use and
 // unmapped before it is removed; a table taken from Create must not be used
 // after Remove.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -30,10 +31,11 @@ class MadeSlotFile {
   MadeSlotFile& operator=(const MadeSlotFile&) = delete;
 
   // Runs slotfill and gives the table in the offsets.tmp it made, noting
-  // whose file it is. When slotfill cannot be started or fails, or the file
-  // is not there with its full size, the run stops at (column, row) with
-  // "Couldn't create offsets.tmp".
-  IdTable Create(int column, int row);
+  // whose file it is. `meanwhile`, when given, is done while slotfill runs:
+  // work that needs neither the table nor the screen. When slotfill cannot
+  // be started or fails, or the file is not there with its full size, the
+  // run stops at (column, row) with "Couldn't create offsets.tmp".
+  IdTable Create(int column, int row, const std::function<void()>& meanwhile = {});
 
   // True while offsets.tmp is the run's to remove.
   bool made() const { return made_; }

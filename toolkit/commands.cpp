@@ -5,8 +5,10 @@
 
 namespace toolkit {
 
-bool RunSlotfill() {
-  const auto status = platform::RunProgram("slotfill", {});
+Slotfill::Slotfill() : program_(platform::StartedProgram::Start("slotfill", {})) {}
+
+bool Slotfill::Finished() {
+  const auto status = program_.Wait();
   return status.has_value() && *status == 0;
 }
 

@@ -6,12 +6,21 @@
 #include <optional>
 #include <string>
 
+#include "toolkit/platform/process.hpp"
+
 namespace toolkit {
 
 // "slotfill": starts slotfill (beside the running program first, then on
-// PATH) without arguments and waits for it. True when it could be started
-// and ended with status 0.
-bool RunSlotfill();
+// PATH) without arguments; the caller may work while it runs. Finished
+// waits for it: true when it could be started and ended with status 0.
+class Slotfill {
+ public:
+  Slotfill();
+  bool Finished();
+
+ private:
+  platform::StartedProgram program_;
+};
 
 // "linescale IN OUT FACTOR": its exit status, or nothing when it could not
 // be started or did not end normally.
