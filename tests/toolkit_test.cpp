@@ -6,6 +6,7 @@
 
 #include "support/fixture.hpp"
 #include "toolkit/binary_reader.hpp"
+#include "toolkit/binary_writer.hpp"
 #include "toolkit/def_framing.hpp"
 #include "toolkit/fatal.hpp"
 #include "toolkit/number_format.hpp"
@@ -225,6 +226,24 @@ TEST(BinaryReader, ReadLongsUntilIsTheLongByLongLoop) {
         ASSERT_EQ(fast.Offset(), slow.Offset()) << size << " from " << start;
       }
     }
+  }
+}
+
+// Room made ready beforehand changes nothing of what is written: the bytes
+// are exactly those written, patches and gaps included, within the room and
+// past it.
+TEST(BinaryWriter, RoomTouchedBeforehandKeepsTheBytesExact) {
+  for (const std::size_t room : {std::size_t{0}, std::size_t{6}, std::size_t{100000}}) {
+    toolkit::BinaryWriter out;
+    out.ReserveTouched(room);
+    out.WriteLong(0x01020304);
+    out.WriteInt(-2);
+    out.Seek(0);
+    out.WriteShort(0xAA);
+    out.SeekEnd();
+    out.Seek(out.Size() + 2);  // a gap of two zeros
+    out.WriteShort(7);
+    EXPECT_EQ(out.Bytes(), (std::vector<std::uint8_t>{0xAA, 3, 2, 1, 0xFE, 0xFF, 0, 0, 7})) << room;
   }
 }
 
