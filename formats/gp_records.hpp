@@ -2,24 +2,36 @@
 // GP, the 3DO variant that is only read.
 //
 // A 12-byte header (magic "3DO4" and 8 bytes not interpreted), then sections
-// in a fixed order, each optional: NORM, XYZS, PLAN (tables of four-long
-// entries), STRN (zero-ended names, an end byte, then blanks), PRIM (the limit
-// long, whose position is the record base, then the flavors: a code long and
-// a body of longs), HAND (a list of longs).
+// in a fixed order, each optional and each headed by kSectionHead: NORM,
+// XYZS, PLAN (tables of four-long entries), STRN (zero-ended names, an end
+// byte, then blanks), PRIM (the limit long, whose position is the record
+// base, then the flavors: a code long and a body of longs), HAND (a list of
+// longs).
 #include <cstdint>
 
 #include "formats/record_kind.hpp"
 
 namespace formats::gp {
 
-inline constexpr std::int32_t kMagic = 0x33444F34;  // "3DO4"
-inline constexpr std::int32_t kTagNorm = 0x4E4F524D;
-inline constexpr std::int32_t kTagXyzs = 0x58595A53;
-inline constexpr std::int32_t kTagPlan = 0x504C414E;
-inline constexpr std::int32_t kTagStrn = 0x5354524E;
-inline constexpr std::int32_t kTagPrim = 0x5052494D;
-inline constexpr std::int32_t kTagHand = 0x48414E44;
-inline constexpr int kEntrySize = 16;
+inline constexpr std::int32_t kMagic = Tag("3DO4").value;
+inline constexpr SectionTag kNorm = Tag("NORM");
+inline constexpr SectionTag kXyzs = Tag("XYZS");
+inline constexpr SectionTag kPlan = Tag("PLAN");
+inline constexpr SectionTag kStrn = kStrnSection;
+inline constexpr SectionTag kPrim = kPrimSection;
+inline constexpr SectionTag kHand = Tag("HAND");
+inline constexpr std::int32_t kTagNorm = kNorm.value;
+inline constexpr std::int32_t kTagXyzs = kXyzs.value;
+inline constexpr std::int32_t kTagPlan = kPlan.value;
+inline constexpr std::int32_t kTagStrn = kStrn.value;
+inline constexpr std::int32_t kTagPrim = kPrim.value;
+inline constexpr std::int32_t kTagHand = kHand.value;
+
+// The entries of the NORM, XYZS and PLAN tables: NRM, XYZ and PLN lines.
+inline constexpr RecordKind kNrm{0, "NRM", {roles::V, roles::V, roles::V, roles::V}};
+inline constexpr RecordKind kXyz{0, "XYZ", {roles::V, roles::V, roles::V, roles::V}};
+inline constexpr RecordKind kPln{0, "PLN", {roles::V, roles::V, roles::V, roles::V}};
+inline constexpr int kEntrySize = kNrm.fixed.Bytes();
 
 // The 32 flavor kinds, in the order in which codes are matched.
 extern const Variant kVariant;

@@ -1,27 +1,33 @@
 #pragma once
 // N2, the tagged 3DO variant.
 //
-// A 12-byte header (magic "3DO3", a reserved long, the total size minus 12),
-// then up to three sections, each "tag, reserved long, length, content":
-// PREP (vertex entries of four longs), STRN (zero-ended names, an end byte
-// 0xFF and blanks up to a multiple of 4), PRIM (the last-flavor long, whose
-// position is the record base, then the flavors). Tags are four characters
-// stored as a little-endian long with the first character most significant.
-// A flavor is a code long (1..21), one head byte, then its body, unaligned.
+// A 12-byte header (kTaggedFileHead: magic "3DO3", a reserved long, the
+// total size minus 12), then up to three sections, each "tag, reserved long,
+// length, content" (kSectionHead): PREP (vertex entries of four longs), STRN
+// (zero-ended names, an end byte 0xFF and blanks up to a multiple of 4), PRIM
+// (the last-flavor long, whose position is the record base, then the
+// flavors). A flavor is a code long (1..21), one head byte, then its body,
+// unaligned.
 #include <cstdint>
 
 #include "formats/record_kind.hpp"
 
 namespace formats::n2 {
 
-inline constexpr std::int32_t kMagic = 0x33444F33;  // "3DO3"
-inline constexpr std::int32_t kTagPrep = 0x50524550;
-inline constexpr std::int32_t kTagStrn = 0x5354524E;
-inline constexpr std::int32_t kTagPrim = 0x5052494D;
+inline constexpr std::int32_t kMagic = Tag("3DO3").value;
+inline constexpr SectionTag kPrep = Tag("PREP");
+inline constexpr SectionTag kStrn = kStrnSection;
+inline constexpr SectionTag kPrim = kPrimSection;
+inline constexpr std::int32_t kTagPrep = kPrep.value;
+inline constexpr std::int32_t kTagStrn = kStrn.value;
+inline constexpr std::int32_t kTagPrim = kPrim.value;
 inline constexpr std::uint8_t kStrnEnd = 0xFF;
 inline constexpr std::uint8_t kPad = 0x20;
-inline constexpr int kVertexEntrySize = 16;
 inline constexpr int kHeadSize = 5;  // code long and head byte
+
+// A PREP entry: a VTX line of vertex.def.
+inline constexpr RecordKind kVtx{0, "VTX", {roles::V, roles::V, roles::V, roles::V}};
+inline constexpr int kVertexEntrySize = kVtx.fixed.Bytes();
 
 // The 21 flavor kinds, F01 to F21.
 extern const Variant kVariant;

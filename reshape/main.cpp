@@ -1,7 +1,7 @@
 // reshape <3do file>: builds the object from flavor.def and vertex.def.
 #include "reshape/driver.hpp"
-#include "toolkit/program.hpp"
 #include "reshape/program_info.hpp"
+#include "toolkit/program.hpp"
 
 int main(int argc, char** argv) {
   auto& screen = toolkit::Screen::Console();

@@ -29,7 +29,11 @@ struct N1Writer {
   std::int32_t header = 0;             // the record base's position in the output
   std::int32_t lastflv = 0;            // the offset of the record registered last
 
-  FieldWriter Fields(toolkit::TextReader& text) { return {out, text, table}; }
+  RecordWriter Fields(toolkit::TextReader& text) {
+    RecordWriter fields{out, text, table};
+    fields.read_back = read_back;
+    return fields;
+  }
 
   void Step(int step) { screen.Print(options.labels[static_cast<std::size_t>(step)]); }
   void Done(int step) {
@@ -128,33 +132,13 @@ struct N1Writer {
     return id;
   }
 
-  // V01: zero, x, y, z, zero. V02: zero, x, y, z, int, int.
-  void ReadVertex(bool v02) {
+  // A vertex or empty record: its ID, then the fields of its description.
+  void ReadVertex(const formats::RecordKind& kind) {
     CheckFirstTime();
     Register(vertex);
-    out.WriteLong(0);
     auto fields = Fields(vertex);
-    if (read_back == nullptr) {
-      fields.Repeated(formats::Field::Value, 3);
-      if (v02) fields.Repeated(formats::Field::Int, 2);
-    } else {
-      for (int axis = 0; axis < 3; ++axis)
-        read_back->Coordinate(fields.Field(formats::Field::Value));
-      if (v02) {
-        const auto a = static_cast<std::int16_t>(fields.Field(formats::Field::Int));
-        const std::size_t first_at = vertex.WordStart();
-        const auto b = static_cast<std::int16_t>(fields.Field(formats::Field::Int));
-        read_back->V02Numbers(a, b, first_at);
-      }
-    }
-    if (!v02) out.WriteLong(0);
-  }
-
-  // F00: an empty record, one zero long.
-  void ReadFlav00() {
-    CheckFirstTime();
-    Register(vertex);
-    out.WriteLong(0);
+    fields.vertex_record = true;
+    WriteRecord(kind, fields);
   }
 
   void ReadN1Vertices() {
@@ -167,10 +151,12 @@ struct N1Writer {
       if (word.empty()) break;
       if (word == "REM") {
         vertex.SkipLine();
-      } else if (word == "V01" || word == "V02") {
-        ReadVertex(word == "V02");
-      } else if (word == "F00") {
-        ReadFlav00();
+      } else if (word == n1::kV01.keyword) {
+        ReadVertex(n1::kV01);
+      } else if (word == n1::kV02.keyword) {
+        ReadVertex(n1::kV02);
+      } else if (word == n1::kF00.keyword) {
+        ReadVertex(n1::kF00);
       } else if (!options.lenient) {
         vertex.Stop("Unknown keyword in VERTEX.TXT");
       }
@@ -179,55 +165,18 @@ struct N1Writer {
 
   // --- Flavors.
 
-  // The ID, the code, then the fields in the order of the kind's description.
-  // The references of F01, F02 and F11 tails are how unshape finds the
-  // vertex records, so those are noted.
-  void WriteFlavor(const formats::RecordKind& kind) {
+  // The ID, the code, then the fields in the order of the kind's
+  // description. Returns the keyword that closed an F13 chain, if any.
+  std::string_view WriteFlavor(const formats::RecordKind& kind) {
     const std::int32_t id = Register(flavor);
     out.WriteLong(kind.code);
     if (kind.code == kFlav11 && options.flav11) {
       options.flav11(out, flavor, table, id);
-      return;
+      return {};
     }
     auto fields = Fields(flavor);
-    const std::int32_t count = fields.Fixed(kind);
-    if (read_back != nullptr && kind.tail.vertex_use != formats::VertexUse::None) {
-      fields.Tail(kind, count, [this](std::int32_t offset) { read_back->Named(offset); });
-    } else {
-      fields.Tail(kind, count);
-    }
-  }
-
-  [[noreturn]] void StopFlav13() {
-    toolkit::QuickEnd(flavor.status_column(), flavor.status_row(), "Unexpected error in Flavor 13",
-                      flavor.Where());
-  }
-
-  // F13: a reference, then value and reference in turn for as long as the
-  // word after a reference is not a keyword. The chain is closed by the next
-  // flavor's keyword, which is returned so that the flavor loop writes that
-  // flavor next, by a comment line, or by the end of the text (an empty
-  // result for both): unshape reads an F13 at the end of an object up to
-  // the end of the file, so a last F13 comes back as it was. The end of the
-  // text where a reference is due (after the ID or after a value) stops.
-  std::string_view ReadN1Flav13(const formats::RecordKind& kind) {
-    Register(flavor);
-    out.WriteLong(kind.code);
-    for (;;) {
-      std::string_view word = flavor.ReadWord();
-      if (word.empty()) StopFlav13();
-      out.WriteLong(NewOffset(table, flavor.ToLong(word), flavor));
-      word = flavor.ReadWord();
-      if (word.empty()) return {};
-      if (word == "REM") {
-        flavor.SkipLine();
-        return {};
-      }
-      if (n1::kVariant.FindByKeyword(word) != nullptr) return word;
-      const std::int32_t value = flavor.ToLong(word);
-      if (read_back != nullptr) read_back->ChainValue(value);
-      out.WriteLong(value);
-    }
+    WriteRecord(kind, fields);
+    return fields.closed_by;
   }
 
   void ReadN1Flavors() {
@@ -254,11 +203,7 @@ struct N1Writer {
         if (options.lenient) continue;
         flavor.Stop("Unknown keyword in FLAVOR.TXT");
       }
-      if (kind->special == formats::Special::N1Chain) {
-        pending = ReadN1Flav13(*kind);
-      } else {
-        WriteFlavor(*kind);
-      }
+      pending = WriteFlavor(*kind);
     }
   }
 

@@ -40,7 +40,9 @@ struct N2Writer {
   std::int32_t header = 0;             // the record base's position in the output
   std::int32_t lastflv = 0;            // the offset of the flavor registered last
 
-  FieldWriter Fields(toolkit::TextReader& text) { return {out, text, table}; }
+  RecordWriter Fields(toolkit::TextReader& text) {
+    return {out, text, table, "Invalid mode in Flavor 5"};
+  }
 
   void Step(std::string_view label) { screen.Print(label); }
   void Done(int row) { screen.Writexy(kColumn, row, "DONE\n"); }
@@ -79,7 +81,8 @@ struct N2Writer {
         vertex.SkipLine();
       } else if (word == "VTX") {
         if (entries == 0) part2 = SectionHead(n2::kTagPrep);
-        Fields(vertex).Repeated(formats::Field::Value, 4);
+        auto fields = Fields(vertex);
+        WriteRecord(n2::kVtx, fields);
         ++entries;
       } else {
         vertex.Stop("Unknown keyword in VERTEX.TXT");
@@ -128,32 +131,6 @@ struct N2Writer {
 
   // --- PRIM: the flavors.
 
-  // F02: a, a value, the count n; n values; 2n ints when a > 0; n more
-  // values when a is 3.
-  void ReadN2Flav02(const formats::RecordKind& kind) {
-    auto fields = Fields(flavor);
-    const std::int32_t a = fields.Field(kind.fixed[0]);
-    fields.Field(kind.fixed[1]);
-    const std::int32_t n = fields.Field(kind.fixed[2]);
-    fields.Repeated(formats::Field::Value, n);
-    if (a > 0) fields.Repeated(formats::Field::Int, 2 * std::int64_t{n});
-    if (a == 3) fields.Repeated(formats::Field::Value, n);
-  }
-
-  // F05: the ref, the ints mode and k, then the fields of the mode.
-  void ReadN2Flav05(const formats::RecordKind& kind) {
-    auto fields = Fields(flavor);
-    fields.Fixed(kind);
-    const auto mode = static_cast<std::int16_t>(fields.Field(formats::Field::Int));
-    const auto k = static_cast<std::int16_t>(fields.Field(formats::Field::Int));
-    formats::Field role;
-    std::int32_t count = 0;
-    if (!n2::F05ModePart(mode, k, role, count)) {
-      toolkit::QuickEnd(kColumn, kFlavorRow, "Invalid mode in Flavor 5", flavor.Where());
-    }
-    fields.Repeated(role, count);
-  }
-
   // The ID, the 5-byte head (code and head byte 0), then the body. Kinds
   // without a known body are the head alone.
   void WriteFlavor(const formats::RecordKind& kind) {
@@ -169,21 +146,8 @@ struct N2Writer {
     }
     out.WriteLong(kind.code);
     out.WriteShort(0);
-    switch (kind.special) {
-      case formats::Special::NoBody:
-        return;
-      case formats::Special::N2Flav02:
-        ReadN2Flav02(kind);
-        return;
-      case formats::Special::N2Flav05:
-        ReadN2Flav05(kind);
-        return;
-      default: {
-        auto fields = Fields(flavor);
-        const std::int32_t count = fields.Fixed(kind);
-        fields.Tail(kind, count);
-      }
-    }
+    auto fields = Fields(flavor);
+    WriteRecord(kind, fields);
   }
 
   void ReadN2Flavors() {
@@ -212,7 +176,8 @@ struct N2Writer {
   void UpdateN2Header() {
     const auto length = static_cast<std::uint32_t>(out.Size());
     const std::int32_t padding = PaddingFor(length);
-    Patch(8, static_cast<std::int32_t>(length + static_cast<std::uint32_t>(padding) - 12));
+    Patch(8, static_cast<std::int32_t>(length + static_cast<std::uint32_t>(padding) -
+                                       formats::kTaggedFileHead.Bytes()));
     for (std::int32_t i = 0; i < padding; ++i)
       out.WriteShort(n2::kPad);
   }

@@ -1,80 +1,108 @@
 #pragma once
 // Writing a record's fields from its description: each field is read from
 // the definition text as a whole decimal number and written in its binary
-// width; a reference is written as the new offset of the record it names.
-// The N1 and the N2 writer share these, so both follow the same tables as
-// the readers.
+// width; a reference is written as the new offset of the record it names; a
+// zero long is written without being read. The N1 and the N2 writer share
+// this visitor of formats::WalkRecord, so both follow the same descriptions
+// as the readers.
 #include <cstdint>
+#include <span>
+#include <string_view>
 
-#include "formats/record_kind.hpp"
+#include "formats/record_walker.hpp"
 #include "reshape/id_fields.hpp"
 #include "reshape/id_table.hpp"
+#include "reshape/read_back_check.hpp"
 #include "toolkit/binary_writer.hpp"
+#include "toolkit/fatal.hpp"
 #include "toolkit/text_reader.hpp"
 
 namespace reshape {
 
-struct FieldWriter {
+struct RecordWriter {
   toolkit::BinaryWriter& out;
   toolkit::TextReader& text;
   IdTable& table;
+  // The message for a fixed part whose values name no layout.
+  std::string_view invalid = {};
+  // N1 F13: the keyword that closed the chain, for the flavor loop to take
+  // next (empty when a comment line closed it).
+  std::string_view closed_by = {};
+  std::string_view chain_word = {};
+  // What reshape notes to warn of text that will not come back as it was
+  // written (null: nothing is noted).
+  ReadBackCheck* read_back = nullptr;
+  // The record is a vertex record: its coordinates and V02 numbers are noted.
+  bool vertex_record = false;
+  bool have_first = false;  // V02: the first int has been read, where its word began
+  std::int16_t first_number = 0;
+  std::size_t first_at = 0;
 
-  // One field of the given role; returns what was written (the count, for
-  // a count; the new offset, for a reference).
-  std::int32_t Field(formats::Field role) {
-    switch (role) {
-      case formats::Field::Int: {
-        const std::int16_t v = text.ReadInt();
-        out.WriteInt(v);
-        return v;
-      }
-      case formats::Field::Ref: {
-        const std::int32_t offset = ReadReference(table, text);
-        out.WriteLong(offset);
-        return offset;
-      }
-      case formats::Field::Value:
-      case formats::Field::Count:
-        break;
+  // The number of fields of a count is taken exactly, as the readers take
+  // it: a huge count asks for that many numbers, and the text runs out of them.
+  SHAPEKIT_INLINE void Need(std::int64_t, std::int64_t) {}
+  SHAPEKIT_INLINE void Room(std::size_t) {}
+
+  // One field; returns what was written (the count, for a count; the new
+  // offset, for a reference).
+  SHAPEKIT_INLINE std::int32_t Field(const formats::FieldAt& at) {
+    const formats::Field role = at.field.role;
+    if (role < formats::Field::Ref) [[likely]] {  // a value or a count
+      if (at.part == formats::Part::Chain) return ChainField(at);
+      const std::int32_t v = text.ReadLong();
+      out.WriteLong(v);
+      if (vertex_record && read_back != nullptr) read_back->Coordinate(v);
+      return v;
     }
-    const std::int32_t v = text.ReadLong();
-    out.WriteLong(v);
-    return v;
-  }
-
-  // `n` fields of one role (none when n is 0 or less).
-  void Repeated(formats::Field role, std::int64_t n) {
-    for (std::int64_t i = 0; i < n; ++i)
-      Field(role);
-  }
-
-  // The fixed part of a kind; returns its last field (the count, for kinds
-  // with a tail).
-  std::int32_t Fixed(const formats::RecordKind& kind) {
-    std::int32_t last = 0;
-    for (std::uint8_t i = 0; i < kind.fixed_size; ++i)
-      last = Field(kind.fixed[i]);
-    return last;
-  }
-
-  // The counted tail of a kind for its count. The number of fields is taken
-  // exactly, as the readers take it: a huge count asks for that many
-  // numbers, and the text runs out of them. `on_ref` gets the new offset of
-  // every reference of the tail.
-  template <class OnRef>
-  void Tail(const formats::RecordKind& kind, std::int32_t count, OnRef on_ref) {
-    if (!kind.HasTail()) return;
-    const std::int64_t n = kind.TailFields(count);
-    const std::uint8_t g = kind.tail.group_size;
-    for (std::int64_t i = 0; i < n; ++i) {
-      const formats::Field role = kind.tail.group[static_cast<std::size_t>(i % g)];
-      const std::int32_t v = Field(role);
-      if (role == formats::Field::Ref) on_ref(v);
+    if (role == formats::Field::Ref) {
+      if (at.part == formats::Part::Chain) return ChainField(at);
+      const std::int32_t offset = ReadReference(table, text);
+      out.WriteLong(offset);
+      // The references of F01, F02 and F11 tails are how unshape finds the
+      // vertex records, so those are noted.
+      if (read_back != nullptr && at.part == formats::Part::Tail &&
+          at.use != formats::VertexUse::None) {
+        read_back->Named(offset);
+      }
+      return offset;
     }
+    if (role == formats::Field::Int) {
+      const std::int16_t v = text.ReadInt();
+      out.WriteInt(v);
+      if (vertex_record && read_back != nullptr) NoteNumber(v);
+      return v;
+    }
+    out.WriteLong(0);  // a zero long
+    return 0;
   }
-  void Tail(const formats::RecordKind& kind, std::int32_t count) {
-    Tail(kind, count, [](std::int32_t) {});
+
+  // V02's two ints, noted as a pair.
+  void NoteNumber(std::int16_t v) {
+    if (!have_first) {
+      have_first = true;
+      first_number = v;
+      first_at = text.WordStart();
+      return;
+    }
+    read_back->V02Numbers(first_number, v, first_at);
+    have_first = false;
   }
+
+  [[noreturn]] void Invalid(const formats::RecordKind&, std::span<const std::int32_t>) {
+    toolkit::QuickEnd(text.status_column(), text.status_row(), std::string(invalid), text.Where());
+  }
+
+  // N1 F13: a reference, then value and reference in turn for as long as
+  // the word after a reference is not a keyword. The chain is closed by the
+  // next flavor's keyword, by a comment line or by the end of the text.
+  bool ChainGoesOn(const formats::FieldAt& next);
+  std::int32_t ChainField(const formats::FieldAt& at);
+  [[noreturn]] void StopChain() const;
 };
+
+// Writes one record of `kind` (its ID and code already written).
+inline void WriteRecord(const formats::RecordKind& kind, RecordWriter& writer) {
+  formats::WalkRecord(kind, writer);
+}
 
 }  // namespace reshape

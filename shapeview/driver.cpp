@@ -5,11 +5,11 @@
 
 #include "shapeview/object_geometry.hpp"
 #include "shapeview/object_loader.hpp"
+#include "shapeview/program_info.hpp"
 #include "shapeview/summary.hpp"
 #include "shapeview/svg_writer.hpp"
 #include "toolkit/fatal.hpp"
 #include "toolkit/files.hpp"
-#include "shapeview/program_info.hpp"
 
 namespace shapeview {
 

@@ -1,7 +1,7 @@
 // shapeview [-o <svg file>] <3do file> [<3do file>]: draws N1 objects as SVG.
 #include "shapeview/driver.hpp"
-#include "toolkit/program.hpp"
 #include "shapeview/program_info.hpp"
+#include "toolkit/program.hpp"
 
 int main(int argc, char** argv) {
   auto& screen = toolkit::Screen::Console();

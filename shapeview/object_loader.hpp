@@ -1,6 +1,5 @@
 #pragma once
-// An object for the picture, from the bytes of a 3DO file: the N1 reader
-// turns them into their definition text, and that text into the model.
+// An object for the picture, from the bytes of a 3DO file.
 #include <cstdint>
 #include <span>
 #include <string>

@@ -3,127 +3,106 @@
 #include <unordered_map>
 
 #include "formats/n1_records.hpp"
-#include "toolkit/def_framing.hpp"
-#include "toolkit/fatal.hpp"
-#include "toolkit/text_reader.hpp"
+#include "formats/record_walker.hpp"
+#include "toolkit/binary_reader.hpp"
+#include "toolkit/screen.hpp"
+#include "unshape/n1_walk.hpp"
+#include "unshape/record_printer.hpp"
 
 namespace shapeview {
 namespace {
 
 namespace n1 = formats::n1;
 
-// The places of the record counts: the three vertex kinds, then the flavors
-// in table order.
-enum : std::size_t { kV01 = 0, kV02 = 1, kF00 = 2, kFirstFlavor = 3 };
+// The model as a sink of the N1 walk: the corners of every F01 and F02 list
+// are kept as IDs, the coordinates of every vertex record as its sizes and
+// height, and the corners are resolved once all vertices are known.
+struct ModelSink {
+  toolkit::BinaryReader& input;
+  std::int32_t basepos;
+  ObjectModel& model;
+  std::vector<std::int32_t> corner_ids{};
+  std::unordered_map<std::int32_t, std::uint32_t> index{};
 
-std::vector<RecordCount> EmptyCounts() {
-  std::vector<RecordCount> counts = {{"V01"}, {"V02"}, {"F00"}};
-  for (const auto& kind : n1::kVariant.kinds)
-    counts.push_back({kind.keyword});
-  return counts;
-}
-
-using IdIndex = std::unordered_map<std::int32_t, std::uint32_t>;
-
-// vertex.def: the banner, "TYP 1", then V01 lines (ID, x, y, z), F00 lines
-// (ID) and V02 lines (ID, x, y, z and two ints).
-void ReadVertices(toolkit::TextReader& text, ObjectModel& model, IdIndex& index) {
-  if (toolkit::GetFileType(text) != 1) text.StopAt(0, 0, "vertex.def is not of an N1 object");
-  std::string_view keyword;
-  while (toolkit::NextKeyword(text, keyword)) {
-    const bool v01 = keyword == "V01";
-    if (v01 || keyword == "V02") {
-      Vertex v{text.ReadLong(),
-               {text.ReadLong(), text.ReadLong(), text.ReadLong()},
-               v01 ? std::string_view("V01") : std::string_view("V02")};
-      if (!v01) {
-        text.ReadInt();
-        text.ReadInt();
+  // A flavor's values: the polygon's corners (references 0 and -1 name
+  // nothing) and what the walk registers.
+  template <typename OnRef>
+  struct FlavorValues {
+    ModelSink& sink;
+    OnRef on_ref;
+    void Room(std::size_t) {}
+    void Value(const formats::FieldAt& at, std::int32_t v) {
+      if (at.part != formats::Part::Tail || at.field.role != formats::Field::Ref) return;
+      on_ref(v, at.use);
+      if ((at.use == formats::VertexUse::V01 || at.use == formats::VertexUse::V02) && v != 0 &&
+          v != -1) {
+        sink.corner_ids.push_back(v);
       }
-      ++model.records[v01 ? kV01 : kV02].count;
-      // An ID listed twice (only an edited text can do that) keeps its
-      // first coordinates.
-      if (index.emplace(v.id, static_cast<std::uint32_t>(model.vertices.size())).second) {
-        model.vertices.push_back(v);
+    }
+  };
+  // A vertex's coordinates: the fields its description scales.
+  struct Coordinates {
+    Vertex& vertex;
+    int axis = 0;
+    void Room(std::size_t) {}
+    void Value(const formats::FieldAt& at, std::int32_t v) {
+      if (at.field.scale != formats::Scale::Kept && axis < 3) vertex.coord[axis++] = v;
+    }
+  };
+
+  void Header(std::span<const std::int32_t, 3>) {}
+  // Needed-file names are not drawn: any name will do.
+  void FileName(std::string_view, std::int64_t) {}
+  void BeginStep(unshape::N1Step) {}
+  void EndStep(unshape::N1Step) {}
+
+  template <typename OnRef>
+  void Flavor(const formats::RecordKind& kind, std::int64_t offset, OnRef on_ref) {
+    ++model.records[CountPlace(kind)].count;
+    FlavorValues<OnRef> out{*this, on_ref};
+    unshape::RecordReader<FlavorValues<OnRef>> reader{
+        input, out, unshape::kN1Column, unshape::kN1Row, kind.keyword, offset};
+    formats::WalkRecord(kind, reader);
+    if (IsPolygon(kind)) {
+      model.polygon_ends.push_back(static_cast<std::uint32_t>(corner_ids.size()));
+      model.polygon_flavors.push_back({static_cast<std::int32_t>(offset - basepos), kind.keyword});
+    }
+  }
+
+  void Record(const formats::RecordKind& kind, std::int32_t id) {
+    ++model.records[CountPlace(kind)].count;
+    if (&kind == &n1::kF00) return;
+    Vertex v{id, {0, 0, 0}, kind.keyword};
+    Coordinates out{v};
+    unshape::RecordReader<Coordinates> reader{
+        input, out, unshape::kN1Column, unshape::kN1Row, kind.keyword, id, nullptr, nullptr, false};
+    formats::WalkRecord(kind, reader);
+    index.emplace(id, static_cast<std::uint32_t>(model.vertices.size()));
+    model.vertices.push_back(v);
+  }
+
+  // Every corner as the index of its vertex; one that names no vertex
+  // record is left out of its polygon.
+  void ResolveCorners() {
+    std::vector<std::uint32_t> ends;
+    ends.reserve(model.polygon_ends.size());
+    std::size_t polygon = 0;
+    for (std::size_t i = 0; i <= corner_ids.size(); ++i) {
+      while (polygon < model.polygon_ends.size() && model.polygon_ends[polygon] == i) {
+        ends.push_back(static_cast<std::uint32_t>(model.corners.size()));
+        ++polygon;
       }
-    } else if (keyword == "F00") {
-      text.ReadLong();
-      ++model.records[kF00].count;
-    } else {
-      text.StopAt(0, 0, "Unknown record " + std::string(keyword));
+      if (i == corner_ids.size()) break;
+      const auto found = index.find(corner_ids[i]);
+      if (found == index.end()) {
+        ++model.unresolved;
+      } else {
+        model.corners.push_back(found->second);
+      }
     }
+    model.polygon_ends = std::move(ends);
   }
-}
-
-// F13 has no count: its fields are the numbers up to the next keyword.
-void SkipChain(toolkit::TextReader& text) {
-  for (;;) {
-    const std::int32_t before = text.Offset();
-    const auto word = text.ReadWord();
-    std::int64_t value;
-    if (word.empty()) return;
-    if (!toolkit::ParseWholeNumber(word, -2147483648LL, 4294967295LL, value)) {
-      text.Seek(before);
-      return;
-    }
-  }
-}
-
-std::int32_t ReadField(toolkit::TextReader& text, formats::Field role) {
-  return role == formats::Field::Int ? text.ReadInt() : text.ReadLong();
-}
-
-// One flavor line after its keyword: the ID, the fixed fields, the counted
-// tail. The tail of F01 and F02 is the polygon's corner list.
-void ReadFlavor(toolkit::TextReader& text, const formats::RecordKind& kind, ObjectModel& model,
-                const IdIndex& index) {
-  const std::int32_t id = text.ReadLong();  // the flavor's own ID
-  if (kind.special == formats::Special::N1Chain) {
-    SkipChain(text);
-    return;
-  }
-  std::int32_t count = 0;
-  for (std::uint8_t i = 0; i < kind.fixed_size; ++i)
-    count = ReadField(text, kind.fixed[i]);
-  if (!kind.HasTail()) return;
-  const std::int64_t n = kind.TailFields(count);
-  const auto use = kind.tail.vertex_use;
-  const bool polygon = use == formats::VertexUse::V01 || use == formats::VertexUse::V02;
-  for (std::int64_t i = 0; i < n; ++i) {
-    const auto role = kind.tail.group[static_cast<std::uint64_t>(i) % kind.tail.group_size];
-    const std::int32_t value = ReadField(text, role);
-    if (!polygon || value == 0 || value == -1) continue;
-    const auto found = index.find(value);
-    if (found == index.end()) {
-      ++model.unresolved;
-    } else {
-      model.corners.push_back(found->second);
-    }
-  }
-  if (polygon) {
-    model.polygon_ends.push_back(static_cast<std::uint32_t>(model.corners.size()));
-    model.polygon_flavors.push_back({id, kind.keyword});
-  }
-}
-
-// flavor.def: the banner, the NUM line, one FIL line per needed file, then
-// one line per flavor.
-void ReadFlavors(toolkit::TextReader& text, ObjectModel& model, const IdIndex& index) {
-  std::string_view keyword;
-  while (toolkit::NextKeyword(text, keyword)) {
-    if (keyword == "NUM" || keyword == "FIL") {
-      // Needed-file names are printed as they are and may hold blanks, or
-      // be empty: the rest of the line is the name.
-      text.SkipLine();
-      continue;
-    }
-    const auto* kind = n1::kVariant.FindByKeyword(keyword);
-    if (kind == nullptr) text.StopAt(0, 0, "Unknown record " + std::string(keyword));
-    ++model.records[kFirstFlavor + static_cast<std::size_t>(kind - n1::kVariant.kinds.data())]
-          .count;
-    ReadFlavor(text, *kind, model, index);
-  }
-}
+};
 
 }  // namespace
 
@@ -134,14 +113,35 @@ std::int64_t ObjectModel::Count(std::string_view keyword) const {
   return 0;
 }
 
-ObjectModel ParseN1Definitions(std::string flavor_text, std::string vertex_text) {
+ObjectModel EmptyN1Model() {
   ObjectModel model;
-  model.records = EmptyCounts();
-  IdIndex index;
-  toolkit::TextReader vertex("vertex.def", "VERTEX.TXT", std::move(vertex_text));
-  ReadVertices(vertex, model, index);
-  toolkit::TextReader flavor("flavor.def", "FLAVOR.TXT", std::move(flavor_text));
-  ReadFlavors(flavor, model, index);
+  model.records = {{n1::kV01.keyword}, {n1::kV02.keyword}, {n1::kF00.keyword}};
+  for (const auto& kind : n1::kVariant.kinds)
+    model.records.push_back({kind.keyword});
+  return model;
+}
+
+std::size_t CountPlace(const formats::RecordKind& kind) {
+  if (&kind == &n1::kV01) return 0;
+  if (&kind == &n1::kV02) return 1;
+  if (&kind == &n1::kF00) return 2;
+  return 3 + static_cast<std::size_t>(&kind - n1::kVariant.kinds.data());
+}
+
+bool IsPolygon(const formats::RecordKind& kind) {
+  const auto use = kind.tail.vertex_use;
+  return use == formats::VertexUse::V01 || use == formats::VertexUse::V02;
+}
+
+ObjectModel ReadN1Model(std::span<const std::uint8_t> bytes) {
+  ObjectModel model = EmptyN1Model();
+  toolkit::BinaryReader input(bytes);
+  const std::int32_t basepos = unshape::N1RecordBase(input.Size(), input.LongAt(0));
+  ModelSink sink{input, basepos, model};
+  // The walk's step lines stay off the user's screen; only a stop is shown.
+  toolkit::Screen quiet(toolkit::Screen::Mode::Log);
+  unshape::N1Walk<ModelSink>(quiet, input, basepos, sink).Run({"", "", ""});
+  sink.ResolveCorners();
   return model;
 }
 

@@ -1,16 +1,15 @@
 #pragma once
-// What a picture needs of an N1 object, taken from its definition text: the
-// vertices with their coordinates, every F01 and F02 flavor as the polygon
-// through the vertices it refers to, and the number of records of each kind.
-//
-// The text is the one the N1 reader writes (flavor.def and vertex.def); it is
-// parsed with the record table of the variant, so every flavor line is taken
-// apart by the same description that the reader printed it from.
+// What a picture needs of an N1 object: the vertices with their coordinates,
+// every F01 and F02 flavor as the polygon through the vertices it refers to,
+// and the number of records of each kind. It is read from the object's bytes
+// by the same walk that writes its definition files, or from those files.
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "formats/record_kind.hpp"
 
 namespace shapeview {
 
@@ -57,10 +56,20 @@ struct ObjectModel {
   std::int64_t Count(std::string_view keyword) const;
 };
 
-// Parses the two definition texts of an N1 object. A text that does not
-// read (a word that is not a number where one belongs, a keyword the
-// variant does not know, a type line other than 1) stops with a FatalStop
-// that says where.
+// The model of an N1 object. An object that the N1 reader stops on (a record
+// that runs past the end of the file) stops here with the same FatalStop.
+ObjectModel ReadN1Model(std::span<const std::uint8_t> bytes);
+
+// The model of an N1 object from its definition texts (the files a user
+// edits). A text that does not read (a word that is not a number where one
+// belongs, a keyword the variant does not know, a type line other than 1)
+// stops with a FatalStop that says where.
 ObjectModel ParseN1Definitions(std::string flavor_text, std::string vertex_text);
+
+// A model with every record count at 0; the place of a kind's count in
+// ObjectModel::records; whether a kind is a polygon (F01 and F02).
+ObjectModel EmptyN1Model();
+std::size_t CountPlace(const formats::RecordKind& kind);
+bool IsPolygon(const formats::RecordKind& kind);
 
 }  // namespace shapeview

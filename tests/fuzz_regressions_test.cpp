@@ -165,3 +165,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// A vertex reference just below 2 GiB: the reader skipped the V01's zero
+// long by adding 4 to a 32-bit position, which overflowed. Past the end of
+// the file every field reads as zero, as it always did.
+TEST(UnshapeRegression, VertexReferenceNearTheLargestPosition) {
+  // The record base is at 20: these put the vertex at the last positions
+  // below 2 GiB and beyond.
+  for (std::int64_t ref = 0x7FFFFFE0; ref <= 0x7FFFFFFF; ++ref) {
+    SCOPED_TRACE(ref);
+    testing_support::N1Builder o;
+    o.Zero();
+    const auto face = o.Flavor(1, {7, 0, ref});
+    const auto list = o.Flavor(11, {1, face});
+    const auto object = o.Build(o.Flavor(16, {list, 0}));
+    EXPECT_EQ(fuzzing::CheckUnshape(object), "");
+    EXPECT_EQ(fuzzing::CheckTrackfitObject(WithFactors(object)), "");
+  }
+}

@@ -350,15 +350,15 @@ TEST(RecordGolden, CountIsTheLastFixedField) {
        {&formats::n1::kVariant, &formats::n2::kVariant, &formats::gp::kVariant}) {
     for (const auto& kind : variant->kinds) {
       SCOPED_TRACE(std::string(kind.keyword) + " of code " + std::to_string(kind.code));
-      for (std::uint8_t i = 0; i + 1 < kind.fixed_size; ++i)
-        EXPECT_TRUE(kind.fixed[i] != formats::Field::Count) << "a count before the last field";
+      for (std::size_t i = 0; i + 1 < kind.fixed.size(); ++i)
+        EXPECT_TRUE(kind.fixed[i].role != formats::Field::Count) << "a count before the last field";
       if (kind.HasTail()) {
-        ASSERT_GT(kind.fixed_size, 0);
-        EXPECT_TRUE(kind.fixed[kind.fixed_size - 1u] == formats::Field::Count)
+        ASSERT_GT(kind.fixed.size(), 0u);
+        EXPECT_TRUE(kind.fixed[kind.fixed.size() - 1u].role == formats::Field::Count)
             << "the last fixed field, which sizes the tail, is not a count";
       }
-      for (std::uint8_t i = 0; i < kind.tail.group_size; ++i)
-        EXPECT_TRUE(kind.tail.group[i] != formats::Field::Count) << "a count in the tail";
+      for (std::size_t i = 0; i < kind.tail.group.size(); ++i)
+        EXPECT_TRUE(kind.tail.group[i].role != formats::Field::Count) << "a count in the tail";
     }
   }
 }

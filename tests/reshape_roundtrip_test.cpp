@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <optional>
 #include <random>
 #include <set>
 #include <unordered_set>
 
 #include "formats/n1_records.hpp"
 #include "formats/n2_records.hpp"
+#include "formats/record_walker.hpp"
 #include "support/fixture.hpp"
 #include "support/reshape_run.hpp"
 #include "support/unshape_run.hpp"
@@ -164,106 +167,75 @@ struct Generator {
   FieldValue RefTo(Target t) { return FieldValue{Field::Ref, 0, t}; }
   FieldValue Plain(Field role, std::int32_t v) { return FieldValue{role, v, {}}; }
 
-  FlavorRecord N1Flavor(const RecordKind& kind, std::size_t self) {
-    FlavorRecord f{&kind, {}};
-    if (kind.special == formats::Special::N1Chain) {
-      f.fields.push_back(RefTo(AnyTarget(self)));
-      for (auto pairs = Below(4); pairs > 0; --pairs) {
-        f.fields.push_back(Plain(Field::Value, Value()));
-        f.fields.push_back(RefTo(AnyTarget(self)));
+  // The fields of one flavor as the walk over its description asks for
+  // them. Fields that later ones depend on (N2 F02's a and count, F05's mode
+  // and k) are chosen before the walk.
+  struct FieldChooser {
+    Generator& g;
+    FlavorRecord f;
+    std::size_t self;
+    std::array<std::optional<std::int32_t>, 3> chosen{};
+    std::int64_t pairs = 0;
+
+    void Need(std::int64_t, std::int64_t) {}
+    void Room(std::size_t) {}
+    std::int32_t Field(const formats::FieldAt& at) {
+      const formats::Field role = at.field.role;
+      if (at.part == formats::Part::Fixed && at.index < 3 && chosen[at.slot]) {
+        f.fields.push_back(g.Plain(role, *chosen[at.slot]));
+        return *chosen[at.slot];
       }
-      return f;
+      if (role == formats::Field::Ref) {
+        f.fields.push_back(g.RefTo(TargetOf(at)));
+        return 0;
+      }
+      const std::int32_t v = role == formats::Field::Count ? g.Count()
+                             : role == formats::Field::Int ? g.Int()
+                                                           : g.Value();
+      f.fields.push_back(g.Plain(role, v));
+      return v;
     }
-    std::int32_t count = 0;
-    for (std::uint8_t i = 0; i < kind.fixed_size; ++i) {
-      const Field role = kind.fixed[i];
-      if (role == Field::Ref) {
-        f.fields.push_back(RefTo(AnyTarget(self)));
-      } else {
-        count = role == Field::Count ? Count() : Value();
-        f.fields.push_back(Plain(role, count));
-      }
-    }
-    if (!kind.HasTail()) return f;
-    for (std::int64_t i = 0; i < kind.TailFields(count); ++i) {
-      const Field role = kind.tail.group[static_cast<std::size_t>(i % kind.tail.group_size)];
-      if (role != Field::Ref) {
-        f.fields.push_back(Plain(role, Value()));
-        continue;
-      }
-      switch (kind.tail.vertex_use) {
+    Target TargetOf(const formats::FieldAt& at) {
+      if (g.o.type == 2) return g.Below(4) ? g.FlavorUpTo(self) : g.Literal();
+      switch (at.use) {
         case formats::VertexUse::V01:
-          f.fields.push_back(RefTo(VertexTarget(Target::V01)));
-          break;
+          return g.VertexTarget(Target::V01);
         case formats::VertexUse::V02:
-          f.fields.push_back(RefTo(VertexTarget(Target::V02)));
-          break;
+          return g.VertexTarget(Target::V02);
         case formats::VertexUse::Empty:
-          f.fields.push_back(RefTo(EmptyTarget(self)));
-          break;
+          return g.EmptyTarget(self);
         case formats::VertexUse::None:
-          f.fields.push_back(RefTo(AnyTarget(self)));
           break;
       }
+      return g.AnyTarget(self);
     }
-    return f;
+    // N1 F13: a reference, then value and reference pairs.
+    bool ChainGoesOn(const formats::FieldAt& at) {
+      if (at.index == 1) pairs = g.Below(4);
+      return at.index <= 2 * pairs;
+    }
+    [[noreturn]] void Invalid(const RecordKind&, std::span<const std::int32_t>) { std::abort(); }
+  };
+
+  FlavorRecord N1Flavor(const RecordKind& kind, std::size_t self) {
+    FieldChooser chooser{*this, FlavorRecord{&kind, {}}, self};
+    formats::WalkRecord(kind, chooser);
+    return chooser.f;
   }
 
   FlavorRecord N2Flavor(const RecordKind& kind, std::size_t self) {
-    FlavorRecord f{&kind, {}};
-    auto values = [&](Field role, std::int64_t n) {
-      for (std::int64_t i = 0; i < n; ++i) {
-        f.fields.push_back(Plain(role, role == Field::Int ? Int() : Value()));
-      }
-    };
-    switch (kind.special) {
-      case formats::Special::NoBody:
-        return f;
-      case formats::Special::N2Flav02: {
-        const std::int32_t a = static_cast<std::int32_t>(Below(5)) - 1;
-        const std::int32_t n = Count();
-        f.fields.push_back(Plain(Field::Value, a));
-        f.fields.push_back(Plain(Field::Value, Value()));
-        f.fields.push_back(Plain(Field::Count, n));
-        values(Field::Value, n);
-        if (a > 0) values(Field::Int, 2 * std::int64_t{n});
-        if (a == 3) values(Field::Value, n);
-        return f;
-      }
-      case formats::Special::N2Flav05: {
-        static constexpr std::int16_t kModes[] = {0, 1, 4, 5};
-        const std::int16_t mode = kModes[Below(4)];
-        const auto k = static_cast<std::int16_t>(mode == 0 ? Below(6) - 2 : Int());
-        f.fields.push_back(RefTo(Below(4) ? FlavorUpTo(self) : Literal()));
-        f.fields.push_back(Plain(Field::Int, mode));
-        f.fields.push_back(Plain(Field::Int, k));
-        Field role;
-        std::int32_t count = 0;
-        formats::n2::F05ModePart(mode, k, role, count);
-        values(role, count);
-        return f;
-      }
-      default:
-        break;
+    FieldChooser chooser{*this, FlavorRecord{&kind, {}}, self};
+    if (kind.code == 2) {
+      chooser.chosen[0] = static_cast<std::int32_t>(Below(5)) - 1;
+      chooser.chosen[2] = Count();
+    } else if (kind.code == 5) {
+      static constexpr std::int16_t kModes[] = {0, 1, 4, 5};
+      const std::int16_t mode = kModes[Below(4)];
+      chooser.chosen[1] = mode;
+      chooser.chosen[2] = static_cast<std::int16_t>(mode == 0 ? Below(6) - 2 : Int());
     }
-    std::int32_t count = 0;
-    auto field = [&](Field role) {
-      if (role == Field::Ref) {
-        f.fields.push_back(RefTo(Below(4) ? FlavorUpTo(self) : Literal()));
-      } else {
-        count = role == Field::Count ? Count() : Value();
-        f.fields.push_back(Plain(role, count));
-      }
-    };
-    for (std::uint8_t i = 0; i < kind.fixed_size; ++i)
-      field(kind.fixed[i]);
-    if (kind.HasTail()) {
-      const std::int32_t n = count;
-      for (std::int64_t i = 0; i < kind.TailFields(n); ++i) {
-        field(kind.tail.group[static_cast<std::size_t>(i % kind.tail.group_size)]);
-      }
-    }
-    return f;
+    formats::WalkRecord(kind, chooser);
+    return chooser.f;
   }
 };
 
@@ -296,7 +268,7 @@ Object RandomN1(std::mt19937& rng) {
     g.o.flavors.push_back(f);
   }
   // An F13 chain is closed by the next flavor.
-  if (!g.o.flavors.empty() && g.o.flavors.back().kind->special == formats::Special::N1Chain) {
+  if (!g.o.flavors.empty() && g.o.flavors.back().kind->chain) {
     g.o.flavors.push_back(g.N1Flavor(KindOf(formats::n1::kVariant, "F03"), g.o.flavors.size()));
   }
   return g.o;
@@ -338,7 +310,7 @@ Ids RandomIds(const Object& o, std::mt19937& rng) {
   return ids;
 }
 
-std::int32_t FieldBytes(Field role) {
+std::int32_t BytesOf(Field role) {
   return role == Field::Int ? 2 : 4;
 }
 
@@ -367,7 +339,7 @@ Ids N2Layout(const Object& o) {
     ids.flavors.push_back(pos);
     pos += 5;
     for (const auto& field : f.fields)
-      pos += FieldBytes(field.role);
+      pos += BytesOf(field.role);
   }
   return ids;
 }

@@ -1,5 +1,5 @@
 // The object model of the picture: vertices and polygons read from N1
-// objects through the N1 reader's text, and the files it refuses.
+// objects by the N1 walk, and the files it refuses.
 #include <gtest/gtest.h>
 
 #include <random>

@@ -261,9 +261,15 @@ TEST(StandardInput, DashGivesTheDefinitionFilesAndPictureOfTheFile) {
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("-: N1 object\n"), std::string::npos) << run.output;
     // The picture names the object as typed too.
-    std::string picture = dir.Read("file.svg");
-    for (auto at = picture.find("car.3do"); at != std::string::npos; at = picture.find("car.3do"))
-      picture.replace(at, 7, "-");
+    const std::string file_picture = dir.Read("file.svg");
+    std::string picture;
+    std::size_t from = 0;
+    for (auto at = file_picture.find("car.3do"); at != std::string::npos;
+         at = file_picture.find("car.3do", from)) {
+      picture.append(file_picture, from, at - from).append("-");
+      from = at + 7;
+    }
+    picture.append(file_picture, from);
     EXPECT_EQ(dir.Read("piped.svg"), picture);
   }
 }

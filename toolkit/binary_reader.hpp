@@ -18,6 +18,8 @@ class BinaryReader {
   std::int32_t Offset() const { return static_cast<std::int32_t>(pos_); }
   // Any position: reads outside the file give zeros.
   void Seek(std::int64_t position) { pos_ = position; }
+  // Moves on by `n` bytes from wherever the position is, beyond the end too.
+  void Skip(std::int64_t n) { pos_ += n; }
   // True once the position has reached the size (End(file, size) == 1).
   bool End() const { return pos_ >= static_cast<std::int64_t>(bytes_.size()); }
   // True when n more bytes lie before the end of the file.

@@ -6,6 +6,9 @@
 #include <limits>
 #include <string>
 
+#include "toolkit/fatal.hpp"
+#include "toolkit/number_format.hpp"
+
 namespace toolkit {
 
 ExactFactor::ExactFactor(float factor) {
@@ -17,6 +20,15 @@ ExactFactor::ExactFactor(float factor) {
   // of at most 24 bits (exact for every float, subnormals included).
   significand_ = static_cast<std::int64_t>(std::ldexp(mantissa, 24));
   shift_ = exponent - 24;
+}
+
+void StopScaledTooLarge(std::int32_t v, std::int64_t offset, int column, int row) {
+  std::string message = "Value ";
+  AppendNumber(message, v, 0);
+  message += " at ";
+  AppendNumber(message, offset, 0);
+  message += " does not fit 32 bits when scaled";
+  QuickEnd(column, row, std::move(message));
 }
 
 std::optional<float> ParseFactor(std::string_view text) {

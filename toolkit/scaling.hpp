@@ -56,6 +56,19 @@ inline std::optional<std::int32_t> ScaleLong(std::int32_t v, float factor) {
   return ExactFactor(factor).Scale(v);
 }
 
+// The stop of ScaleOrStop: "Value <v> at <offset> does not fit 32 bits when
+// scaled" at (column, row).
+[[noreturn]] void StopScaledTooLarge(std::int32_t v, std::int64_t offset, int column, int row);
+
+// v x factor for a field read at `offset`; a result that does not fit 32
+// bits stops the run.
+inline std::int32_t ScaleOrStop(const ExactFactor& factor, std::int32_t v, std::int64_t offset,
+                                int column, int row) {
+  const auto scaled = factor.Scale(v);
+  if (!scaled) StopScaledTooLarge(v, offset, column, row);
+  return *scaled;
+}
+
 // A scale factor given as text: the whole text must be a decimal number
 // (optional sign, digits with an optional fraction, an optional exponent:
 // "1.5", "-2", ".75", "1e-3"). It is read at double precision and stored as

@@ -1,8 +1,8 @@
 // trackfit <track name> <shrink factor> <elevation factor>: rescales the
 // track's .3do, .trk and .txt files in the current folder.
 #include "toolkit/program.hpp"
-#include "trackfit/program_info.hpp"
 #include "trackfit/driver.hpp"
+#include "trackfit/program_info.hpp"
 
 int main(int argc, char** argv) {
   auto& screen = toolkit::Screen::Console();

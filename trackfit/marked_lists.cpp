@@ -5,7 +5,9 @@
 #include <string>
 
 #include "formats/n1_records.hpp"
+#include "formats/record_walker.hpp"
 #include "reshape/id_fields.hpp"
+#include "reshape/record_writer.hpp"
 #include "toolkit/binary_reader.hpp"
 #include "toolkit/fatal.hpp"
 #include "toolkit/files.hpp"
@@ -62,15 +64,27 @@ std::int64_t ExpansionFactor(float shrink) {
   return k >= static_cast<double>(kLargestFactor) ? kLargestFactor : static_cast<std::int64_t>(k);
 }
 
-reshape::Flav11Writer WriteFlav11(MarkedLists marked, std::int64_t k) {
-  return [marked, k](toolkit::BinaryWriter& out, toolkit::TextReader& flavor,
-                     reshape::IdTable& table, std::int32_t id) {
-    const std::int32_t n = flavor.ReadLong();
-    if (!marked.Has(id) || n <= 0) {
+namespace {
+
+// The writer of an F11 whose entries after the first are repeated k times.
+struct LengtheningWriter : reshape::RecordWriter {
+  std::int64_t k;
+  std::int32_t id;
+
+  std::int32_t Field(const formats::FieldAt& at) {
+    if (at.part == formats::Part::Fixed) return Count();
+    const std::int32_t entry = reshape::ReadReference(table, text);
+    for (std::int64_t j = at.index == 0 ? k - 1 : 0; j < k; ++j)
+      out.WriteLong(entry);
+    return entry;
+  }
+
+  // The count n of a list of n > 0 entries becomes (n - 1) x k + 1.
+  std::int32_t Count() {
+    const std::int32_t n = text.ReadLong();
+    if (n <= 0) {
       out.WriteLong(n);
-      for (std::int32_t i = 0; i < n; ++i)
-        out.WriteLong(reshape::ReadReference(table, flavor));
-      return;
+      return n;
     }
     const std::int64_t count = (std::int64_t{n} - 1) * k + 1;
     if (count > std::numeric_limits<std::int32_t>::max() ||
@@ -78,14 +92,25 @@ reshape::Flav11Writer WriteFlav11(MarkedLists marked, std::int64_t k) {
       std::string message = "The F11 list ";
       toolkit::AppendNumber(message, id, 0);
       message += " does not fit 32 bits when lengthened";
-      flavor.Stop(std::move(message));
+      text.Stop(std::move(message));
     }
     out.WriteLong(static_cast<std::int32_t>(count));
-    out.WriteLong(reshape::ReadReference(table, flavor));
-    for (std::int32_t i = 1; i < n; ++i) {
-      const std::int32_t entry = reshape::ReadReference(table, flavor);
-      for (std::int64_t j = 0; j < k; ++j)
-        out.WriteLong(entry);
+    return n;
+  }
+};
+
+}  // namespace
+
+reshape::Flav11Writer WriteFlav11(MarkedLists marked, std::int64_t k) {
+  return [marked, k](toolkit::BinaryWriter& out, toolkit::TextReader& flavor,
+                     reshape::IdTable& table, std::int32_t id) {
+    const auto& f11 = formats::n1::Flavor(11);
+    if (marked.Has(id)) {
+      LengtheningWriter writer{{out, flavor, table}, k, id};
+      formats::WalkRecord(f11, writer);
+    } else {
+      reshape::RecordWriter writer{out, flavor, table};
+      formats::WalkRecord(f11, writer);
     }
   };
 }

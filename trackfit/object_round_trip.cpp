@@ -1,7 +1,8 @@
 #include "trackfit/object_round_trip.hpp"
 
-#include <array>
+#include <vector>
 
+#include "formats/n1_records.hpp"
 #include "reshape/n1_writer.hpp"
 #include "toolkit/binary_writer.hpp"
 #include "toolkit/def_framing.hpp"
@@ -12,15 +13,6 @@
 #include "unshape/n1_reader.hpp"
 
 namespace trackfit {
-namespace {
-
-// Flavor kinds that hold no field the round trip scales and that are not
-// references or lists either: their sizes (if any) stay as they were.
-constexpr std::array<std::string_view, 8> kUnscaledKinds = {"F03", "F05", "F06", "F07",
-                                                            "F09", "F10", "F13", "F14"};
-
-}  // namespace
-
 DefinitionTexts Process3doFile(toolkit::Screen& screen, std::span<const std::uint8_t> object,
                                const std::string& name, Factors factors) {
   toolkit::TextWriter flavor;
@@ -58,23 +50,43 @@ std::vector<std::uint8_t> Build3doFile(toolkit::Screen& screen, DefinitionTexts 
   return std::move(out.Bytes());
 }
 
+namespace {
+
+// A keyword's three characters as one number, for a quick comparison.
+std::uint32_t KeywordKey(std::string_view keyword) {
+  if (keyword.size() != 3) return 0;
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(keyword[0])) << 16 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(keyword[1])) << 8 |
+         static_cast<unsigned char>(keyword[2]);
+}
+
+}  // namespace
+
 std::string KeptWithoutRescaling(std::string_view flavor_text) {
-  std::array<std::int64_t, kUnscaledKinds.size()> counts{};
+  // The kinds the description keeps as they are, in table order.
+  std::vector<std::string_view> kept;
+  std::vector<std::uint32_t> keys;
+  for (const auto& kind : formats::n1::kVariant.kinds) {
+    if (kind.rescale != formats::Rescale::Kept) continue;
+    kept.push_back(kind.keyword);
+    keys.push_back(KeywordKey(kind.keyword));
+  }
+  std::vector<std::int64_t> counts(kept.size());
   std::size_t line = 0;
   while (line < flavor_text.size()) {
     const auto end = flavor_text.find('\n', line);
-    const auto keyword = flavor_text.substr(line, 3);
-    for (std::size_t i = 0; i < kUnscaledKinds.size(); ++i) {
-      if (keyword == kUnscaledKinds[i]) ++counts[i];
+    const std::uint32_t key = KeywordKey(flavor_text.substr(line, 3));
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (key == keys[i]) ++counts[i];
     }
     if (end == std::string_view::npos) break;
     line = end + 1;
   }
   std::string text;
-  for (std::size_t i = 0; i < kUnscaledKinds.size(); ++i) {
+  for (std::size_t i = 0; i < kept.size(); ++i) {
     if (counts[i] == 0) continue;
     text += text.empty() ? "Kept without rescaling: " : ", ";
-    text.append(kUnscaledKinds[i]);
+    text.append(kept[i]);
     text += " x ";
     toolkit::AppendNumber(text, counts[i], 0);
   }

@@ -90,16 +90,9 @@ class Walk {
     if (field == TrkField::Kept) return;
     const std::int32_t v = LongAt(pos_);
     if (field == TrkField::ShrinkUnlessUnset && v == kTrkUnset) return;
-    const auto scaled = (field == TrkField::Elevation ? elevation_ : shrink_).Scale(v);
-    if (!scaled) {
-      std::string message = "Value ";
-      toolkit::AppendNumber(message, v, 0);
-      message += " at ";
-      toolkit::AppendNumber(message, pos_, 0);
-      message += " does not fit 32 bits when scaled";
-      toolkit::QuickEnd(0, 0, std::move(message));
-    }
-    const auto u = static_cast<std::uint32_t>(*scaled);
+    const auto scaled =
+        toolkit::ScaleOrStop(field == TrkField::Elevation ? elevation_ : shrink_, v, pos_, 0, 0);
+    const auto u = static_cast<std::uint32_t>(scaled);
     auto* p = out_->data() + pos_;
     for (int i = 0; i < 4; ++i)
       p[i] = static_cast<std::uint8_t>(u >> (8 * i));

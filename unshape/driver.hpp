@@ -36,11 +36,11 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args,
 // from flavor.def as the same word.
 enum class FileNames {
   MustReadBack,  // the run stops there (round trips that read the text back)
-  AsTheyAre,     // written as they are, each with a warning (unshape, the viewer)
+  AsTheyAre,     // written as they are, each with a warning (unshape)
 };
 
 // One conversion of bytes already in memory into two writers (unshape, tests,
-// fuzzing, the viewer). Returns the warnings for the object.
+// fuzzing). Returns the warnings for the object.
 toolkit::Warnings Convert(toolkit::Screen& screen, std::span<const std::uint8_t> bytes,
                           const std::string& name, toolkit::TextWriter& flavor,
                           toolkit::TextWriter& vertex, FileNames names = FileNames::MustReadBack);

@@ -12,52 +12,44 @@ namespace unshape {
 namespace gp = formats::gp;
 namespace {
 
-using formats::RecordKind;
-using tagged::kStatusColumn;
-using tagged::kStatusRow;
-
-constexpr tagged::TableLine Table(std::string_view keyword) {
-  return {keyword, gp::kIndexWidth, gp::kFieldWidth};
+tagged::TableLine Table(const formats::RecordKind& entry) {
+  return {entry, gp::kIndexWidth, gp::kFieldWidth};
 }
 
 void ReadGPPositions(Conversion& c, const tagged::Tag& tag) {
-  tagged::ReadTable(c, "NORM", tag.offset, Table("NRM"));
+  tagged::ReadTable(c, gp::kNorm.name, tag.offset, Table(gp::kNrm));
 }
 
 void ReadGPVertices(Conversion& c, const tagged::Tag& tag) {
-  tagged::ReadTable(c, "XYZS", tag.offset, Table("XYZ"));
+  tagged::ReadTable(c, gp::kXyzs.name, tag.offset, Table(gp::kXyz));
 }
 
 void ReadGPPlans(Conversion& c, const tagged::Tag& tag) {
-  tagged::ReadTable(c, "PLAN", tag.offset, Table("PLN"));
+  tagged::ReadTable(c, gp::kPlan.name, tag.offset, Table(gp::kPln));
 }
 
 void ReadGPNeededFiles(Conversion& c, const tagged::Tag& tag) {
   tagged::ReadNeededFiles(c, tag.offset);
 }
 
-// Two longs, the second the selector K of how many longs follow.
-void ReadGPFlav05(Conversion& c, const RecordKind& kind, std::int64_t offset) {
-  const std::int32_t selector = PrintFixed(c, kind, kStatusColumn, kStatusRow, offset);
-  const int further = gp::SelectorFields(selector);
-  if (further == 0) {
-    std::string message = "Unexpected value = ";
-    toolkit::AppendNumber(message, selector, 0);
-    message.append(" in F05 at ");
-    toolkit::AppendNumber(message, c.input.Offset(), 0);
-    tagged::Stop(std::move(message));
-  }
-  tagged::PrintFields(c, formats::Field::Value, further, kind.keyword, offset);
+// F05's selector K is none of those its description knows.
+std::string UnexpectedSelector(const toolkit::BinaryReader& input,
+                               std::span<const std::int32_t> fixed) {
+  std::string message = "Unexpected value = ";
+  toolkit::AppendNumber(message, fixed[1], 0);
+  message.append(" in F05 at ");
+  toolkit::AppendNumber(message, input.Offset(), 0);
+  return message;
 }
 
 void ReadGPFlavors(Conversion& c, const tagged::Tag& tag) {
   // A GP flavor's head is its code long alone.
-  tagged::ReadFlavors(c, tag.offset, {gp::kVariant, 4, ReadGPFlav05});
+  tagged::ReadFlavors(c, tag.offset, {gp::kVariant, 4, UnexpectedSelector});
 }
 
 // All the longs of the list on one HND line.
 void ReadGPHandlers(Conversion& c, const tagged::Tag& tag) {
-  constexpr std::string_view kSection = "HAND";
+  constexpr std::string_view kSection = gp::kHand.name;
   const std::int32_t longs = tagged::ReadSectionSize(c, kSection, tag.offset) / 4;
   tagged::RequireSectionBytes(c, std::int64_t{longs} * 4, kSection, tag.offset);
   c.flavor.Write("HND        ");
@@ -75,7 +67,7 @@ void ProcessGPFile(Conversion& c) {
   tagged::PrintProcessing(c, "GP");
   // Every section is optional, but they can only stand in the order NORM,
   // XYZS, PLAN, STRN, PRIM, HAND; each test looks forward only.
-  c.input.Seek(12);
+  c.input.Seek(formats::kTaggedFileHead.Bytes());
   tagged::Tag tag = tagged::ReadTag(c);
   struct Section {
     std::int32_t tag;

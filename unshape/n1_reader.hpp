@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "unshape/conversion.hpp"
+#include "unshape/n1_walk.hpp"
 #include "unshape/vertex_list.hpp"
 
 namespace unshape {
@@ -32,8 +33,5 @@ struct N1ReadOptions {
 // The three steps with their labels and "DONE"; the banners and type line
 // must already be written. Returns the vertex reference list it built.
 VertexList ReadN1Object(Conversion& c, const N1ReadOptions& options);
-
-// The record base of an N1 file: its size minus the long at offset 0.
-std::int32_t N1RecordBase(std::int32_t filesize, std::int32_t first_long);
 
 }  // namespace unshape

@@ -1,16 +1,19 @@
 #pragma once
 // Printing a record of any variant from its description: the line head
 // (keyword and ID), then every field in file order, longs as "%12ld" and ints
-// as "%12d". A record whose fields run past the end of the file is not
-// printed with made-up zeros: the run stops and says where it began.
-#include <algorithm>
+// as "%12d"; zero longs are passed over. A record whose fields run past the
+// end of the file is not printed with made-up zeros: the run stops and says
+// where it began.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
-#include "formats/record_kind.hpp"
+#include "formats/n1_records.hpp"
+#include "formats/record_walker.hpp"
 #include "toolkit/fatal.hpp"
 #include "toolkit/number_format.hpp"
+#include "toolkit/scaling.hpp"
 #include "unshape/conversion.hpp"
 
 namespace unshape {
@@ -24,11 +27,6 @@ inline void PrintHead(toolkit::FieldWriter& line, std::string_view keyword, std:
   line.Text(keyword);
   line.Text(" ");
   line.Field(id, id_width);
-}
-inline void PrintHead(toolkit::TextWriter& out, std::string_view keyword, std::int64_t id,
-                      int id_width) {
-  toolkit::FieldWriter line(out.Buffer());
-  PrintHead(line, keyword, id, id_width);
 }
 
 // "Unexpected end of file in <what> at <offset>" at the reader's status position.
@@ -47,84 +45,104 @@ inline void PrintHead(toolkit::TextWriter& out, std::string_view keyword, std::i
 void PrintFileName(Conversion& c, std::string_view name, int column, int row, std::int64_t offset,
                    bool refuse_empty = false);
 
-// Stops unless `fields` fields of `bytes_each` bytes lie before the end.
-inline void RequireFields(const Conversion& c, std::int64_t fields, int bytes_each, int column,
-                          int row, std::string_view what, std::int64_t offset) {
-  if (fields > 0 && !c.input.Has(fields * bytes_each)) StopTruncated(column, row, what, offset);
-}
+// trackfit's reading half: the fields the description marks as sizes are
+// multiplied by the shrink factor, heights by the elevation factor. A value
+// that does not fit 32 bits when scaled stops the run.
+struct FieldScaler {
+  toolkit::ExactFactor shrink;
+  toolkit::ExactFactor elevation;
+  int column = 0;
+  int row = 0;
 
-// One field of the input: a long, or an int (sign-extended).
-inline std::int32_t ReadField(Conversion& c, formats::Field role) {
-  return role == formats::Field::Int ? c.input.ReadInt() : c.input.ReadLong();
-}
-
-inline std::int32_t PrintField(Conversion& c, formats::Field role) {
-  const std::int32_t v = ReadField(c, role);
-  toolkit::AppendField(c.flavor.Buffer(), v, kFieldWidth);
-  return v;
-}
-
-inline int FieldBytes(formats::Field role) {
-  return role == formats::Field::Int ? 2 : 4;
-}
-
-// Reads and prints the fixed part of `kind`; returns its last field (the
-// count, for kinds with a tail).
-inline std::int32_t PrintFixed(Conversion& c, toolkit::FieldWriter& line,
-                               const formats::RecordKind& kind, int column, int row,
-                               std::int64_t offset) {
-  RequireFields(c, kind.fixed_size, 4, column, row, kind.keyword, offset);
-  line.Reserve(kind.fixed_size, kFieldWidth);
-  std::int32_t last = 0;
-  for (std::uint8_t i = 0; i < kind.fixed_size; ++i) {
-    last = ReadField(c, kind.fixed[i]);
-    line.Field(last, kFieldWidth);
+  std::int32_t Read(toolkit::BinaryReader& input, formats::Scale scale) const {
+    const std::int64_t at = input.Offset();
+    const std::int32_t v = input.ReadLong();
+    return toolkit::ScaleOrStop(scale == formats::Scale::Elevation ? elevation : shrink, v, at,
+                                column, row);
   }
-  return last;
-}
-inline std::int32_t PrintFixed(Conversion& c, const formats::RecordKind& kind, int column, int row,
-                               std::int64_t offset) {
-  toolkit::FieldWriter line(c.flavor.Buffer());
-  return PrintFixed(c, line, kind, column, row, offset);
-}
+};
 
-// Reads and prints the tail of `kind` for `count`; on_ref(value) is called
-// for every reference of the tail after it is printed (it must not write to
-// the flavor file itself). The number of fields is taken exactly, not
-// wrapped to 32 bits: a result of 0 or less means no tail, and a count whose
-// fields cannot all be in the file stops the run.
-template <typename OnRef>
-void PrintTail(Conversion& c, toolkit::FieldWriter& line, const formats::RecordKind& kind,
-               std::int32_t count, int column, int row, std::int64_t offset, OnRef&& on_ref) {
-  if (!kind.HasTail()) return;
-  const std::int64_t n = kind.TailFields(count);
-  if (n <= 0) return;
-  RequireFields(c, n, 4, column, row, kind.keyword, offset);
-  const std::uint8_t g = kind.tail.group_size;
-  // Room is taken for a batch of fields at a time, so that a long list does
-  // not need room for all of it at once.
-  constexpr std::int64_t kBatch = 256;
-  std::uint32_t slot = 0;  // the field's place in its group
-  for (std::int64_t done = 0; done < n;) {
-    const std::int64_t batch = std::min(n - done, kBatch);
-    line.Reserve(static_cast<std::size_t>(batch), kFieldWidth);
-    for (std::int64_t i = 0; i < batch; ++i) {
-      const formats::Field role = kind.tail.group[slot];
-      slot = slot + 1 == g ? 0 : slot + 1;
-      const std::int32_t v = ReadField(c, role);
-      line.Field(v, kFieldWidth);
-      if (role == formats::Field::Ref) on_ref(v);
+// The message for a body whose fixed part names no layout (N2 F05's mode,
+// GP F05's selector); the input stands just behind the fixed part.
+using InvalidBody = std::string (*)(const toolkit::BinaryReader& input,
+                                    std::span<const std::int32_t> fixed);
+
+// The visitor of formats::WalkRecord that reads the fields of a record from
+// the input and hands each value to `out`: out.Room(fields) before a batch,
+// out.Value(at, value) per field (zero longs are passed over). `out` is held
+// by value, one step from the loop.
+template <typename Out>
+struct RecordReader {
+  toolkit::BinaryReader& input;
+  Out out;
+  int column;
+  int row;
+  std::string_view what;  // the record, for the message when the file ends first
+  std::int64_t offset;    // where the record began
+  const FieldScaler* scaler = nullptr;
+  InvalidBody invalid = nullptr;
+  bool checked = true;  // false: fields past the end read as zeros (N1 vertex records)
+
+  SHAPEKIT_INLINE void Need(std::int64_t, std::int64_t bytes) {
+    if (checked && bytes > 0 && !input.Has(bytes)) StopTruncated(column, row, what, offset);
+  }
+  SHAPEKIT_INLINE void Room(std::size_t fields) { out.Room(fields); }
+  SHAPEKIT_INLINE std::int32_t Field(const formats::FieldAt& at) {
+    std::int32_t v;
+    // Value, Count and Ref: a long.
+    if (at.field.role <= formats::Field::Ref) [[likely]] {
+      v = scaler != nullptr && at.field.scale != formats::Scale::Kept
+              ? scaler->Read(input, at.field.scale)
+              : input.ReadLong();
+    } else if (at.field.role == formats::Field::Int) {
+      v = input.ReadInt();
+    } else {  // a zero long
+      input.Skip(4);
+      return 0;
     }
-    done += batch;
+    out.Value(at, v);
+    return v;
   }
-}
-template <typename OnRef>
-void PrintTail(Conversion& c, const formats::RecordKind& kind, std::int32_t count, int column,
-               int row, std::int64_t offset, OnRef&& on_ref) {
-  toolkit::FieldWriter line(c.flavor.Buffer());
-  PrintTail(c, line, kind, count, column, row, offset, on_ref);
-}
+  // N1 F13: every long up to the next one the flavor scan stops at, which is
+  // left for the scan.
+  bool ChainGoesOn(const formats::FieldAt&) {
+    return !input.End() && !formats::n1::IsScanStop(input.LongAt(input.Offset()));
+  }
+  [[noreturn]] void Invalid(const formats::RecordKind&, std::span<const std::int32_t> fixed) {
+    toolkit::QuickEnd(column, row, invalid(input, fixed));
+  }
+};
 
-inline void NoRefAction(std::int32_t) {}
+// For records whose references need nothing more than printing.
+struct NoRef {
+  void operator()(std::int32_t, formats::VertexUse) const {}
+};
+
+// Prints every value to the line; on_ref(value, use) is called for every
+// reference of a counted tail after it is printed (it must not write to the
+// flavor file itself).
+template <typename OnRef>
+struct LinePrinter {
+  toolkit::FieldWriter& line;
+  OnRef on_ref;
+  SHAPEKIT_INLINE void Room(std::size_t fields) { line.Reserve(fields, kFieldWidth); }
+  SHAPEKIT_INLINE void Value(const formats::FieldAt& at, std::int32_t v) {
+    line.Field(v, kFieldWidth);
+    if (at.field.role == formats::Field::Ref && at.part == formats::Part::Tail) on_ref(v, at.use);
+  }
+};
+
+// Reads and prints one record of `kind` (its head already printed).
+template <typename OnRef = NoRef>
+SHAPEKIT_INLINE void PrintRecord(Conversion& c, toolkit::FieldWriter& line,
+                                 const formats::RecordKind& kind, int column, int row,
+                                 std::int64_t offset, OnRef on_ref = {},
+                                 const FieldScaler* scaler = nullptr, InvalidBody invalid = nullptr,
+                                 bool checked = true) {
+  LinePrinter<OnRef> out{line, on_ref};
+  RecordReader<LinePrinter<OnRef>> reader{c.input, out,    column,  row,    kind.keyword,
+                                          offset,  scaler, invalid, checked};
+  formats::WalkRecord(kind, reader);
+}
 
 }  // namespace unshape

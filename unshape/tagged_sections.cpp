@@ -8,7 +8,9 @@ namespace unshape::tagged {
 namespace {
 
 constexpr std::uint8_t kBlank = 0x20;
-constexpr int kTableEntrySize = 16;  // four longs
+// A section's head after its tag: the reserved long and the length.
+constexpr int kHeadAfterTag =
+    formats::kSectionHead.Bytes() - formats::FieldBytes(formats::Field::Tag);
 
 std::string SectionName(std::string_view section) {
   std::string what = "the ";
@@ -56,8 +58,8 @@ Tag ReadTag(Conversion& c) {
 }
 
 std::int32_t ReadSectionSize(Conversion& c, std::string_view section, std::int64_t tag_offset) {
-  RequireSectionBytes(c, 8, section, tag_offset);
-  c.input.Seek(c.input.Offset() + 4);
+  RequireSectionBytes(c, kHeadAfterTag, section, tag_offset);
+  c.input.Skip(4);
   return c.input.ReadLong();
 }
 
@@ -66,28 +68,40 @@ void RequireSectionBytes(const Conversion& c, std::int64_t bytes, std::string_vi
   if (bytes > 0 && !c.input.Has(bytes)) StopInSection(section, tag_offset);
 }
 
+// A table entry's first long has a width of its own.
+struct EntryPrinter {
+  toolkit::FieldWriter& line;
+  int first_width;
+  void Room(std::size_t fields) { line.Reserve(fields, kFieldWidth); }
+  void Value(const formats::FieldAt& at, std::int32_t v) {
+    line.Field(v, at.index == 0 ? first_width : kFieldWidth);
+  }
+};
+
 void ReadTable(Conversion& c, std::string_view section, std::int64_t tag_offset,
                const TableLine& layout) {
-  const std::int32_t entries = ReadSectionSize(c, section, tag_offset) / kTableEntrySize;
-  RequireSectionBytes(c, std::int64_t{entries} * kTableEntrySize, section, tag_offset);
+  const int entry_size = layout.entry.fixed.Bytes();
+  const std::int32_t entries = ReadSectionSize(c, section, tag_offset) / entry_size;
+  RequireSectionBytes(c, std::int64_t{entries} * entry_size, section, tag_offset);
+  toolkit::LineWriter line(c.vertex);
   for (std::int32_t i = 0; i < entries; ++i) {
     ShowProgress(c);
-    auto& line = c.vertex.Buffer();
-    line.append(layout.keyword);
+    line.Reserve(2, layout.index_width, layout.entry.keyword.size() + 1);
+    line.Text(layout.entry.keyword);
     if (layout.index_width != 0) {
-      line.push_back(' ');
-      toolkit::AppendField(line, i, layout.index_width);
+      line.Text(" ");
+      line.Field(i, layout.index_width);
     }
-    toolkit::AppendField(line, c.input.ReadLong(), layout.first_width);
-    for (int k = 0; k < 3; ++k) {
-      toolkit::AppendField(line, c.input.ReadLong(), kFieldWidth);
-    }
-    c.vertex.EndLine();
+    EntryPrinter out{line, layout.first_width};
+    RecordReader<EntryPrinter> reader{
+        c.input, out, kStatusColumn, kStatusRow, layout.entry.keyword, tag_offset};
+    formats::WalkRecord(layout.entry, reader);
+    line.EndLine();
   }
 }
 
 void ReadNeededFiles(Conversion& c, std::int64_t tag_offset) {
-  constexpr std::string_view kSection = "STRN";
+  constexpr std::string_view kSection = formats::kStrnSection.name;
   const std::int32_t size = ReadSectionSize(c, kSection, tag_offset);
   RequireSectionBytes(c, size, kSection, tag_offset);
   // The names take size - 1 bytes; the last byte of the block ends it.
@@ -116,20 +130,21 @@ void SkipSpaces(toolkit::BinaryReader& input) {
 }
 
 void ReadFlavors(Conversion& c, std::int64_t tag_offset, const FlavorArea& area) {
-  constexpr std::string_view kSection = "PRIM";
+  constexpr std::string_view kSection = formats::kPrimSection.name;
   // 8 bytes of the section head, then the limit, whose position is the record base.
-  RequireSectionBytes(c, 12, kSection, tag_offset);
-  c.basepos = c.input.Offset() + 8;
+  RequireSectionBytes(c, kHeadAfterTag + 4, kSection, tag_offset);
+  c.basepos = c.input.Offset() + kHeadAfterTag;
   c.input.Seek(c.basepos);
   const std::int32_t limit = c.input.ReadLong();
   // No flavor can begin below ID 4: such a limit at the very end of the file
   // is an empty flavor area, not a flavor made of missing bytes.
   if (limit < 4 && c.input.End()) return;
+  toolkit::LineWriter line(c.flavor);
   do {
     const std::int64_t code_offset = c.input.Offset();
     RequireSectionBytes(c, area.head_size, kSection, code_offset);
     const std::int32_t code = c.input.ReadLong();
-    c.input.Seek(c.input.Offset() + area.head_size - 4);
+    c.input.Skip(area.head_size - 4);
     ShowProgress(c);
     const formats::RecordKind* kind = area.variant.FindByCode(code);
     if (kind == nullptr) {
@@ -139,24 +154,11 @@ void ReadFlavors(Conversion& c, std::int64_t tag_offset, const FlavorArea& area)
       toolkit::AppendNumber(message, c.input.Offset(), 0);
       Stop(std::move(message));
     }
-    PrintHead(c.flavor, kind->keyword, code_offset - c.basepos, area.variant.id_width);
-    if (kind->special != formats::Special::None) {
-      area.read_special(c, *kind, code_offset);
-    } else {
-      const std::int32_t count = PrintFixed(c, *kind, kStatusColumn, kStatusRow, code_offset);
-      PrintTail(c, *kind, count, kStatusColumn, kStatusRow, code_offset, NoRefAction);
-    }
-    c.flavor.EndLine();
+    PrintHead(line, kind->keyword, code_offset - c.basepos, area.variant.id_width);
+    PrintRecord(c, line, *kind, kStatusColumn, kStatusRow, code_offset, NoRef{}, nullptr,
+                area.invalid);
+    line.EndLine();
   } while (c.input.Offset() - c.basepos <= limit);
-}
-
-void PrintFields(Conversion& c, formats::Field role, std::int64_t count, std::string_view what,
-                 std::int64_t offset) {
-  if (count <= 0) return;
-  RequireFields(c, count, FieldBytes(role), kStatusColumn, kStatusRow, what, offset);
-  for (std::int64_t i = 0; i < count; ++i) {
-    PrintField(c, role);
-  }
 }
 
 }  // namespace unshape::tagged

@@ -15,6 +15,7 @@
 
 #include "formats/record_kind.hpp"
 #include "unshape/conversion.hpp"
+#include "unshape/record_printer.hpp"
 
 namespace unshape::tagged {
 
@@ -49,12 +50,12 @@ void RequireSectionBytes(const Conversion& c, std::int64_t bytes, std::string_vi
                          std::int64_t tag_offset);
 
 // A four-long table section (N2 PREP, GP NORM, XYZS and PLAN), entered just
-// after its tag: size / 16 lines of the keyword, then, when `index_width` is
-// not 0, a blank and the entry's index (counted from 0) in that many columns,
-// then the first long in `first_width` columns and the other three in 12,
-// written to vertex.def.
+// after its tag: size / 16 lines of the entry's keyword, then, when
+// `index_width` is not 0, a blank and the entry's index (counted from 0) in
+// that many columns, then the first long in `first_width` columns and the
+// others in 12, written to vertex.def.
 struct TableLine {
-  std::string_view keyword;
+  const formats::RecordKind& entry;
   int index_width;
   int first_width;
 };
@@ -74,19 +75,13 @@ void SkipSpaces(toolkit::BinaryReader& input);
 struct FlavorArea {
   const formats::Variant& variant;
   int head_size;  // the code long, and for N2 its head byte
-  // Prints the body of a flavor of a special kind; the line head (keyword
-  // and ID) is already written and the input stands just after the head.
-  void (*read_special)(Conversion& c, const formats::RecordKind& kind, std::int64_t code_offset);
+  // The message for a flavor whose fixed part names no layout.
+  InvalidBody invalid;
 };
 // Sets basepos 8 bytes behind the tag and reads the limit there, then reads
 // flavors while the next one begins no more than `limit` bytes after the
 // record base, at least one (an area at the very end of the file whose limit
 // announces no flavor holds none).
 void ReadFlavors(Conversion& c, std::int64_t tag_offset, const FlavorArea& area);
-
-// `count` fields of one role printed to flavor.def, after checking that the
-// file holds them; `what` and `offset` name the record in the message.
-void PrintFields(Conversion& c, formats::Field role, std::int64_t count, std::string_view what,
-                 std::int64_t offset);
 
 }  // namespace unshape::tagged

@@ -1,11 +1,14 @@
 // GP objects for the benchmarks: the header, then every section in its
 // order (NORM, XYZS, PLAN tables of four-long entries, STRN names, PRIM
 // flavors of every kind, HAND longs).
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "bench/generator/objects.hpp"
 #include "bench/generator/random.hpp"
 #include "formats/gp_records.hpp"
+#include "formats/record_walker.hpp"
 #include "toolkit/binary_writer.hpp"
 
 namespace bench {
@@ -82,30 +85,40 @@ class GPBuilder {
     out_.Seek(at);
   }
 
+  // The fields of one flavor as the walk over its description asks for
+  // them; F05's selector is chosen first.
+  struct FlavorFields {
+    GPBuilder& b;
+    std::optional<std::int32_t> selector;
+
+    void Need(std::int64_t, std::int64_t) {}
+    void Room(std::size_t) {}
+    std::int32_t Field(const formats::FieldAt& at) {
+      std::int32_t v;
+      if (at.part == formats::Part::Fixed && at.index == 1 && selector) {
+        v = *selector;
+      } else if (at.part == formats::Part::Fixed && at.field.role == Field::Count) {
+        // Now and then a negative count, which means no further longs.
+        v = static_cast<std::int32_t>(b.rng_.Percent(3) ? -b.rng_.Between(1, 9)
+                                                        : b.rng_.Between(0, 6));
+      } else {
+        v = b.rng_.Value(kLimit);
+      }
+      b.out_.WriteLong(v);
+      return v;
+    }
+    bool ChainGoesOn(const formats::FieldAt&) { return false; }
+    [[noreturn]] void Invalid(const RecordKind&, std::span<const std::int32_t>) { std::abort(); }
+  };
+
   void WriteFlavor(const RecordKind& kind) {
     out_.WriteLong(kind.code);
-    if (kind.special == formats::Special::GPSelector) {
+    FlavorFields fields{*this, std::nullopt};
+    if (kind.body != nullptr) {
       static constexpr std::int32_t kSelectors[8] = {1, 4, 32, 5, 8, 12, 13, 17};
-      const std::int32_t k = kSelectors[rng_.Below(8)];
-      out_.WriteLong(rng_.Value(kLimit));
-      out_.WriteLong(k);
-      for (int i = gp::SelectorFields(k); i > 0; --i)
-        out_.WriteLong(rng_.Value(kLimit));
-      return;
+      fields.selector = kSelectors[rng_.Below(8)];
     }
-    std::int32_t count = 0;
-    for (std::uint8_t i = 0; i < kind.fixed_size; ++i) {
-      if (kind.fixed[i] == Field::Count) {
-        // Now and then a negative count, which means no further longs.
-        count =
-            static_cast<std::int32_t>(rng_.Percent(3) ? -rng_.Between(1, 9) : rng_.Between(0, 6));
-        out_.WriteLong(count);
-      } else {
-        out_.WriteLong(rng_.Value(kLimit));
-      }
-    }
-    for (std::int64_t n = kind.HasTail() ? kind.TailFields(count) : 0; n > 0; --n)
-      out_.WriteLong(rng_.Value(kLimit));
+    formats::WalkRecord(kind, fields);
   }
 
   void WriteHand(std::int64_t bytes) {

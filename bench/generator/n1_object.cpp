@@ -8,11 +8,13 @@
 // so reshape puts every record back where it was.
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string>
 
 #include "bench/generator/objects.hpp"
 #include "bench/generator/random.hpp"
 #include "formats/n1_records.hpp"
+#include "formats/record_walker.hpp"
 #include "toolkit/binary_writer.hpp"
 
 namespace bench {
@@ -149,43 +151,48 @@ class Planner {
     flavor_bytes_ += 4 + 4 * static_cast<std::int64_t>(fields.size());
   }
 
+  // The fields of one flavor as the walk over its description asks for them.
+  struct FlavorPlan {
+    Planner& p;
+    const RecordKind& kind;
+    std::vector<Item> fields;
+    std::int64_t pairs = 0;  // F13: value and reference pairs after the first reference
+
+    void Need(std::int64_t, std::int64_t) {}
+    void Room(std::size_t) {}
+    std::int32_t Field(const formats::FieldAt& at) {
+      if (at.part == formats::Part::Chain) {
+        fields.push_back(at.slot == 0 ? p.FlavorRef() : p.Literal(p.rng_.Value(p.limit_)));
+        return 0;
+      }
+      if (at.field.role == Field::Count) {
+        const std::int32_t count = p.CountFor(kind);
+        fields.push_back(p.Literal(count));
+        return count;
+      }
+      fields.push_back(p.FieldItem(at.field.role, at.use));
+      return 0;
+    }
+    // F13: a reference, then value and reference pairs; the next flavor's
+    // code ends it.
+    bool ChainGoesOn(const formats::FieldAt& at) {
+      if (at.index == 1) pairs = p.rng_.Between(0, 4);
+      return at.index <= 2 * pairs;
+    }
+    [[noreturn]] void Invalid(const RecordKind&, std::span<const std::int32_t>) { std::abort(); }
+  };
+
   // Any flavor, walked from its description.
   void AddFlavor(const RecordKind& kind) {
-    std::vector<Item> fields;
-    if (kind.special == formats::Special::N1Chain) {
-      // A reference, then value and reference pairs; the next flavor's code
-      // ends it.
-      fields.push_back(FlavorRef());
-      for (auto pairs = rng_.Between(0, 4); pairs > 0; --pairs) {
-        fields.push_back(Literal(rng_.Value(limit_)));
-        fields.push_back(FlavorRef());
-      }
-      Add(kind, fields);
-      return;
-    }
-    std::int32_t count = 0;
-    for (std::uint8_t i = 0; i < kind.fixed_size; ++i) {
-      if (kind.fixed[i] == Field::Count) {
-        count = CountFor(kind);
-        fields.push_back(Literal(count));
-      } else {
-        fields.push_back(FieldItem(kind.fixed[i], VertexUse::None));
-      }
-    }
-    if (kind.HasTail()) {
-      const auto n = kind.TailFields(count);
-      for (std::int64_t i = 0; i < n; ++i) {
-        const Field role = kind.tail.group[static_cast<std::uint32_t>(i) % kind.tail.group_size];
-        fields.push_back(FieldItem(role, kind.tail.vertex_use));
-      }
-    }
-    Add(kind, fields);
+    FlavorPlan plan{*this, kind, {}};
+    formats::WalkRecord(kind, plan);
+    Add(kind, plan.fields);
   }
 
   // An F11 list of earlier flavors; returns its place.
   std::int32_t AddList(std::vector<Item> entries) {
     entries.insert(entries.begin(), Literal(static_cast<std::int32_t>(entries.size())));
-    Add(*n1::FlavorByCode(n1::kCodeBase + 11), entries);
+    Add(n1::Flavor(11), entries);
     return static_cast<std::int32_t>(flavors_.size() - 1);
   }
   // A track's root: an F16 naming the top F11 list, whose first entry is
@@ -202,7 +209,7 @@ class Planner {
     std::vector<Item> root = {{Item::Target::Flavor, first}, Literal(3)};
     for (int i = 0; i < 3; ++i)
       root.push_back(FlavorRef());
-    Add(*n1::FlavorByCode(n1::kCodeBase + 16), root);
+    Add(n1::Flavor(16), root);
   }
 
   std::vector<std::uint8_t> LayOut() const;
@@ -226,17 +233,17 @@ std::vector<std::uint8_t> Planner::Build() {
   Header();
   // A polygon first: with V01 vertices the zero long before them takes
   // offset 0, which no record may have (a reference 0 names nothing).
-  AddFlavor(*n1::FlavorByCode(n1::kCodeBase + 1));
+  AddFlavor(n1::Flavor(1));
   const std::int64_t reserve = track_ ? 160 : 8;
   while (Size() + reserve < target_) {
     const auto n = static_cast<std::int32_t>(PickWeighted(rng_, kWeights)) + 1;
-    AddFlavor(*n1::FlavorByCode(n1::kCodeBase + n));
+    AddFlavor(n1::Flavor(n));
   }
   if (track_) {
     AddTrackRoot();
-  } else if (flavors_.empty() || flavors_.back().kind->special == formats::Special::N1Chain) {
+  } else if (flavors_.empty() || flavors_.back().kind->chain) {
     // An F13 ends at the next flavor's code: it is never the last one.
-    AddFlavor(*n1::FlavorByCode(n1::kCodeBase + 3));
+    AddFlavor(n1::Flavor(3));
   }
   return LayOut();
 }

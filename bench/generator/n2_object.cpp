@@ -2,11 +2,15 @@
 // PREP entries, STRN names with their end byte and blanks, PRIM with the
 // last-flavor long and the flavors back to back, blanks up to a multiple of
 // 4. Flavors refer only to flavors before them.
+#include <array>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "bench/generator/objects.hpp"
 #include "bench/generator/random.hpp"
 #include "formats/n2_records.hpp"
+#include "formats/record_walker.hpp"
 #include "toolkit/binary_writer.hpp"
 
 namespace bench {
@@ -15,7 +19,6 @@ namespace {
 namespace n2 = formats::n2;
 using formats::Field;
 using formats::RecordKind;
-using formats::Special;
 
 class N2Builder {
  public:
@@ -86,56 +89,51 @@ class N2Builder {
     Patch(length_at, static_cast<std::int64_t>(out_.Size() - base_));
   }
 
+  // The fields of one flavor as the walk over its description asks for
+  // them. F02's a and count and F05's mode and k are chosen first, as the
+  // fields after them depend on them.
+  struct FlavorFields {
+    N2Builder& b;
+    std::array<std::optional<std::int32_t>, 3> chosen{};
+
+    void Need(std::int64_t, std::int64_t) {}
+    void Room(std::size_t) {}
+    std::int32_t Field(const formats::FieldAt& at) {
+      if (at.part == formats::Part::Fixed && at.index < 3 && chosen[at.slot]) {
+        const std::int32_t v = *chosen[at.slot];
+        if (at.field.role == Field::Int) {
+          b.out_.WriteInt(static_cast<std::int16_t>(v));
+        } else {
+          b.out_.WriteLong(v);
+        }
+        return v;
+      }
+      if (at.part == formats::Part::Fixed && at.field.role == Field::Count) {
+        const auto count = static_cast<std::int32_t>(b.rng_.Between(0, 6));
+        b.out_.WriteLong(count);
+        return count;
+      }
+      b.WriteField(at.field.role);
+      return 0;
+    }
+    bool ChainGoesOn(const formats::FieldAt&) { return false; }
+    [[noreturn]] void Invalid(const RecordKind&, std::span<const std::int32_t>) { std::abort(); }
+  };
+
   void WriteFlavor(const RecordKind& kind) {
     out_.WriteLong(kind.code);
     out_.WriteShort(0);  // head byte
-    switch (kind.special) {
-      case Special::NoBody:
-        return;
-      case Special::N2Flav02: {
-        const auto a = static_cast<std::int32_t>(rng_.Between(0, 3));
-        const auto n = static_cast<std::int32_t>(rng_.Between(0, 5));
-        out_.WriteLong(a);
-        out_.WriteLong(rng_.Value(kLimit));
-        out_.WriteLong(n);
-        Values(n);
-        if (a > 0) {
-          for (std::int32_t i = 0; i < 2 * n; ++i)
-            out_.WriteInt(rng_.Int16());
-        }
-        if (a == 3) Values(n);
-        return;
-      }
-      case Special::N2Flav05: {
-        static constexpr std::int16_t kModes[4] = {0, 1, 4, 5};
-        const std::int16_t mode = kModes[rng_.Below(4)];
-        const auto k = static_cast<std::int16_t>(mode == 0 ? rng_.Between(0, 6) : rng_.Int16());
-        out_.WriteLong(Ref());
-        out_.WriteInt(mode);
-        out_.WriteInt(k);
-        Field role = Field::Value;
-        std::int32_t count = 0;
-        n2::F05ModePart(mode, k, role, count);
-        for (std::int32_t i = 0; i < count; ++i)
-          WriteField(role);
-        return;
-      }
-      default:
-        break;
+    FlavorFields fields{*this};
+    if (kind.code == 2) {
+      fields.chosen[0] = static_cast<std::int32_t>(rng_.Between(0, 3));
+      fields.chosen[2] = static_cast<std::int32_t>(rng_.Between(0, 5));
+    } else if (kind.code == 5) {
+      static constexpr std::int16_t kModes[4] = {0, 1, 4, 5};
+      const std::int16_t mode = kModes[rng_.Below(4)];
+      fields.chosen[1] = mode;
+      fields.chosen[2] = static_cast<std::int16_t>(mode == 0 ? rng_.Between(0, 6) : rng_.Int16());
     }
-    std::int32_t count = 0;
-    for (std::uint8_t i = 0; i < kind.fixed_size; ++i) {
-      if (kind.fixed[i] == Field::Count) {
-        count = static_cast<std::int32_t>(rng_.Between(0, 6));
-        out_.WriteLong(count);
-      } else {
-        WriteField(kind.fixed[i]);
-      }
-    }
-    if (!kind.HasTail()) return;
-    const auto n = kind.TailFields(count);
-    for (std::int64_t i = 0; i < n; ++i)
-      WriteField(kind.tail.group[static_cast<std::uint32_t>(i) % kind.tail.group_size]);
+    formats::WalkRecord(kind, fields);
   }
 
   void WriteField(Field role) {
@@ -146,15 +144,10 @@ class N2Builder {
       case Field::Ref:
         out_.WriteLong(Ref());
         return;
-      case Field::Value:
-      case Field::Count:
+      default:
         out_.WriteLong(rng_.Value(kLimit));
         return;
     }
-  }
-  void Values(std::int32_t n) {
-    for (std::int64_t i = 0; i < n; ++i)
-      out_.WriteLong(rng_.Value(kLimit));
   }
   // An earlier flavor (mostly a recent one), or now and then nothing (0, -1).
   std::int32_t Ref() {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,6 +9,7 @@
 #include "formats/gp_records.hpp"
 #include "formats/n1_records.hpp"
 #include "formats/n2_records.hpp"
+#include "formats/record_walker.hpp"
 #include "fuzz/seeds/seed_set.hpp"
 #include "support/n1_builder.hpp"
 #include "support/unshape_convert.hpp"
@@ -23,53 +25,55 @@ using testing_support::N1Builder;
 
 // One N1 flavor of `kind` built from its description: small values, counts
 // of 2, references to the records made before it.
+struct SeedFields {
+  testing_support::Bytes& b;
+  std::int32_t v01, v02, empty, earlier;
+
+  void Need(std::int64_t, std::int64_t) {}
+  void Room(std::size_t) {}
+  std::int32_t Field(const formats::FieldAt& at) {
+    std::int32_t v = 0;
+    if (at.part == formats::Part::Chain) {
+      v = at.slot == 1 ? 7 : at.index == 0 ? earlier : v01;
+    } else if (at.field.role == formats::Field::Count) {
+      v = 2;
+    } else if (at.field.role != formats::Field::Ref) {
+      v = at.part == formats::Part::Tail ? static_cast<std::int32_t>(-5 * at.index)
+                                         : static_cast<std::int32_t>(100 + at.index);
+    } else if (at.part == formats::Part::Tail) {
+      switch (at.use) {
+        case formats::VertexUse::V01:
+          v = v01 + 20 * static_cast<std::int32_t>(at.index % 2);
+          break;
+        case formats::VertexUse::V02:
+          v = v02;
+          break;
+        case formats::VertexUse::Empty:
+          v = at.index == 0 ? empty : earlier;
+          break;
+        case formats::VertexUse::None:
+          v = earlier;
+          break;
+      }
+    } else {
+      v = earlier;
+    }
+    b.L(v);
+    return v;
+  }
+  // F13: a reference, one value and reference pair.
+  bool ChainGoesOn(const formats::FieldAt& at) { return at.index < 3; }
+  [[noreturn]] void Invalid(const formats::RecordKind&, std::span<const std::int32_t>) {
+    std::abort();
+  }
+};
+
 std::int32_t AddN1Flavor(N1Builder& o, const formats::RecordKind& kind, std::int32_t v01,
                          std::int32_t v02, std::int32_t empty, std::int32_t earlier) {
   testing_support::Bytes b;
   b.L(kind.code);
-  if (kind.special == formats::Special::N1Chain) {
-    b.Ls({earlier, 7, v01});
-    return o.Add(b);
-  }
-  std::int32_t count = 0;
-  for (std::uint8_t i = 0; i < kind.fixed_size; ++i) {
-    switch (kind.fixed[i]) {
-      case formats::Field::Count:
-        count = 2;
-        b.L(count);
-        break;
-      case formats::Field::Ref:
-        b.L(earlier);
-        break;
-      default:
-        b.L(100 + i);
-        break;
-    }
-  }
-  if (kind.HasTail()) {
-    const std::int32_t n = kind.TailFields(count);
-    for (std::int32_t i = 0; i < n; ++i) {
-      const auto role = kind.tail.group[static_cast<std::uint32_t>(i) % kind.tail.group_size];
-      if (role != formats::Field::Ref) {
-        b.L(-5 * i);
-        continue;
-      }
-      switch (kind.tail.vertex_use) {
-        case formats::VertexUse::V01:
-          b.L(v01 + 20 * (i % 2));
-          break;
-        case formats::VertexUse::V02:
-          b.L(v02);
-          break;
-        case formats::VertexUse::Empty:
-          b.L(i == 0 ? empty : earlier);
-          break;
-        case formats::VertexUse::None:
-          b.L(earlier);
-          break;
-      }
-    }
-  }
+  SeedFields fields{b, v01, v02, empty, earlier};
+  formats::WalkRecord(kind, fields);
   return o.Add(b);
 }
 
@@ -150,8 +154,11 @@ void AddObjectSeeds(SeedSet& seeds, const std::string& samples_dir) {
   // N2 and GP objects of random sections, as the readers' own robustness
   // tests make them; the ones that convert are kept.
   std::mt19937 rng(4711);
-  constexpr std::string_view kN2Tags[] = {"PREP", "STRN", "PRIM"};
-  constexpr std::string_view kGPTags[] = {"NORM", "XYZS", "PLAN", "STRN", "PRIM", "HAND"};
+  namespace gpf = formats::gp;
+  namespace n2f = formats::n2;
+  constexpr std::string_view kN2Tags[] = {n2f::kPrep.name, n2f::kStrn.name, n2f::kPrim.name};
+  constexpr std::string_view kGPTags[] = {gpf::kNorm.name, gpf::kXyzs.name, gpf::kPlan.name,
+                                          gpf::kStrn.name, gpf::kPrim.name, gpf::kHand.name};
   std::vector<std::int32_t> n2_codes, gp_codes = {2074, 2083};
   for (std::int32_t code = 0; code <= 23; ++code)
     n2_codes.push_back(code);

@@ -1,0 +1,140 @@
+#pragma once
+// The walk of an N1 object, as events for a sink: the header's counts and
+// needed-file names, every flavor found by scanning the record area for
+// flavor codes, then the vertex records and empty records that the flavors
+// refer to (V01 records, then F00, then V02, each in the order first met).
+// The walk owns the scan, the vertex reference list and the three steps on
+// the screen; the sink reads each record's fields (formats::WalkRecord) and
+// turns them into text (the definition files) or a model (the viewer).
+//
+// A sink provides
+//   void Header(std::span<const std::int32_t, 3> counts);
+//   void FileName(std::string_view name, std::int64_t offset);
+//   void BeginStep(N1Step), EndStep(N1Step);
+//   template <typename OnRef>
+//   void Flavor(const formats::RecordKind& kind, std::int64_t offset, OnRef on_ref);
+//       the input stands just behind the code; on_ref(value, use) must be
+//       called for every reference of a counted tail;
+//   void Record(const formats::RecordKind& kind, std::int32_t id);
+//       a vertex or empty record; the input stands at its first byte.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "formats/n1_records.hpp"
+#include "toolkit/binary_reader.hpp"
+#include "toolkit/screen.hpp"
+#include "unshape/record_printer.hpp"
+#include "unshape/vertex_list.hpp"
+
+namespace unshape {
+
+// N1 steps have no status column: a stop prints ERROR right behind the label.
+inline constexpr int kN1Column = 0;
+inline constexpr int kN1Row = 0;
+
+enum class N1Step { Header, Flavors, Vertices };
+
+// The record base of an N1 file: its size minus the long at offset 0.
+std::int32_t N1RecordBase(std::int32_t filesize, std::int32_t first_long);
+
+template <typename Sink>
+class N1Walk {
+ public:
+  N1Walk(toolkit::Screen& screen, toolkit::BinaryReader& input, std::int32_t basepos, Sink& sink)
+      : screen_(screen),
+        input_(input),
+        basepos_(basepos),
+        sink_(sink),
+        // The IDs that name a place in the file after the record base.
+        list_(std::clamp<std::int64_t>(std::int64_t{input.Size()} - basepos, 0, input.Size())) {}
+
+  // The three steps with their labels and "DONE"; returns the vertex
+  // reference list.
+  VertexList Run(const std::array<std::string_view, 3>& labels) {
+    Step(N1Step::Header, labels[0], [&] { ReadNeededFiles(); });
+    Step(N1Step::Flavors, labels[1], [&] { ReadFlavors(); });
+    Step(N1Step::Vertices, labels[2], [&] { ReadVertices(); });
+    return std::move(list_);
+  }
+
+ private:
+  template <typename Body>
+  void Step(N1Step step, std::string_view label, Body body) {
+    screen_.Print(label);
+    sink_.BeginStep(step);
+    body();
+    sink_.EndStep(step);
+    screen_.Print("DONE\n");
+  }
+
+  void ReadNeededFiles() {
+    input_.Seek(8);
+    const std::array<std::int32_t, 3> counts = {input_.ReadLong(), input_.ReadLong(),
+                                                input_.ReadLong()};
+    sink_.Header(counts);
+    const std::int64_t names = std::int64_t{counts[0]} + counts[1] + counts[2];
+    if (names > 0 && !input_.Has(names * formats::n1::kNameSize)) {
+      StopTruncated(kN1Column, kN1Row, "the header", 0);
+    }
+    for (std::int64_t i = 0; i < names; ++i) {
+      const std::int64_t offset = input_.Offset();
+      sink_.FileName(input_.ReadShortName(), offset);
+    }
+  }
+
+  // An F11 entry: a target that begins with a zero long is an empty record.
+  void CheckFlav11(std::int32_t entry) {
+    if (entry == 0 || entry == -1) return;  // references to nothing
+    if (input_.LongAt(std::int64_t{basepos_} + entry) == 0)
+      list_.Register(entry, VertexKind::Empty);
+  }
+
+  void ReadFlavors() {
+    const auto on_ref = [this](std::int32_t ref, formats::VertexUse use) {
+      switch (use) {
+        case formats::VertexUse::V01:
+          if (ref != 0 && ref != -1) list_.Register(ref, VertexKind::V01);
+          break;
+        case formats::VertexUse::V02:
+          if (ref != 0 && ref != -1) list_.Register(ref, VertexKind::V02);
+          break;
+        case formats::VertexUse::Empty:
+          CheckFlav11(ref);
+          break;
+        case formats::VertexUse::None:
+          break;
+      }
+    };
+    while (!input_.End()) {
+      const std::int32_t v = input_.ReadLongsUntil(formats::n1::IsScanStop);
+      if (const auto* kind = formats::n1::FlavorByCode(v)) {
+        sink_.Flavor(*kind, input_.Offset() - 4, on_ref);
+      }
+    }
+  }
+
+  void ReadVertices() {
+    const auto& entries = list_.entries();
+    const auto records = [&](VertexKind which, const formats::RecordKind& kind) {
+      for (const auto& e : entries) {
+        if (e.kind != which || (which == VertexKind::Empty && e.id == 0)) continue;
+        input_.Seek(std::int64_t{basepos_} + e.id);
+        sink_.Record(kind, e.id);
+      }
+    };
+    records(VertexKind::V01, formats::n1::kV01);
+    records(VertexKind::Empty, formats::n1::kF00);
+    records(VertexKind::V02, formats::n1::kV02);
+  }
+
+  toolkit::Screen& screen_;
+  toolkit::BinaryReader& input_;
+  std::int32_t basepos_;
+  Sink& sink_;
+  VertexList list_;
+};
+
+}  // namespace unshape
