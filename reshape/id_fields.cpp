@@ -15,20 +15,12 @@ namespace {
 
 }  // namespace
 
-std::int32_t RegisterId(IdTable& table, toolkit::TextReader& text, std::int32_t offset,
-                        std::optional<std::int32_t>* earlier) {
-  const std::int32_t id = text.ReadLong();
-  if (!IdTable::HasSlot(id)) Stop(text, "Invalid ID = ", id);
-  const auto before = table.Register(id, offset);
-  if (earlier != nullptr) *earlier = before;
-  return id;
+void StopInvalidId(const toolkit::TextReader& text, std::int32_t id) {
+  Stop(text, "Invalid ID = ", id);
 }
 
-std::int32_t NewOffset(const IdTable& table, std::int32_t ref, const toolkit::TextReader& text) {
-  if (ref == 0 || ref == -1) return ref;
-  const auto offset = table.Find(ref);
-  if (!offset) Stop(text, "Invalid reference to ID = ", ref);
-  return *offset;
+void StopInvalidReference(const toolkit::TextReader& text, std::int32_t ref) {
+  Stop(text, "Invalid reference to ID = ", ref);
 }
 
 }  // namespace reshape
