@@ -96,7 +96,8 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
     const std::size_t room =
         static_cast<std::size_t>(flavor.Size()) / 2 + static_cast<std::size_t>(vertex.Size()) / 2;
     IdTable table =
-        slot_file.Create(kStatusColumn, kTempFileRow, [&] { out.ReserveTouched(room); });
+        slot_file.Create(kStatusColumn, kTempFileRow, IdsBelow(flavor.Size() + vertex.Size()),
+                         [&] { out.ReserveTouched(room); });
     screen.Writexy(kStatusColumn, kTempFileRow, "DONE\n");
     Build(screen, flavor, vertex, table, out, &warnings);
   }  // the table is not used past here: Remove unmaps offsets.tmp, then removes it

@@ -1,5 +1,7 @@
 #include "reshape/made_slot_file.hpp"
 
+#include <algorithm>
+
 #include "toolkit/commands.hpp"
 #include "toolkit/fatal.hpp"
 #include "toolkit/files.hpp"
@@ -14,7 +16,8 @@ std::optional<toolkit::platform::MappedFile> OpenSlotFile(const std::string& pat
   return mapped;
 }
 
-IdTable MadeSlotFile::Create(int column, int row, const std::function<void()>& meanwhile) {
+IdTable MadeSlotFile::Create(int column, int row, std::int64_t ids_below,
+                             const std::function<void()>& meanwhile) {
   // The signal handlers remove it too, should the run be interrupted: from
   // the start when slotfill creates it, once filled when it was there before.
   made_ = !toolkit::FileExists(kSlotFileName);
@@ -26,6 +29,8 @@ IdTable MadeSlotFile::Create(int column, int row, const std::function<void()>& m
   if (!mapped_) toolkit::QuickEnd(column, row, "Couldn't create offsets.tmp");
   if (!made_) toolkit::platform::RegisterTemporary(kSlotFileName);
   made_ = true;
+  mapped_->PrepareForWriting(
+      static_cast<std::size_t>(std::clamp<std::int64_t>(ids_below, 0, kSlotCount)) * 4);
   return IdTable::InSlots(mapped_->bytes());
 }
 

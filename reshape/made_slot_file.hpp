@@ -9,6 +9,7 @@
 // made from it is open. The file is mapped while the table is in use and
 // unmapped before it is removed; a table taken from Create must not be used
 // after Remove.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +23,14 @@ namespace reshape {
 // without a link. Nothing when it is anything else or cannot be mapped.
 std::optional<toolkit::platform::MappedFile> OpenSlotFile(const std::string& path);
 
+// The IDs an object's definition text is expected to use lie below this:
+// unshape names each record by its offset, and an object takes about a
+// third of its text (half is counted). Only a matter of time: IDs above it
+// work all the same.
+inline std::int64_t IdsBelow(std::int64_t text_size) {
+  return text_size / 2;
+}
+
 class MadeSlotFile {
  public:
   MadeSlotFile() = default;
@@ -32,10 +41,13 @@ class MadeSlotFile {
 
   // Runs slotfill and gives the table in the offsets.tmp it made, noting
   // whose file it is. `meanwhile`, when given, is done while slotfill runs:
-  // work that needs neither the table nor the screen. When slotfill cannot
-  // be started or fails, or the file is not there with its full size, the
-  // run stops at (column, row) with "Couldn't create offsets.tmp".
-  IdTable Create(int column, int row, const std::function<void()>& meanwhile = {});
+  // work that needs neither the table nor the screen. The slots of the IDs
+  // below `ids_below` are made ready for writing at once (see IdsBelow).
+  // When slotfill cannot be started or fails, or the file is not there with
+  // its full size, the run stops at (column, row) with "Couldn't create
+  // offsets.tmp".
+  IdTable Create(int column, int row, std::int64_t ids_below = 0,
+                 const std::function<void()>& meanwhile = {});
 
   // True while offsets.tmp is the run's to remove.
   bool made() const { return made_; }

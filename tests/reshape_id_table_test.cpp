@@ -114,24 +114,29 @@ TEST(IdTable, IdsOutsideTheTableStop) {
   }
 }
 
+// Registrations are stores into the file; pages made ready for writing
+// beforehand (past the end too) keep their bytes.
 TEST(IdTable, KeptInTheSlotFile) {
   TempDir dir;
   dir.Write("offsets.tmp", EmptySlots());
   const std::string path = (dir / "offsets.tmp").string();
-  {
-    auto mapped = reshape::OpenSlotFile(path);
-    ASSERT_TRUE(mapped);
-    auto table = IdTable::InSlots(mapped->bytes());
-    EXPECT_EQ(table.Find(3199999), std::nullopt);
-    table.Register(1, 0x01020304);
-    table.Register(3199999, -2);
+  for (const std::size_t ready : {std::size_t{0}, std::size_t{4001},
+                                  static_cast<std::size_t>(reshape::kSlotFileSize) + 4096}) {
+    {
+      auto mapped = reshape::OpenSlotFile(path);
+      ASSERT_TRUE(mapped);
+      mapped->PrepareForWriting(ready);
+      auto table = IdTable::InSlots(mapped->bytes());
+      EXPECT_EQ(table.Find(3199999), std::nullopt);
+      table.Register(1, 0x01020304);
+      table.Register(3199999, -2);
+    }
+    auto expected = EmptySlots();
+    expected[4] = 4, expected[5] = 3, expected[6] = 2, expected[7] = 1;
+    expected[expected.size() - 4] = 0xFE;
+    EXPECT_TRUE(dir.ReadBytes("offsets.tmp") == expected) << ready;
+    dir.Write("offsets.tmp", EmptySlots());
   }
-  const auto bytes = dir.ReadBytes("offsets.tmp");
-  ASSERT_EQ(bytes.size(), static_cast<std::size_t>(reshape::kSlotFileSize));
-  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 4, bytes.begin() + 8),
-            (std::vector<std::uint8_t>{4, 3, 2, 1}));
-  EXPECT_EQ(bytes[bytes.size() - 4], 0xFE);
-  EXPECT_EQ(bytes[0], 0xFF);
 }
 
 // A slot file that is missing, cut short or too long is never used; nor is
@@ -151,7 +156,7 @@ TEST(IdTable, SlotFilesThatAreRefused) {
     EXPECT_FALSE(reshape::OpenSlotFile((dir / name).string())) << name;
   }
   EXPECT_TRUE(reshape::OpenSlotFile((dir / "good.tmp").string()));
-  EXPECT_EQ(dir.ReadBytes("good.tmp"), EmptySlots());
+  EXPECT_TRUE(dir.ReadBytes("good.tmp") == EmptySlots());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "toolkit/platform/mapped_file.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #ifdef _WIN32
@@ -25,21 +26,6 @@ std::wstring Wide(const std::string& s) {
   std::wstring w(static_cast<std::size_t>(n), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
   return w;
-}
-#else
-// The first store into each page of a shared file mapping is a fault that
-// the file system takes to mark the page dirty, some microseconds each: a
-// few thousand of them cost more than the work done in the pages. Where the
-// system can, every page is made writable in one call instead. Without that
-// call the pages fault in one by one as they are first written.
-void PrepareForWriting(void* view, std::size_t size) {
-#if defined(__linux__)
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23  // Linux 5.14; older kernels refuse it
-#endif
-  if (madvise(view, size, MADV_POPULATE_WRITE) == 0) return;
-#endif
-  madvise(view, size, MADV_WILLNEED);
 }
 #endif
 
@@ -80,8 +66,22 @@ std::optional<MappedFile> MappedFile::Open(const std::string& path, std::int64_t
   void* view = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
   close(fd);  // the mapping keeps the file
   if (view == MAP_FAILED) return std::nullopt;
-  PrepareForWriting(view, size);
   return MappedFile(static_cast<std::uint8_t*>(view), size);
+#endif
+}
+
+void MappedFile::PrepareForWriting(std::size_t n) const {
+  n = std::min(n, size_);
+  if (n == 0) return;
+#if defined(__linux__)
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23  // Linux 5.14; older kernels refuse it
+#endif
+  // The mapping starts on a page boundary; the length need not end on one.
+  if (madvise(data_, n, MADV_POPULATE_WRITE) == 0) return;
+#endif
+#ifndef _WIN32
+  madvise(data_, n, MADV_WILLNEED);
 #endif
 }
 
