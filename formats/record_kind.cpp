@@ -11,8 +11,12 @@ const RecordKind* Variant::FindByCode(std::int32_t code) const {
 
 const RecordKind* Variant::FindByKeyword(std::string_view keyword) const {
   if (keyword.size() != 3) return nullptr;
+  // Every keyword has three characters, and the last two tell most apart:
+  // compared one by one, they cost no call per kind.
+  const char first = keyword[0], second = keyword[1], third = keyword[2];
   for (const auto& kind : kinds) {
-    if (kind.keyword == keyword) return &kind;
+    const std::string_view k = kind.keyword;
+    if (k.size() == 3 && k[2] == third && k[1] == second && k[0] == first) return &kind;
   }
   return nullptr;
 }

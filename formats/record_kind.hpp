@@ -65,22 +65,26 @@ struct FieldSpec {
 template <std::size_t N>
 struct FieldList {
   std::array<FieldSpec, N> at{};
+  // For each field, how many value fields (role Value) stand in a row from
+  // it on: 0 for a field of another role. The walk hands such a run to a
+  // visitor in one call.
+  std::array<std::uint8_t, N> values_from{};
   std::uint8_t count = 0;
   std::uint8_t bytes = 0;  // of all the fields, taken once
 
   constexpr FieldList() = default;
-  constexpr FieldList(std::initializer_list<FieldSpec> fields)
-      : count(static_cast<std::uint8_t>(fields.size())) {
-    std::size_t i = 0;
-    for (const FieldSpec& f : fields) {
-      at[i++] = f;
-      bytes = static_cast<std::uint8_t>(bytes + FieldBytes(f.role));
-    }
+  constexpr FieldList(std::initializer_list<FieldSpec> fields) {
+    for (const FieldSpec& f : fields)
+      Add(f);
   }
   // Appends a field (for lists built by a rule).
   constexpr void Add(FieldSpec f) {
-    at[count++] = f;
+    at[count] = f;
     bytes = static_cast<std::uint8_t>(bytes + FieldBytes(f.role));
+    // The new field lengthens the run of values that ends with it.
+    for (std::size_t i = count + 1; i-- > 0 && at[i].role == Field::Value;)
+      values_from[i] = static_cast<std::uint8_t>(values_from[i] + 1);
+    ++count;
   }
   constexpr std::size_t size() const { return count; }
   constexpr const FieldSpec& operator[](std::size_t i) const { return at[i]; }

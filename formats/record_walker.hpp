@@ -17,6 +17,13 @@
 //       the body rule found no layout for the fixed part's values;
 //   bool ChainGoesOn(const FieldAt& next)
 //       for a chain: whether the record goes on with `next`.
+// and, if it can take a run of plain longs at once,
+//   void Values(std::span<const FieldSpec> specs, std::span<std::int32_t> values)
+//       value fields (role Value) that stand in a row, in place of one
+//       Field call each; `specs` holds the spec of each value, or one spec
+//       for them all; the values go into `values`. The walk offers the runs
+//       of two or more value fields of a fixed part, and the batches of a
+//       tail or body run whose fields are all value fields of one spec.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -47,6 +54,12 @@ struct FieldAt {
 
 inline constexpr std::int64_t kBatch = 256;
 
+template <typename Visitor>
+concept TakesValues = requires(Visitor& v, std::span<const FieldSpec> specs,
+                               std::span<std::int32_t> values) {
+  v.Values(specs, values);
+};
+
 // `count` fields, all of one spec or cycling through a group.
 template <typename Visitor>
 inline void WalkRun(Visitor& v, std::span<const FieldSpec> group, std::int64_t count,
@@ -54,6 +67,19 @@ inline void WalkRun(Visitor& v, std::span<const FieldSpec> group, std::int64_t c
   if (count <= 0) return;
   v.Need(count, bytes);
   const auto g = static_cast<std::uint8_t>(group.size());
+  if constexpr (TakesValues<Visitor>) {
+    if (group[0].role == Field::Value &&
+        std::all_of(group.begin(), group.end(), [&](FieldSpec f) { return f == group[0]; })) {
+      std::array<std::int32_t, kBatch> values;
+      for (std::int64_t done = 0; done < count;) {
+        const std::int64_t batch = std::min(count - done, kBatch);
+        v.Room(static_cast<std::size_t>(batch));
+        v.Values(group.first(1), std::span(values).first(static_cast<std::size_t>(batch)));
+        done += batch;
+      }
+      return;
+    }
+  }
   if (g == 1) {
     // One spec for the whole run: the visitor's choices by role are made
     // once for the run, not once per field.
@@ -85,8 +111,17 @@ inline void WalkFixed(Visitor& v, const FieldList<N>& fixed, std::span<std::int3
   if (fixed.size() == 0) return;
   v.Need(static_cast<std::int64_t>(fixed.size()), fixed.Bytes());
   v.Room(fixed.size());
-  for (std::uint8_t i = 0; i < fixed.size(); ++i)
+  for (std::uint8_t i = 0; i < fixed.size();) {
+    if constexpr (TakesValues<Visitor>) {
+      if (const std::uint8_t run = fixed.values_from[i]; run >= 2) {
+        v.Values(std::span(fixed.at).subspan(i, run), values.subspan(i, run));
+        i = static_cast<std::uint8_t>(i + run);
+        continue;
+      }
+    }
     values[i] = v.Field(FieldAt{fixed[i], Part::Fixed, i, VertexUse::None, i});
+    ++i;
+  }
 }
 
 // A reference, then value and reference in turn while the visitor says the

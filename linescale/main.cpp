@@ -22,7 +22,12 @@ int Fail(const std::string& line, int status = 1) {
 }
 
 int Run(const std::vector<std::string>& args) {
-  if (args.size() != 3) return Fail("usage: linescale <input file> <output file> <factor>", 2);
+  if (args.size() != 3) {
+    std::string usage = "usage: linescale <input file> <output file> <factor>\n" +
+                        toolkit::TryHelpLine("linescale");
+    usage.pop_back();  // Fail ends the line
+    return Fail(usage, 2);
+  }
   const std::string& in = args[0];
   const std::string& out = args[1];
   const auto factor = toolkit::ParseFactor(args[2]);

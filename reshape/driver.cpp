@@ -1,6 +1,5 @@
 #include "reshape/driver.hpp"
 
-#include <array>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -12,6 +11,7 @@
 #include "toolkit/def_framing.hpp"
 #include "toolkit/fatal.hpp"
 #include "toolkit/files.hpp"
+#include "toolkit/made_folder.hpp"
 #include "toolkit/number_format.hpp"
 #include "toolkit/platform/files.hpp"
 #include "toolkit/run_start.hpp"
@@ -23,14 +23,35 @@ namespace {
 constexpr int kStatusColumn = 24;
 constexpr int kTempFileRow = 6;
 
-// The files the object is built from, which it must never replace.
-constexpr std::array<std::string_view, 3> kOwnFiles = {"flavor.def", "vertex.def", kSlotFileName};
+// The files the object is built from, which it must never replace: the
+// two definition files in their folder, offsets.tmp in the current one.
+void RefuseOwnFileAsOutput(const std::string& name, const std::string& folder) {
+  for (const std::string_view own : {"flavor.def", "vertex.def", kSlotFileName}) {
+    const std::string path =
+        own == kSlotFileName ? std::string(own) : toolkit::InFolder(folder, std::string(own));
+    const bool same =
+        path == own ? toolkit::NamesEntryHere(name, own) : toolkit::SameFile(name, path);
+    if (same) toolkit::QuickEnd(0, 0, "The 3DO file " + name + " would replace " + path);
+  }
+}
 
-void RefuseOwnFileAsOutput(const std::string& name) {
-  for (const auto own : kOwnFiles) {
-    if (toolkit::NamesEntryHere(name, own)) {
-      toolkit::QuickEnd(0, 0, "The 3DO file " + name + " would replace " + std::string(own));
+// The definition file `name` in `folder`. When neither definition file is
+// there, the stop says that unshape makes them.
+std::string ReadDefinitionFile(const std::string& folder, const std::string& name,
+                               const std::string& object) {
+  const std::string path = toolkit::InFolder(folder, name);
+  try {
+    return toolkit::ReadOwnText(path);
+  } catch (toolkit::FatalStop& stop) {
+    if (stop.kind() == toolkit::FatalStop::Kind::FileError &&
+        !toolkit::FileExists(toolkit::InFolder(folder, "flavor.def")) &&
+        !toolkit::FileExists(toolkit::InFolder(folder, "vertex.def"))) {
+      const bool here = folder == ".";
+      stop.add_line("No definition files in " + (here ? std::string("this folder") : folder) +
+                    ": run \"unshape " + (here ? std::string() : "-d " + folder + " ") + object +
+                    "\" first to write flavor.def and vertex.def");
     }
+    throw;
   }
 }
 
@@ -38,9 +59,9 @@ void RefuseOwnFileAsOutput(const std::string& name) {
 // existing file must be open for writing, and its folder must take a new
 // file (the finished output is put in place through one, unless it is a
 // device or FIFO, which is written as it is).
-void CheckOutputCanBeWritten(const std::string& name) {
+void CheckOutputCanBeWritten(const std::string& name, const std::string& folder) {
   if (name.empty()) toolkit::FileError(name);
-  RefuseOwnFileAsOutput(name);
+  RefuseOwnFileAsOutput(name, folder);
   const auto kind = toolkit::platform::KindOf(name, toolkit::platform::Links::Follow);
   if (kind == toolkit::platform::FileKind::Other) return;
   if (toolkit::platform::Exists(name)) {
@@ -63,25 +84,31 @@ void Build(toolkit::Screen& screen, toolkit::TextReader& flavor, toolkit::TextRe
     ProcessN1File(screen, out, flavor, vertex, table, warnings);
   } else if (type == 2) {
     ProcessN2File(screen, out, flavor, vertex, table, warnings);
+  } else if (type == 3) {
+    toolkit::QuickEnd(0, 0, "Type of file not specified", vertex.Where(),
+                      {"GP objects (TYP 3) cannot be rebuilt: reshape writes N1 (TYP 1) and N2 "
+                       "(TYP 2)"});
   } else {
     toolkit::QuickEnd(0, 0, "Type of file not specified", vertex.Where());
   }
 }
 
-int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
+int Run(toolkit::Screen& screen, const std::vector<std::string>& args, const std::string& folder) {
   std::optional<toolkit::platform::FolderLocks> lock;
   if (args.size() == 1)
-    lock.emplace(toolkit::BeginRun(screen, args[0], toolkit::TrackOfObject(args[0])));
+    lock.emplace(toolkit::BeginRun(screen, args[0], toolkit::TrackOfObject(args[0]), {folder}));
   screen.PrintHeader(kTitle);
   if (args.size() != 1) toolkit::SyntaxError(std::string(kUsage));
   const std::string& name = args[0];
 
   // vertex.def is looked at first; nothing is created when either is missing.
-  auto vertex_text = toolkit::ReadOwnText("vertex.def");
-  auto flavor_text = toolkit::ReadOwnText("flavor.def");
-  CheckOutputCanBeWritten(name);
-  toolkit::TextReader flavor("flavor.def", "FLAVOR.TXT", std::move(flavor_text));
-  toolkit::TextReader vertex("vertex.def", "VERTEX.TXT", std::move(vertex_text));
+  auto vertex_text = ReadDefinitionFile(folder, "vertex.def", name);
+  auto flavor_text = ReadDefinitionFile(folder, "flavor.def", name);
+  CheckOutputCanBeWritten(name, folder);
+  toolkit::TextReader flavor(toolkit::InFolder(folder, "flavor.def"), "FLAVOR.TXT",
+                             std::move(flavor_text));
+  toolkit::TextReader vertex(toolkit::InFolder(folder, "vertex.def"), "VERTEX.TXT",
+                             std::move(vertex_text));
 
   toolkit::BinaryWriter out;
   toolkit::Warnings warnings;
@@ -104,7 +131,7 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
 
   // Once more now that offsets.tmp is there: on a file system that ignores
   // letter case, another spelling of it is only seen to be the same file now.
-  RefuseOwnFileAsOutput(name);
+  RefuseOwnFileAsOutput(name, folder);
   toolkit::WriteOutput(name, out.Bytes());
   warnings.Print(screen);
   screen.PrintLine();

@@ -29,8 +29,10 @@ inline constexpr int kCleanUpFailed = 255;
 void Build(toolkit::Screen& screen, toolkit::TextReader& flavor, toolkit::TextReader& vertex,
            IdTable& table, toolkit::BinaryWriter& out, toolkit::Warnings* warnings = nullptr);
 
-// The whole program in the current folder; returns the exit status, fatal
-// stops are thrown (toolkit::RunMain prints them).
-int Run(toolkit::Screen& screen, const std::vector<std::string>& args);
+// The whole program in the current folder, with the definition files read
+// from `folder` (-d); returns the exit status, fatal stops are thrown
+// (toolkit::RunMain prints them).
+int Run(toolkit::Screen& screen, const std::vector<std::string>& args,
+        const std::string& folder = ".");
 
 }  // namespace reshape

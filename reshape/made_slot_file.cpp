@@ -24,8 +24,11 @@ IdTable MadeSlotFile::Create(int column, int row, std::int64_t ids_below,
   if (made_) toolkit::platform::RegisterTemporary(kSlotFileName);
   toolkit::Slotfill slotfill;
   if (meanwhile) meanwhile();
-  const bool filled = slotfill.Finished();
-  if (filled) mapped_ = OpenSlotFile(kSlotFileName);
+  std::string why;
+  if (!slotfill.Finished(&why)) {
+    toolkit::QuickEnd(column, row, "Couldn't create offsets.tmp", {}, {std::move(why)});
+  }
+  mapped_ = OpenSlotFile(kSlotFileName);
   if (!mapped_) toolkit::QuickEnd(column, row, "Couldn't create offsets.tmp");
   if (!made_) toolkit::platform::RegisterTemporary(kSlotFileName);
   made_ = true;

@@ -45,7 +45,7 @@ class MadeSlotFile {
   // below `ids_below` are made ready for writing at once (see IdsBelow).
   // When slotfill cannot be started or fails, or the file is not there with
   // its full size, the run stops at (column, row) with "Couldn't create
-  // offsets.tmp".
+  // offsets.tmp" (and, when slotfill failed, a line that says why).
   IdTable Create(int column, int row, std::int64_t ids_below = 0,
                  const std::function<void()>& meanwhile = {});
 

@@ -28,6 +28,9 @@ struct N1Writer {
   bool check = false;                  // the record area's leading zero long is written
   std::int32_t header = 0;             // the record base's position in the output
   std::int32_t lastflv = 0;            // the offset of the record registered last
+  // A needed-file name longer than 8 characters, and the line it is on.
+  std::string cut_name = {};
+  std::string cut_name_where = {};
 
   RecordWriter Fields(toolkit::TextReader& text) {
     RecordWriter fields{out, text, table};
@@ -70,6 +73,8 @@ struct N1Writer {
     const std::string_view word = flavor.ReadWord();
     if (word.empty()) flavor.Stop("Missing file name in FLAVOR.TXT");
     if (word.size() > n1::kNameSize) {
+      cut_name = word;
+      cut_name_where = flavor.Where();
       flavor.Seek(flavor.Offset() - static_cast<std::int32_t>(word.size() - n1::kNameSize));
     }
     out.WriteShortName(word.substr(0, n1::kNameSize));
@@ -224,20 +229,32 @@ void WriteN1Object(toolkit::Screen& screen, toolkit::BinaryWriter& out, toolkit:
   std::optional<ReadBackCheck> read_back;
   if (options.warnings != nullptr) read_back.emplace(*options.warnings, vertex, flavor);
   N1Writer w{screen, out, flavor, vertex, table, options, read_back ? &*read_back : nullptr};
-  w.Step(0);
-  w.CreateN1Header();
-  w.Done(0);
-  w.Step(1);
-  w.ReadN1Vertices();
-  if (read_back) read_back->VerticesEnd(out.Offset() - w.header);
-  w.Done(1);
-  w.Step(2);
-  w.ReadN1Flavors();
-  if (read_back) read_back->WarnUnnamedVertices();
-  w.Done(2);
-  w.Step(3);
-  w.UpdateN1Header();
-  w.Done(3);
+  try {
+    w.Step(0);
+    w.CreateN1Header();
+    w.Done(0);
+    w.Step(1);
+    w.ReadN1Vertices();
+    if (read_back) read_back->VerticesEnd(out.Offset() - w.header);
+    w.Done(1);
+    w.Step(2);
+    w.ReadN1Flavors();
+    if (read_back) read_back->WarnUnnamedVertices();
+    w.Done(2);
+    w.Step(3);
+    w.UpdateN1Header();
+    w.Done(3);
+  } catch (toolkit::FatalStop& stop) {
+    // A stop on the line of a cut name was caused by the name's rest.
+    if (!w.cut_name.empty() && stop.where() == w.cut_name_where) {
+      const std::string_view name = w.cut_name;
+      stop.add_line("A needed file's name keeps 8 characters: \"" + w.cut_name +
+                    "\" was read as \"" + std::string(name.substr(0, n1::kNameSize)) +
+                    "\" and the rest, \"" + std::string(name.substr(n1::kNameSize)) +
+                    "\", as the next keyword");
+    }
+    throw;
+  }
 }
 
 void ProcessN1File(toolkit::Screen& screen, toolkit::BinaryWriter& out, toolkit::TextReader& flavor,

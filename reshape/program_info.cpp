@@ -1,14 +1,18 @@
 #include "reshape/program_info.hpp"
 
+#include "reshape/driver.hpp"
+
 namespace reshape {
 
 // Every text is plain ASCII and fits 80 columns; the options column and the
 // status column line up with the standard options that HelpText adds.
 
+constexpr std::string_view kReshapeValueOptions[] = {"-d"};
+
 const toolkit::ProgramInfo kProgramInfo{
     .name = "reshape",
     .purpose = "Builds a 3DO object file from the definition files flavor.def and vertex.def.",
-    .usage = "reshape <3do file>",
+    .usage = "reshape [-d <folder>] <3do file>",
     .description =
         "Reads flavor.def and vertex.def in the current folder, as unshape wrote them\n"
         "and as you edited them, and writes <3do file>: an N1 or an N2 object, as the\n"
@@ -27,13 +31,17 @@ const toolkit::ProgramInfo kProgramInfo{
         "offsets.tmp in the current folder, and deletes it at the end, after a stop\n"
         "too; an old offsets.tmp that slotfill could not replace is left as it was.\n"
         "Example: reshape car.3do",
-    .options = "",
+    .options =
+        "  -d <folder>  read flavor.def and vertex.def from <folder> instead of the\n"
+        "               current folder (offsets.tmp is still made in the current one)",
     .exit_status =
         "  0            the object was built\n"
         "  1            the build stopped; the screen says why, and <3do file> is\n"
         "               unchanged\n"
         "  2            wrong command line\n"
         "  255          the object was built, but offsets.tmp could not be deleted",
+    .value_options = kReshapeValueOptions,
+    .title = kTitle,
 };
 
 }  // namespace reshape

@@ -76,6 +76,18 @@ struct RecordWriter {
     return 0;
   }
 
+  // A run of values: each read as ReadLong reads it (a stop names the same
+  // word and place) and noted while its word is the last one read, then all
+  // written at once.
+  SHAPEKIT_INLINE void Values(std::span<const formats::FieldSpec>, std::span<std::int32_t> values) {
+    const bool note = vertex_record && read_back != nullptr;
+    for (std::int32_t& v : values) {
+      v = text.ReadLong();
+      if (note) read_back->Coordinate(v);
+    }
+    out.WriteLongs(values);
+  }
+
   // V02's two ints, noted as a pair.
   void NoteNumber(std::int16_t v) {
     if (!have_first) {

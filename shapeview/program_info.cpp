@@ -35,6 +35,7 @@ const toolkit::ProgramInfo kProgramInfo{
         "  1            a file cannot be read or written, or is not an N1 object\n"
         "  2            wrong command line",
     .own_options = true,
+    .conversion = false,
 };
 
 }  // namespace shapeview

@@ -115,7 +115,8 @@ TEST(LinescaleProgram, Failures) {
        "linescale: Number 2000000000 on line 1 of big.txt does not fit 32 bits when scaled\n"},
       {{"oval.txt", "oval.new"},
        2,
-       "linescale: usage: linescale <input file> <output file> <factor>\n"},
+       "linescale: usage: linescale <input file> <output file> <factor>\n"
+       "Try \"linescale --help\" for more.\n"},
   };
   for (const auto& c : cases) {
     const auto run = RunIn(dir.path(), "linescale", c.args);

@@ -34,7 +34,7 @@ std::vector<std::uint8_t> CarSample() {
 
 const std::string kUnknownBogus =
     "unshape: unknown option --bogus\n"
-    "Usage: unshape [--partial] <3do file>\n"
+    "Usage: unshape [--partial] [-d <folder>] <3do file>\n"
     "Try \"unshape --help\" for more.\n";
 
 TEST(ProgramOptions, AnsweredBeforeTheProgramRuns) {
@@ -49,7 +49,7 @@ TEST(ProgramOptions, AnsweredBeforeTheProgramRuns) {
       {{"--help", "car.3do"}, help, 0},
       {{"car.3do", "--help"}, help, 0},
       {{"--bogus", "--help"}, help, 0},
-      {{"--version"}, "unshape (shapekit) " SHAPEKIT_VERSION "\n", 0},
+      {{"--version"}, "unshape (shapekit) " SHAPEKIT_VERSION "\nUnshape v6.0\n", 0},
       {{"--bogus"}, kUnknownBogus, 2},
       {{"--bogus", "car.3do"}, kUnknownBogus, 2},
   };
@@ -90,7 +90,9 @@ TEST(ProgramOptions, WrongArgumentCountsKeepTheSyntaxMessage) {
        {std::vector<std::string>{}, {"--"}, {"a.3do", "b.3do"}, {"--", "a.3do", "b.3do"}}) {
     const auto run = RunIn(dir.path(), "unshape", args);
     EXPECT_EQ(run.status, 2) << testing::PrintToString(args);
-    EXPECT_TRUE(run.output.ends_with("Syntax error:\n     unshape <3do file>\n\n")) << run.output;
+    EXPECT_TRUE(run.output.ends_with(
+        "Syntax error:\n     unshape <3do file>\nTry \"unshape --help\" for more.\n\n"))
+        << run.output;
   }
   EXPECT_TRUE(dir.Files().empty());
 }
@@ -153,8 +155,8 @@ TEST(ProgramHelp, TextsOfAllPrograms) {
     std::string command_line;
   };
   const std::vector<Case> cases = {
-      {&unshape::kProgramInfo, "unshape [--partial] <3do file>"},
-      {&reshape::kProgramInfo, "reshape <3do file>"},
+      {&unshape::kProgramInfo, "unshape [--partial] [-d <folder>] <3do file>"},
+      {&reshape::kProgramInfo, "reshape [-d <folder>] <3do file>"},
       {&trackfit::kProgramInfo, "trackfit <track name> <shrink factor> <elevation factor>"},
       {&slotfill::kProgramInfo, "slotfill"},
       {&linescale::kProgramInfo, "linescale <in> <out> <factor>"},
@@ -176,7 +178,9 @@ TEST(ProgramHelp, TextsOfAllPrograms) {
     EXPECT_TRUE(
         help.starts_with("Usage: " + c.command_line + "\n       " + name + " --help | --version\n"))
         << help;
-    EXPECT_EQ(toolkit::VersionText(*c.info), name + " (shapekit) " SHAPEKIT_VERSION "\n");
+    // The package's version, then the banner's title when there is a banner.
+    const std::string title = c.info->title.empty() ? "" : std::string(c.info->title) + "\n";
+    EXPECT_EQ(toolkit::VersionText(*c.info), name + " (shapekit) " SHAPEKIT_VERSION "\n" + title);
     // Plain ASCII lines that fit an 80-column screen without wrapping.
     std::istringstream lines(help);
     std::string line;

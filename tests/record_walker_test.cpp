@@ -83,4 +83,61 @@ TEST(RecordWalker, WalksEveryLayoutInFileOrder) {
   }
 }
 
+// A visitor that takes runs of values at once: "v<n>" for each run handed
+// over, with the spec count it came with; every other field as above.
+struct RunRecorder : Recorder {
+  void Values(std::span<const formats::FieldSpec> specs, std::span<std::int32_t> out) {
+    log += "v" + std::to_string(out.size()) + "/" + std::to_string(specs.size()) + " ";
+    for (std::int32_t& v : out)
+      v = next < values.size() ? values[next++] : 0;
+  }
+};
+static_assert(formats::TakesValues<RunRecorder>);
+static_assert(!formats::TakesValues<Recorder>);
+
+// The runs of value fields a fixed part holds, whatever their scale, are
+// derived from its list; a count or a reference ends a run, and a lone
+// value goes field by field.
+TEST(RecordWalker, RunsOfValuesFollowFromTheFieldList) {
+  constexpr formats::FieldList<7> fixed = {V, S, E, R, V, V, C};
+  EXPECT_EQ(std::vector<int>(fixed.values_from.begin(), fixed.values_from.begin() + 7),
+            (std::vector<int>{3, 2, 1, 0, 2, 1, 0}));
+  formats::FieldList<3> built;
+  for (const auto f : {Z, V, V})
+    built.Add(f);
+  EXPECT_EQ(std::vector<int>(built.values_from.begin(), built.values_from.begin() + 3),
+            (std::vector<int>{0, 2, 1}));
+}
+
+// A visitor with Values gets the same fields in the same order, the runs in
+// one call each (tails and body runs in batches), and the values it gives
+// still size the tail and choose the body.
+TEST(RecordWalker, RunsOfValuesInOneCall) {
+  const RecordKind mixed{1, "M01", {V, S, E, R, V, V, C}, formats::Tail{0, {V, V}}};
+  const RecordKind refs{2, "R02", {V, C}, formats::Tail{0, {R}}};
+  const RecordKind lone{3, "L03", {Z, V, I, I}};
+  const RecordKind body{4, "B04", {V, V}, {}, TwoRuns};
+  struct Case {
+    const RecordKind* kind;
+    std::vector<std::int32_t> values;
+    std::string log;
+  };
+  const Case cases[] = {
+      {&mixed, {1, 2, 3, 4, 5, 6, 2}, "need:7/28 v3/3 FR3 v2/2 FC6 need:4/16 v4/1 "},
+      // 130 groups of two values: 260 fields, one batch of 256 and one of 4.
+      {&mixed, {1, 2, 3, 4, 5, 6, 130}, "need:7/28 v3/3 FR3 v2/2 FC6 need:260/1040 v256/1 v4/1 "},
+      // References and a lone value are fields, one at a time.
+      {&refs, {1, 2}, "need:2/8 FV0 FC1 need:2/8 TR0 TR0 "},
+      {&lone, {}, "need:4/12 FZ0 FV1 FI2 FI3 "},
+      // The body's runs: ints field by field, values in one call.
+      {&body, {2, 3}, "need:2/8 v2/2 need:2/4 BI0 BI0 need:3/12 v3/1 "},
+  };
+  for (const Case& c : cases) {
+    RunRecorder r;
+    r.values = c.values;
+    formats::WalkRecord(*c.kind, r);
+    EXPECT_EQ(r.log, c.log) << c.kind->keyword;
+  }
+}
+
 }  // namespace

@@ -28,6 +28,7 @@ std::string Banner() {
 }
 
 const std::string kRule = std::string(78, '-') + "\n";
+const std::string kTryReshape = "Try \"reshape --help\" for more.\n";
 const std::string kN1Flavor = FlavorDef("NUM 1 0 0\nFIL car.bmp\nF01 30 7 1 10 20\nF11 40 1 30\n");
 const std::string kN1Vertex = VertexDef(1, "V01 10 1 2 3\nV01 20 4 5 6\n");
 
@@ -108,7 +109,8 @@ TEST(ReshapeProgram, CommandLineAndMissingFiles) {
   for (const auto& args : {std::vector<std::string>{}, std::vector<std::string>{"a", "b"}}) {
     const auto run = RunIn(dir.path(), "reshape", args);
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.output, Banner() + "Syntax error:\n       reshape <3do file>\n\n");
+    EXPECT_EQ(run.output,
+              Banner() + "Syntax error:\n       reshape <3do file>\n" + kTryReshape + "\n");
   }
   dir.Write("flavor.def", kN1Flavor);
   auto run = RunIn(dir.path(), "reshape", {"car.3do"});
@@ -257,7 +259,20 @@ TEST(ReshapeProgram, StopsLeaveTheOldFileUntouched) {
     std::string screen_tail;
   } cases[] = {
       {"type 3", kN1Flavor, VertexDef(3, ""),
+       "Creating Temp File ... DONE\nERROR\nType of file not specified\nvertex.def, line 5\n"
+       "GP objects (TYP 3) cannot be rebuilt: reshape writes N1 (TYP 1) and N2 (TYP 2)\n"},
+      {"type 4", kN1Flavor, VertexDef(4, ""),
        "Creating Temp File ... DONE\nERROR\nType of file not specified\nvertex.def, line 5\n"},
+      // A needed file's name keeps 8 characters; the rest is the next word.
+      {"long needed-file name (not the last)", FlavorDef("NUM 2 0 0\nFIL car-body.bmp\nFIL x\n"),
+       kN1Vertex,
+       "Creating Header ...... ERROR\nUnknown keyword in FLAVOR.TXT\nflavor.def, line 6\n"
+       "A needed file's name keeps 8 characters: \"car-body.bmp\" was read as \"car-body\" and "
+       "the rest, \".bmp\", as the next keyword\n"},
+      {"long needed-file name (the last)", FlavorDef("NUM 1 0 0\nFIL car-body.bmp\n"), kN1Vertex,
+       "Reading Flavors ...... ERROR\nUnknown keyword in FLAVOR.TXT\nflavor.def, line 6\n"
+       "A needed file's name keeps 8 characters: \"car-body.bmp\" was read as \"car-body\" and "
+       "the rest, \".bmp\", as the next keyword\n"},
       {"unknown keyword", FlavorDef("NUM 0 0 0\nF03 4 1 2 3\nF3 5\n"), kN1Vertex,
        "Reading Flavors ...... ERROR\nUnknown keyword in FLAVOR.TXT\nflavor.def, line 7\n"},
       {"forward reference", FlavorDef("NUM 0 0 0\nF04 4 0 0 5\nF03 5 1 2 3\n"), kN1Vertex,
@@ -330,8 +345,17 @@ TEST(ReshapeProgram, StopsWhenSlotfillCannotRun) {
   dir.Write("work/vertex.def", kN1Vertex);
   const auto run = RunIn(work, (dir / "bin" / "reshape").string(), {"car.3do"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.output, Banner() + "Creating Temp File ... ERROR\nCouldn't create offsets.tmp\n" +
-                            kRule + "Couldn't finish conversion\n\n");
+  // The line that says why names the reshape that ran (a Windows path under a runner).
+  const std::string beside = testing_support::ForeignPrograms()
+                                 ? ""
+                                 : (dir / "bin" / "reshape").string() + " or on PATH\n";
+  EXPECT_TRUE(run.output.starts_with(Banner() +
+                                     "Creating Temp File ... ERROR\nCouldn't create offsets.tmp\n"
+                                     "slotfill was not found beside " +
+                                     beside))
+      << run.output;
+  EXPECT_TRUE(run.output.ends_with(" or on PATH\n" + kRule + "Couldn't finish conversion\n\n"))
+      << run.output;
   EXPECT_FALSE(fs::exists(work / "car.3do"));
 }
 
@@ -373,7 +397,9 @@ TEST(ReshapeProgram, FoldersAndFilesThatCannotBeWritten) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, Banner() +
                               "Creating Temp File ... Runtime error 005 at 0000:0011.\r\n"
-                              "ERROR\nCouldn't create offsets.tmp\n" +
+                              "ERROR\nCouldn't create offsets.tmp\n"
+                              "slotfill ended with status 5: access denied or read-only "
+                              "(offsets.tmp, or the current folder)\n" +
                               kRule + "Couldn't finish conversion\n\n");
     EXPECT_FALSE(dir.Has("car.3do"));
   }

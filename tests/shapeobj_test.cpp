@@ -185,7 +185,8 @@ TEST(ShapeobjProgram, StopsAndCommandLineErrors) {
   dir.Write("car.3do", ReadSample("car.3do"));
   const std::string usage =
       "Syntax error:\n     shapeobj [-o <obj file>] <3do file>\n"
-      "     shapeobj --apply <obj file>\n\n";
+      "     shapeobj --apply <obj file>\n"
+      "Try \"shapeobj --help\" for more.\n\n";
   const struct {
     std::vector<std::string> args;
     int status;

@@ -65,9 +65,8 @@ TEST(ShapeviewProgram, FilesItCannotDrawStopWithStatusOne) {
   std::vector<std::uint8_t> noise(3000);
   for (auto& b : noise)
     b = static_cast<std::uint8_t>(random());
-  const auto stop = [](const std::string& message) {
-    return "ERROR\n" + message + "\n" + kRule + "Couldn't finish conversion\n\n";
-  };
+  // It converts nothing: no "Couldn't finish conversion".
+  const auto stop = [](const std::string& message) { return "ERROR\n" + message + "\n\n"; };
   const struct {
     std::vector<std::string> args;
     std::string output;
@@ -102,7 +101,8 @@ TEST(ShapeviewProgram, FilesItCannotDrawStopWithStatusOne) {
 TEST(ShapeviewProgram, CommandLine) {
   TempDir dir;
   dir.Write("a.3do", PlateObject());
-  const std::string syntax = "Syntax error:\n" + std::string(shapeview::kUsage) + "\n\n";
+  const std::string syntax = "Syntax error:\n" + std::string(shapeview::kUsage) +
+                             "\nTry \"shapeview --help\" for more.\n\n";
   for (const auto& args : std::vector<std::vector<std::string>>{{},
                                                                 {"a.3do", "a.3do", "a.3do"},
                                                                 {"-x", "a.3do"},

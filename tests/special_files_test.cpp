@@ -289,7 +289,8 @@ TEST(StandardInput, ShapeviewNeedsAPictureNameAndOneDash) {
     const auto run = RunIn(dir.path(), "shapeview", c.args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.output, "Syntax error:\n" + c.message +
-                              "     shapeview [-o <svg file>] <3do file> [<3do file>]\n\n");
+                              "     shapeview [-o <svg file>] <3do file> [<3do file>]\n"
+                              "Try \"shapeview --help\" for more.\n\n");
   }
   EXPECT_EQ(dir.Files(), std::vector<std::string>{"car.3do"});
 }
@@ -300,9 +301,9 @@ TEST(FolderInput, IsRefusedAsAFolder) {
   for (const std::string program : {"unshape", "shapeview"}) {
     const auto run = RunIn(dir.path(), program, {"sub.3do"});
     EXPECT_EQ(run.status, 1) << program;
-    EXPECT_NE(run.output.find("ERROR\nsub.3do is a folder\n" + std::string(78, '-') +
-                              "\nCouldn't finish conversion\n"),
-              std::string::npos)
+    const std::string end =
+        program == "shapeview" ? "\n" : std::string(78, '-') + "\nCouldn't finish conversion\n";
+    EXPECT_NE(run.output.find("ERROR\nsub.3do is a folder\n" + end), std::string::npos)
         << run.output;
     const auto missing = RunIn(dir.path(), program, {"missing.3do"});
     EXPECT_EQ(missing.status, 1);

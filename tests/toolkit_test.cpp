@@ -112,8 +112,14 @@ TEST(TextReader, NumbersInOnePassAreTheWordAndItsValue) {
                          "4294967296",
                          "-2147483648",
                          "-2147483649",
+                         "12345678",
+                         "123456789",
+                         "-1234567890123456",
+                         "12345678901234567",
                          "123456789012345678",
                          "1234567890123456789",
+                         "12345678a",
+                         "1234567812345678a",
                          "--5",
                          "+",
                          "12a",
@@ -163,6 +169,36 @@ TEST(TextReader, NumbersInOnePassAreTheWordAndItsValue) {
   }
 }
 
+// Words are what lies between white space, whatever else they hold
+// (control characters, bytes above 127), up to the end of the text.
+TEST(TextReader, WordsAreTheTextSplitAtWhiteSpace) {
+  std::mt19937 rng(5);
+  const char alphabet[] = {'a',  '7',  '-',  ' ',    ' ',    ' ', '\t',   '\r',   '\n',
+                           '\v', '\f', '\0', '\x01', '\x1f', '!', '\x80', '\xa0', '\xff'};
+  for (int round = 0; round < 200; ++round) {
+    std::string text;
+    const auto length = rng() % 90;
+    for (std::size_t i = 0; i < length; ++i)
+      text += alphabet[rng() % std::size(alphabet)];
+    std::vector<std::string> want;
+    std::string word;
+    for (const char c : text) {
+      if (std::string_view(" \t\r\n\v\f").find(c) != std::string_view::npos) {
+        if (!word.empty()) want.push_back(word);
+        word.clear();
+      } else {
+        word += c;
+      }
+    }
+    if (!word.empty()) want.push_back(word);
+    toolkit::TextReader r("vertex.def", "VERTEX.TXT", text);
+    std::vector<std::string> got;
+    for (auto w = r.ReadWord(); !w.empty(); w = r.ReadWord())
+      got.emplace_back(w);
+    ASSERT_EQ(got, want) << "round " << round;
+  }
+}
+
 TEST(Framing, TypeLineAfterCommentsAndZeroType) {
   toolkit::TextReader a("vertex.def", "VERTEX.TXT", Crlf("REM x\nREM y\nTYP 2\nVTX 1"));
   EXPECT_EQ(toolkit::GetFileType(a), 2);
@@ -204,6 +240,39 @@ TEST(BinaryReader, ReadsBeyondTheEndGiveZeros) {
   EXPECT_EQ(r.ReadLong(), 0xFF);
   EXPECT_TRUE(r.End());
   EXPECT_EQ(r.ReadLong(), 0);
+}
+
+// A run of longs read or written at once is the long-by-long loop: from
+// any start (before the file and past its end too) and with a ragged end;
+// written over a part of the file and past its end.
+TEST(BinaryReader, RunsOfLongsAreTheLongByLongLoop) {
+  std::vector<std::uint8_t> bytes(11);
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = static_cast<std::uint8_t>(0x91 + 13 * i);
+  for (int start = -5; start <= 14; ++start) {
+    for (std::size_t n = 0; n <= 4; ++n) {
+      toolkit::BinaryReader bulk(bytes), single(bytes);
+      bulk.Seek(start);
+      single.Seek(start);
+      std::vector<std::int32_t> got(n), want(n);
+      bulk.ReadLongs(got);
+      for (auto& v : want)
+        v = single.ReadLong();
+      ASSERT_EQ(got, want) << start << " " << n;
+      ASSERT_EQ(bulk.Offset(), single.Offset());
+      toolkit::BinaryWriter w_bulk, w_single;
+      w_bulk.WriteText("0123456789abc");
+      w_single.WriteText("0123456789abc");
+      const auto at = static_cast<std::size_t>(start + 5);
+      w_bulk.Seek(at);
+      w_single.Seek(at);
+      w_bulk.WriteLongs(want);
+      for (const auto v : want)
+        w_single.WriteLong(v);
+      ASSERT_EQ(w_bulk.Bytes(), w_single.Bytes()) << start << " " << n;
+      ASSERT_EQ(w_bulk.Offset(), w_single.Offset());
+    }
+  }
 }
 
 // The scan for a stop long gives what reading long by long gives, from any

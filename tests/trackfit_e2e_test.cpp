@@ -173,12 +173,15 @@ TEST(TrackfitProgram, ObjectEndingInAnF13) {
 
 TEST(TrackfitProgram, CommandLineErrors) {
   TrackFolder folder;
-  const std::string usage = "     trackfit <track name> <shrink factor> <elevation factor>\n";
+  const std::string usage =
+      "     trackfit <track name> <shrink factor> <elevation factor>\n"
+      "Try \"trackfit --help\" for more.\n";
   struct Case {
     std::vector<std::string> args;
     std::string output;
   } cases[] = {
       {{"oval", "1.5"}, "Syntax error:\n" + usage + "\n"},
+      {{"oval"}, "Syntax error:\n" + usage + "\n"},
       {{"oval", "1.5", "1.2", "x"}, "Syntax error:\n" + usage + "\n"},
       {{"oval", "abc", "1.2"},
        "Syntax error:\nThe shrink factor is not a number: \"abc\"\n" + usage + "\n"},
@@ -210,13 +213,14 @@ TEST(TrackfitProgram, FailuresLeaveTheTrackAsItWas) {
   } cases[] = {
       {"3DO value overflows",
        [](TrackFixture& t) { t.object[36 + 3] = 0x70; },  // x of the first V01
-       read + Stopped("Value 1879053392 at 36 does not fit 32 bits when scaled")},
+       read + Stopped("Value 1879053392 at 36 does not fit 32 bits when scaled\n"
+                      "byte 36 of oval.3do")},
       {"TRK counts past its end", [](TrackFixture& t) { t.trk.resize(t.trk.size() - 8); },
        kUpToTrk + "Updating TRK file ... " +
            Stopped("Unexpected end of file in TRK segment record at 572")},
       {"TRK value overflows", [](TrackFixture& t) { t.trk[8 + 3] = 0x70; },
        kUpToTrk + "Updating TRK file ... " +
-           Stopped("Value 1879084192 at 8 does not fit 32 bits when scaled")},
+           Stopped("Value 1879084192 at 8 does not fit 32 bits when scaled\nbyte 8 of oval.trk")},
       {"linescale fails", [](TrackFixture& t) { t.txt += "big 2000000000\r\n"; },
        kUpToTrk + "Updating TRK file ... DONE\nUpdating TXT File ... " +
            "linescale: Number 2000000000 on line 5 of oval.txt does not fit 32 bits when "
@@ -292,21 +296,31 @@ TEST(TrackfitProgram, FilesAndFoldersThatCannotBeWritten) {
 TEST(TrackfitProgram, MissingHelperPrograms) {
   struct Case {
     std::vector<std::string> programs;
-    std::string tail;
+    std::string tail;  // "<trackfit>" stands for the path of the trackfit that ran
   } cases[] = {
       {{"trackfit", "linescale"},
        "Reading Vertices ... DONE\n" + kRule + "Creating Temp File ... " +
-           Stopped("Couldn't create offsets.tmp")},
+           Stopped("Couldn't create offsets.tmp\n"
+                   "slotfill was not found beside <trackfit> or on PATH")},
       {{"trackfit", "slotfill"},
        "Updating TRK file ... DONE\nUpdating TXT File ... " + Stopped("Couldn't start linescale")},
   };
   for (const auto& c : cases) {
     TrackFolder folder;
     const ProgramFolder bin(c.programs);
-    const auto run = RunIn(folder.dir.path(), bin / "trackfit", {"oval", "2", "1"});
+    const std::string trackfit = testing_support::ProgramPath(bin / "trackfit");
+    const auto run = RunIn(folder.dir.path(), trackfit, {"oval", "2", "1"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.output.ends_with(c.tail)) << run.output;
-    folder.ExpectUnchanged(c.tail);
+    std::string tail = c.tail;
+    if (const auto at = tail.find("<trackfit>"); at != std::string::npos) {
+      if (testing_support::ForeignPrograms()) {
+        tail = tail.substr(tail.find(" or on PATH"));  // a Windows path
+      } else {
+        tail.replace(at, 10, trackfit);
+      }
+    }
+    EXPECT_TRUE(run.output.ends_with(tail)) << run.output;
+    folder.ExpectUnchanged(tail);
   }
 }
 

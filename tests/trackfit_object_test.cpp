@@ -294,12 +294,14 @@ TEST(TrackfitObject, RefusedObjects) {
                      "flavor.def of oval.3do, line 6"});
   }
   cases.push_back({"vertex overflow", BuildTrack(2000000000).bytes, 1.5f,
-                   "Value 2000000000 at 36 does not fit 32 bits when scaled", ""});
+                   "Value 2000000000 at 36 does not fit 32 bits when scaled",
+                   "byte 36 of oval.3do"});
   {
     N1Builder o;
     const auto f = o.Flavor(12, {1, -2000000000, 3, 4});
     cases.push_back({"flavor overflow", o.Build(f), -1.5f,
-                     "Value -2000000000 at 28 does not fit 32 bits when scaled", ""});
+                     "Value -2000000000 at 28 does not fit 32 bits when scaled",
+                     "byte 28 of oval.3do"});
   }
   for (const std::int64_t n : {3, 4}) {
     // 4: the count (n - 1) x k + 1 is beyond 32 bits; 3: it fits, but the

@@ -8,6 +8,8 @@
 
 namespace {
 
+const std::string kTryUnshape = "Try \"unshape --help\" for more.\n";
+
 using testing_support::N1Builder;
 using testing_support::RunIn;
 using testing_support::TempDir;
@@ -42,7 +44,7 @@ TEST(UnshapeProgram, CommandLineAndFileErrors) {
   TempDir dir;
   auto run = RunIn(dir.path(), "unshape", {});
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.output, Banner() + "Syntax error:\n     unshape <3do file>\n\n");
+  EXPECT_EQ(run.output, Banner() + "Syntax error:\n     unshape <3do file>\n" + kTryUnshape + "\n");
   dir.Write("a.3do", std::string());
   run = RunIn(dir.path(), "unshape", {"a.3do", "b.3do"});
   EXPECT_EQ(run.status, 2);

@@ -107,7 +107,10 @@ TEST(UnshapeKeepsFiles, PartialIsAnOptionOnlyBeforeTheEndOfOptions) {
   EXPECT_EQ(both.output, run.output);
   const auto alone = RunIn(dir.path(), "unshape", {"--partial"});
   EXPECT_EQ(alone.status, 2);
-  EXPECT_TRUE(alone.output.ends_with("Syntax error:\n     unshape <3do file>\n\n")) << alone.output;
+  EXPECT_TRUE(
+      alone.output.ends_with("Syntax error:\n     unshape <3do file>\n"
+                             "Try \"unshape --help\" for more.\n\n"))
+      << alone.output;
 }
 
 struct WarningCase {

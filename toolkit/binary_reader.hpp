@@ -46,6 +46,21 @@ class BinaryReader {
     pos_ += 4;
     return static_cast<std::int32_t>(v);
   }
+  // values.size() longs in a row, as that many ReadLong calls would read them.
+  void ReadLongs(std::span<std::int32_t> values) {
+    if (!Has(4 * static_cast<std::int64_t>(values.size()))) {
+      for (auto& v : values)
+        v = ReadLong();
+      return;
+    }
+    const std::uint8_t* p = bytes_.data() + pos_;
+    for (auto& v : values) {
+      v = static_cast<std::int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) |
+                                    (static_cast<std::uint32_t>(p[3]) << 24));
+      p += 4;
+    }
+    pos_ += 4 * static_cast<std::int64_t>(values.size());
+  }
   // Reads long after long until one satisfies stop(v) or the end of the
   // file is reached, and returns the last long read (0 when none was):
   // "v = 0; while (!stop(v) && !End()) v = ReadLong();" without a bounds

@@ -31,6 +31,23 @@ class BinaryWriter {
                                static_cast<std::uint8_t>(u >> 24)};
     Put(b, 4);
   }
+  // The longs one after the other, as that many WriteLong calls would.
+  void WriteLongs(std::span<const std::int32_t> values) {
+    if (values.empty()) return;
+    const std::size_t n = 4 * values.size();
+    if (buffer_.size() - pos_ < n || pos_ > buffer_.size()) Grow(pos_ + n);
+    std::uint8_t* p = buffer_.data() + pos_;
+    for (const std::int32_t v : values) {
+      const auto u = static_cast<std::uint32_t>(v);
+      p[0] = static_cast<std::uint8_t>(u);
+      p[1] = static_cast<std::uint8_t>(u >> 8);
+      p[2] = static_cast<std::uint8_t>(u >> 16);
+      p[3] = static_cast<std::uint8_t>(u >> 24);
+      p += 4;
+    }
+    pos_ += n;
+    size_ = std::max(size_, pos_);
+  }
   void WriteInt(std::int16_t v) {
     const auto u = static_cast<std::uint16_t>(v);
     const std::uint8_t b[2] = {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8)};

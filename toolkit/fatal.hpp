@@ -4,6 +4,8 @@
 // it (ReportFatalStop), lets every open file close, and ends with its status.
 #include <exception>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace toolkit {
 
@@ -32,6 +34,10 @@ class FatalStop : public std::exception {
   const std::string& message() const { return message_; }
   // Where in a definition file the stop was caused ("flavor.def, line 57"), or empty.
   const std::string& where() const { return where_; }
+  // Lines that explain the stop (why a helper failed, what to do instead),
+  // shown after the message and where it was caused, before the note.
+  const std::vector<std::string>& lines() const { return lines_; }
+  void add_line(std::string line) { lines_.push_back(std::move(line)); }
   // A line shown after the message (and after where it was caused) that
   // tells what the stop left of the user's files, or empty.
   const std::string& note() const { return note_; }
@@ -46,18 +52,39 @@ class FatalStop : public std::exception {
   int row_;
   std::string message_;
   std::string where_;
+  std::vector<std::string> lines_;
   std::string note_;
 };
 
 // "ERROR" at (column, row) (at the cursor when the position is off the
 // screen, as column 0, row 0 is), then the message.
 [[noreturn]] void QuickEnd(int column, int row, std::string message, std::string where = {});
+// The same with lines that explain it (FatalStop::lines).
+[[noreturn]] void QuickEnd(int column, int row, std::string message, std::string where,
+                           std::vector<std::string> lines);
 [[noreturn]] void FileError(std::string name);
+[[noreturn]] void FileError(std::string name, std::vector<std::string> lines);
 [[noreturn]] void WriteError(std::string name);
 // usage: the line after "Syntax error:", e.g. "     unshape <3do file>".
 [[noreturn]] void SyntaxError(std::string usage);
 
-// The screen text of a stop, exactly as the user sees it.
-void ReportFatalStop(Screen& screen, const FatalStop& stop);
+// What the screen text of a stop depends on besides the stop itself.
+struct StopContext {
+  // The program's name: a command-line error ends with the line
+  // Try "<program> --help" for more. None when empty.
+  std::string_view program;
+  // False for a program that converts nothing (the viewer): its stops do
+  // not end with the rule and "Couldn't finish conversion".
+  bool conversion = true;
+};
+
+// The line that sends the user from a command-line error to the help.
+std::string TryHelpLine(std::string_view program);
+
+// The screen text of a stop, exactly as the user sees it. "ERROR" goes at
+// its place among the steps; the lines after it (the message, where it was
+// caused, the lines that explain it, the note, "Couldn't finish
+// conversion") are the stop's own report (Screen::PrintError).
+void ReportFatalStop(Screen& screen, const FatalStop& stop, const StopContext& context = {});
 
 }  // namespace toolkit

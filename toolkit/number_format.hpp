@@ -137,6 +137,24 @@ inline char* PutNumber(char* p, std::int64_t v, int width, bool separate) {
     if (negative) p[-digits - 1] = '-';
     return p;
   }
+  if (std::endian::native == std::endian::little && width >= 1 && width <= 8 && v >= 0 &&
+      v < 100000000) {
+    // The narrow fields (IDs, counts): a number of up to eight digits in one
+    // store, its blanks included, when no separating blank is due.
+    constexpr std::uint64_t kZeros = 0x3030303030303030ull;
+    constexpr std::uint64_t kSpaces = 0x2020202020202020ull;
+    const std::uint64_t eight = EightDigits(static_cast<std::uint32_t>(v));
+    const int digits = 8 - (std::countr_zero(eight | (1ull << 56)) >> 3);
+    if (digits < width || !separate) {
+      const int length = digits > width ? digits : width;
+      const std::uint64_t keep = ~0ull << (8 * (8 - digits));
+      // The last `length` of the eight characters go first.
+      const std::uint64_t text =
+          (((eight + kZeros) & keep) | (kSpaces & ~keep)) >> (8 * (8 - length));
+      std::memcpy(p, &text, 8);
+      return p + length;
+    }
+  }
   return PutNumberAnyWidth(p, v, width, separate);
 }
 
@@ -213,6 +231,11 @@ class FieldWriter {
   std::size_t Length() const {
     return begin_ == nullptr ? line_.size() : static_cast<std::size_t>(p_ - begin_);
   }
+
+ protected:
+  // Starts the line again at its first character, keeping the room taken
+  // (a batch must be open).
+  void Rewind() { p_ = begin_; }
 
  private:
   void Grow(std::size_t need);

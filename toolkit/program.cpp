@@ -1,6 +1,7 @@
 #include "toolkit/program.hpp"
 
 #include <new>
+#include <optional>
 
 #include "toolkit/fatal.hpp"
 #include "toolkit/platform/cleanup.hpp"
@@ -40,15 +41,15 @@ bool IsLongOption(std::string_view word) {
 // What the standard options ask for: nothing (run the body), the help, the
 // version, or the refusal of an unknown option.
 struct Request {
-  enum class Kind { Run, Help, Version, Unknown } kind = Kind::Run;
-  std::string word;                     // the unknown option
-  std::vector<std::string_view> flags;  // the program's own flags given
+  enum class Kind { Run, Help, Version, Unknown, MissingValue } kind = Kind::Run;
+  std::string word;    // the unknown option, or the one without its value
+  GivenOptions given;  // the program's own options given
 };
 
-// The entry of info.flags that `word` is, or null.
-const std::string_view* FlagOf(const ProgramInfo& info, std::string_view word) {
-  for (const auto& flag : info.flags) {
-    if (flag == word) return &flag;
+// The entry of `options` that `word` is, or null.
+const std::string_view* OptionOf(std::span<const std::string_view> options, std::string_view word) {
+  for (const auto& option : options) {
+    if (option == word) return &option;
   }
   return nullptr;
 }
@@ -58,14 +59,28 @@ const std::string_view* FlagOf(const ProgramInfo& info, std::string_view word) {
 Request TakeStandardOptions(const ProgramInfo& info, std::vector<std::string>& args) {
   Request request;
   std::vector<bool> given(info.flags.size(), false);
+  std::vector<std::optional<std::string>> values(info.value_options.size());
   for (auto it = args.begin(); it != args.end();) {
     if (*it == kEndOfOptions) {
       if (!info.own_options) args.erase(it);
       break;
     }
-    if (const auto* flag = info.own_options ? nullptr : FlagOf(info, *it)) {
+    if (const auto* flag = info.own_options ? nullptr : OptionOf(info.flags, *it)) {
       given[static_cast<std::size_t>(flag - info.flags.data())] = true;
       it = args.erase(it);
+      continue;
+    }
+    if (const auto* option = info.own_options ? nullptr : OptionOf(info.value_options, *it)) {
+      if (it + 1 == args.end() || *(it + 1) == kEndOfOptions || (it + 1)->empty()) {
+        if (request.kind == Request::Kind::Run) {
+          request.kind = Request::Kind::MissingValue;
+          request.word = *it;
+        }
+        ++it;
+        continue;
+      }
+      values[static_cast<std::size_t>(option - info.value_options.data())] = std::move(*(it + 1));
+      it = args.erase(it, it + 2);
       continue;
     }
     if (*it == kHelp || *it == kVersion) {
@@ -80,30 +95,36 @@ Request TakeStandardOptions(const ProgramInfo& info, std::vector<std::string>& a
     ++it;
   }
   for (std::size_t i = 0; i < given.size(); ++i) {
-    if (given[i]) request.flags.push_back(info.flags[i]);
+    if (given[i]) request.given.flags.push_back(info.flags[i]);
+  }
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (values[i]) request.given.values.emplace_back(info.value_options[i], std::move(*values[i]));
   }
   return request;
 }
 
-std::string UnknownOptionText(const ProgramInfo& info, const std::string& word) {
+// A command line that is refused before the program starts: what is wrong,
+// the usage and where to read more.
+std::string OptionErrorText(const ProgramInfo& info, std::string_view mistake) {
   std::string text(info.name);
-  text.append(": unknown option ").append(word).push_back('\n');
+  text.append(": ").append(mistake).push_back('\n');
   AppendLines(text, info.usage, "Usage: ", "       ");
-  text.append("Try \"").append(info.name).append(" --help\" for more.\n");
+  text.append(TryHelpLine(info.name));
   return text;
 }
 
-int RunBody(Screen& screen, const std::vector<std::string>& args,
+int RunBody(Screen& screen, const std::vector<std::string>& args, const StopContext& context,
             const std::function<int(const std::vector<std::string>&)>& body) {
   platform::InstallCleanupHandlers();
   int status = 1;
   try {
     status = body(args);
   } catch (const FatalStop& stop) {
-    ReportFatalStop(screen, stop);
+    ReportFatalStop(screen, stop, context);
     status = stop.ExitStatus();
   } catch (const std::bad_alloc&) {
-    ReportFatalStop(screen, FatalStop(FatalStop::Kind::QuickEnd, 0, 0, "Not enough memory"));
+    ReportFatalStop(screen, FatalStop(FatalStop::Kind::QuickEnd, 0, 0, "Not enough memory"),
+                    context);
   }
   PrintNotices(screen);
   screen.Flush();
@@ -111,6 +132,20 @@ int RunBody(Screen& screen, const std::vector<std::string>& args,
 }
 
 }  // namespace
+
+bool GivenOptions::Has(std::string_view flag) const {
+  for (const auto given : flags) {
+    if (given == flag) return true;
+  }
+  return false;
+}
+
+std::string GivenOptions::Value(std::string_view option, std::string otherwise) const {
+  for (const auto& [name, value] : values) {
+    if (name == option) return value;
+  }
+  return otherwise;
+}
 
 std::string HelpText(const ProgramInfo& info) {
   std::string text;
@@ -132,7 +167,9 @@ std::string HelpText(const ProgramInfo& info) {
 }
 
 std::string VersionText(const ProgramInfo& info) {
-  return std::string(info.name) + " (shapekit) " + SHAPEKIT_VERSION + "\n";
+  std::string text = std::string(info.name) + " (shapekit) " + SHAPEKIT_VERSION + "\n";
+  if (!info.title.empty()) text.append(info.title).push_back('\n');
+  return text;
 }
 
 std::vector<std::string> Arguments(int argc, char** argv) {
@@ -141,13 +178,21 @@ std::vector<std::string> Arguments(int argc, char** argv) {
 
 int RunMain(const ProgramInfo& info, Screen& screen, std::vector<std::string> args,
             const std::function<int(const std::vector<std::string>&)>& body) {
-  return RunMainWithFlags(info, screen, std::move(args),
-                          [&](const auto& words, const auto&) { return body(words); });
+  return RunMainWithOptions(info, screen, std::move(args),
+                            [&](const auto& words, const auto&) { return body(words); });
 }
 
 int RunMainWithFlags(const ProgramInfo& info, Screen& screen, std::vector<std::string> args,
                      const std::function<int(const std::vector<std::string>& args,
                                              const std::vector<std::string_view>& flags)>& body) {
+  return RunMainWithOptions(
+      info, screen, std::move(args),
+      [&](const auto& words, const GivenOptions& given) { return body(words, given.flags); });
+}
+
+int RunMainWithOptions(const ProgramInfo& info, Screen& screen, std::vector<std::string> args,
+                       const std::function<int(const std::vector<std::string>& args,
+                                               const GivenOptions& given)>& body) {
   const Request request = TakeStandardOptions(info, args);
   switch (request.kind) {
     case Request::Kind::Help:
@@ -159,18 +204,24 @@ int RunMainWithFlags(const ProgramInfo& info, Screen& screen, std::vector<std::s
       screen.Flush();
       return 0;
     case Request::Kind::Unknown:
-      screen.Print(UnknownOptionText(info, request.word));
+      screen.PrintError(OptionErrorText(info, "unknown option " + request.word));
+      screen.Flush();
+      return 2;
+    case Request::Kind::MissingValue:
+      screen.PrintError(OptionErrorText(info, "option " + request.word + " needs a value"));
       screen.Flush();
       return 2;
     case Request::Kind::Run:
       break;
   }
-  return RunBody(screen, args, [&](const auto& words) { return body(words, request.flags); });
+  const StopContext context{info.name, info.conversion};
+  return RunBody(screen, args, context,
+                 [&](const auto& words) { return body(words, request.given); });
 }
 
 int RunMain(Screen& screen, const std::vector<std::string>& args,
             const std::function<int(const std::vector<std::string>&)>& body) {
-  return RunBody(screen, args, body);
+  return RunBody(screen, args, {}, body);
 }
 
 }  // namespace toolkit

@@ -14,8 +14,11 @@ std::vector<std::string>& KeptNotices() {
 
 }  // namespace
 
-platform::FolderLocks BeginRun(Screen& screen, const std::string& file, const std::string& track) {
-  platform::FolderLocks locks({".", platform::FolderOf(file)}, [&] {
+platform::FolderLocks BeginRun(Screen& screen, const std::string& file, const std::string& track,
+                               const std::vector<std::string>& folders) {
+  std::vector<std::string> locked = {".", platform::FolderOf(file)};
+  locked.insert(locked.end(), folders.begin(), folders.end());
+  platform::FolderLocks locks(locked, [&] {
     screen.Print(kWaitingLine);
     screen.Flush();
   });
@@ -25,14 +28,19 @@ platform::FolderLocks BeginRun(Screen& screen, const std::string& file, const st
   return locks;
 }
 
-std::string TrackOfObject(const std::string& object) {
-  constexpr std::string_view kExtension = ".3do";
-  if (object.size() <= kExtension.size()) return {};
-  const std::string_view end = std::string_view(object).substr(object.size() - kExtension.size());
+bool HasExtension(std::string_view name, std::string_view extension) {
+  if (name.size() <= extension.size()) return false;
+  const std::string_view end = name.substr(name.size() - extension.size());
   for (std::size_t i = 0; i < end.size(); ++i) {
     const char c = end[i] >= 'A' && end[i] <= 'Z' ? static_cast<char>(end[i] - 'A' + 'a') : end[i];
-    if (c != kExtension[i]) return {};
+    if (c != extension[i]) return false;
   }
+  return true;
+}
+
+std::string TrackOfObject(const std::string& object) {
+  constexpr std::string_view kExtension = ".3do";
+  if (!HasExtension(object, kExtension)) return {};
   return object.substr(0, object.size() - kExtension.size());
 }
 

@@ -1,5 +1,7 @@
 #include "toolkit/screen.hpp"
 
+#include <cstdlib>
+
 #include "toolkit/number_format.hpp"
 #include "toolkit/platform/terminal.hpp"
 
@@ -17,16 +19,25 @@ constexpr std::string_view kLogo[4] = {
 };
 constexpr std::string_view kCredit = "3DO objects as plain text, and back again ";
 
+// A terminal that says it takes no cursor sequences (TERM=dumb: an editor's
+// shell buffer, say) is written to as a log.
+bool DumbTerminal() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && std::string_view(term) == "dumb";
+}
+
 }  // namespace
 
-Screen::Screen(Mode mode, std::FILE* sink) : mode_(mode), sink_(sink) {}
+Screen::Screen(Mode mode, std::FILE* sink, std::FILE* error_sink)
+    : mode_(mode), sink_(sink), error_sink_(error_sink) {}
 Screen::Screen(Mode mode) : mode_(mode) {}
 Screen::~Screen() {
   Flush();
 }
 
 Screen& Screen::Console() {
-  static Screen console(platform::PrepareConsole() ? Mode::Terminal : Mode::Log, stdout);
+  static Screen console(platform::PrepareConsole() && !DumbTerminal() ? Mode::Terminal : Mode::Log,
+                        stdout, stderr);
   return console;
 }
 
@@ -45,8 +56,27 @@ void Screen::Flush() {
   pending_.clear();
 }
 
+void Screen::PrintError(std::string_view text) {
+  if (sink_ == nullptr) {
+    captured_.append(text);
+    if (!IsTerminal()) captured_errors_.append(text);
+    return;
+  }
+  if (IsTerminal() || error_sink_ == nullptr) {
+    Print(text);
+    return;
+  }
+  Flush();
+  std::fflush(sink_);
+  platform::WriteText(error_sink_, text);
+}
+
+std::string Screen::Rule() {
+  return std::string(78, '-') + "\n";
+}
+
 void Screen::PrintLine() {
-  Print(std::string(78, '-') + "\n");
+  Print(Rule());
 }
 
 void Screen::PrintHeader(std::string_view title) {

@@ -2,9 +2,14 @@
 // The 80 x 25 text screen the programs talk to the user on.
 //
 // On a terminal, clearing and cursor moves are ANSI escape sequences. When
-// standard output is a pipe or a file no escape sequence is ever written:
-// cursor moves do nothing, and the percentage display and the position shown
-// by Check are left out, so a log reads line by line.
+// standard output is a pipe or a file, or TERM is "dumb", no escape sequence
+// is ever written: cursor moves do nothing, and the percentage display and
+// the position shown by Check are left out, so a log reads line by line.
+//
+// The report of a stop (PrintError) is part of the one screen on a
+// terminal. In a log it goes to standard error, the steps stay on standard
+// output; standard output is written out first, so that both sent to one
+// file read exactly as the screen would.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -16,21 +21,28 @@ class Screen {
  public:
   enum class Mode { Terminal, Log };
 
-  // Writes to `sink` (normally stdout).
-  Screen(Mode mode, std::FILE* sink);
+  // Writes to `sink` (normally stdout); the report of a stop goes to
+  // `error_sink` in a log, when given.
+  Screen(Mode mode, std::FILE* sink, std::FILE* error_sink = nullptr);
   // Keeps everything in memory (tests); see Captured().
   explicit Screen(Mode mode);
   ~Screen();
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
 
-  // The process's screen: stdout, in terminal mode when stdout is a terminal.
+  // The process's screen: stdout (and stderr for the report of a stop), in
+  // terminal mode when stdout is a terminal and TERM is not "dumb".
   static Screen& Console();
 
   bool IsTerminal() const { return mode_ == Mode::Terminal; }
 
   void Print(std::string_view text);
+  // The report of a stop: on the screen on a terminal; in a log on the error
+  // sink, after everything printed so far (kept in memory: captured with the
+  // rest, and in CapturedErrors too).
+  void PrintError(std::string_view text);
   // 78 dashes and a new line.
+  static std::string Rule();
   void PrintLine();
   // Clears the screen, prints the four banner lines with the title at
   // column 22 of row 2, then the rule on row 5.
@@ -45,6 +57,7 @@ class Screen {
   void Check(std::int64_t position);
 
   const std::string& Captured() const { return captured_; }
+  const std::string& CapturedErrors() const { return captured_errors_; }
   void Flush();
 
  private:
@@ -52,8 +65,10 @@ class Screen {
 
   Mode mode_;
   std::FILE* sink_ = nullptr;
+  std::FILE* error_sink_ = nullptr;
   std::string pending_;
   std::string captured_;
+  std::string captured_errors_;
   long long last_percent_ = -1;
   int last_progress_row_ = -1;
 };

@@ -6,10 +6,14 @@
 // Ctrl-Z byte ends the text. The reader keeps the byte position, which the
 // record loops compare with the file size and Check shows, and it knows the
 // line of the last word, so that a stop can say where it was caused.
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "toolkit/decimal_chars.hpp"
 
 namespace toolkit {
 
@@ -91,6 +95,8 @@ class TextReader {
   // The next word when it is a whole number in [lo, hi], read in one pass
   // over its characters; false (nothing read) for anything else.
   bool ReadWholeNumber(std::int64_t lo, std::int64_t hi, std::int64_t& out);
+  // The digits from `i` on, at most 18 of them, one character at a time.
+  std::size_t ReadDigits(std::size_t i, std::size_t first, std::uint64_t& value) const;
   // The word, converted or refused: the path of everything that is not a
   // plain number.
   std::int32_t ReadLongByWord();
@@ -109,6 +115,85 @@ class TextReader {
   mutable std::vector<std::size_t> line_feeds_;
   mutable bool line_feeds_found_ = false;
 };
+
+// Both are inline: they are the inner loop of reshape, called for every
+// field of every record.
+
+inline std::size_t TextReader::SkipSpace(std::size_t i) const {
+  using namespace decimal_chars;
+  const char* const text = text_.data();
+  const std::size_t end = end_;
+  for (;;) {
+    // Fields are right-aligned in wide columns: blanks come in runs, eight
+    // of them are passed over at a time.
+    if constexpr (std::endian::native == std::endian::little) {
+      while (i + 8 <= end) {
+        const std::uint64_t other = Load8(text + i) ^ kBlanks;
+        if (other != 0) {
+          i += static_cast<std::size_t>(std::countr_zero(other) >> 3);
+          break;
+        }
+        i += 8;
+      }
+    }
+    // Every white space character lies below the blank's code.
+    if (i >= end || static_cast<unsigned char>(text[i]) > ' ' || !IsSpace(text[i])) return i;
+    ++i;  // a line end or a tab, or a blank near the end of the text
+  }
+}
+
+inline std::size_t TextReader::ReadDigits(std::size_t i, std::size_t first,
+                                          std::uint64_t& value) const {
+  for (const std::size_t limit = std::min(end_, first + 18); i < limit; ++i) {
+    const auto digit = static_cast<unsigned char>(text_[i] - '0');
+    if (digit > 9) break;
+    value = 10 * value + digit;
+  }
+  return i;
+}
+
+inline bool TextReader::ReadWholeNumber(std::int64_t lo, std::int64_t hi, std::int64_t& out) {
+  using namespace decimal_chars;
+  const char* const text = text_.data();
+  const std::size_t end = end_;
+  std::size_t i = SkipSpace(pos_);
+  const std::size_t start = i;
+  if (i >= end) return false;
+  const bool negative = text[i] == '-';
+  if (negative || text[i] == '+') ++i;
+  const std::size_t digits = i;
+  std::uint64_t value = 0;
+  if (std::endian::native == std::endian::little && i + 16 <= end) {
+    // Up to sixteen digits in two loads: every value of a field has at
+    // most ten.
+    const std::uint64_t x = Load8(text + i);
+    const int n = DigitRun(x);
+    if (n < 8) {
+      if (n == 0) return false;
+      value = DigitsValue(x, n);
+      i += static_cast<std::size_t>(n);
+    } else {
+      const std::uint64_t y = Load8(text + i + 8);
+      const int m = DigitRun(y);
+      value = DigitsValue(x, 8);
+      if (m != 0) value = value * kPow10[m] + DigitsValue(y, m);
+      i += static_cast<std::size_t>(8 + m);
+      if (m == 8) i = ReadDigits(i, digits, value);
+    }
+  } else {
+    i = ReadDigits(i, digits, value);
+  }
+  // Anything but 1 to 18 digits up to the end of the word is left to the
+  // word-by-word path, which refuses it.
+  if (i == digits || (i < end && !IsSpace(text[i]))) return false;
+  const auto signed_value =
+      negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
+  if (signed_value < lo || signed_value > hi) return false;
+  word_start_ = start;
+  pos_ = i;
+  out = signed_value;
+  return true;
+}
 
 // Parses a whole decimal number (optional sign, digits) in [lo, hi]; false
 // for anything else.

@@ -64,6 +64,12 @@ void TextWriter::WriteOutIfFull() {
   }
 }
 
+void TextWriter::WriteOutFront(std::size_t length) {
+  if (file_ == nullptr || length == 0) return;
+  if (std::fwrite(buffer_.data(), 1, length, file_) != length) failed_ = true;
+  if (failed_) WriteError(path_);
+}
+
 void TextWriter::WriteOut() {
   if (file_ == nullptr || buffer_.empty()) return;
   if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) failed_ = true;

@@ -47,6 +47,10 @@ class TextWriter {
   // Writes out the text once a block is full; the text must end at a line
   // end (EndLine does this itself).
   void WriteOutIfFull();
+  // Writes out the first `length` characters of the buffer and leaves the
+  // buffer as it is, for a LineWriter that keeps the rest of it as room for
+  // the lines to come; a failed write is a WriteError.
+  void WriteOutFront(std::size_t length);
   // Writes out the rest and closes the file; a failed write is a WriteError.
   void Close();
   // For a writer beside its target, after Close: renames the temporary file
@@ -83,13 +87,16 @@ class LineWriter : public FieldWriter {
   explicit LineWriter(TextWriter& out)
       : FieldWriter(out.Buffer(), kStep), out_(out), to_file_(!out.InMemory()) {}
 
-  // Ends the line with CR LF (TextWriter::EndLine).
+  // Ends the line with CR LF (TextWriter::EndLine). A full block goes out
+  // from the front of the buffer, and the lines after it are written over
+  // it: the room, once taken, is not cleared and taken again per block.
   void EndLine() {
     Reserve(0, 0, 2);
     Text("\r\n");
     if (to_file_ && Length() >= TextWriter::kBlock) {
-      Finish();
-      out_.WriteOutIfFull();
+      const std::size_t length = Length();
+      Rewind();
+      out_.WriteOutFront(length);
     }
   }
 

@@ -103,6 +103,30 @@ void ReplaceTrack(const std::string& track, toolkit::StagedFile& object, toolkit
   journal.Finish();
 }
 
+// The name of one of a track's files ("oval.3do") where the track's name
+// belongs: "oval.3do.txt" is then missing, and the stop says what to give.
+bool EndsWithTrackExtension(const std::string& name) {
+  for (const std::string_view extension : {".3do", ".trk", ".txt"}) {
+    if (toolkit::HasExtension(name, extension)) return true;
+  }
+  return false;
+}
+
+TrackContent CheckFilesOf(const std::string& track, const TrackFiles& files,
+                          const std::vector<std::string>& args) {
+  try {
+    return CheckFiles(files);
+  } catch (toolkit::FatalStop& stop) {
+    if (stop.kind() == toolkit::FatalStop::Kind::FileError && EndsWithTrackExtension(track) &&
+        !toolkit::FileExists(files.object)) {
+      const std::string bare = track.substr(0, track.size() - 4);
+      stop.add_line("Give the track's name without its extension: trackfit " + bare + " " +
+                    args[1] + " " + args[2]);
+    }
+    throw;
+  }
+}
+
 }  // namespace
 
 std::string FactorArgument(float shrink) {
@@ -121,7 +145,7 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
   const TrackFiles files(args[0]);
 
   screen.Print("Checking Files ... ");
-  const TrackContent content = CheckFiles(files);
+  const TrackContent content = CheckFilesOf(args[0], files, args);
   screen.Print("DONE\n");
   Intermediates intermediates(files);
 
@@ -146,7 +170,7 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
   screen.PrintLine();
 
   screen.Print("Updating TRK file ... ");
-  const auto trk = RescaleTrk(content.trk, {factors.shrink, factors.elevation});
+  const auto trk = RescaleTrk(content.trk, {factors.shrink, factors.elevation}, files.trk);
   toolkit::StagedFile staged_object(files.object, object);
   toolkit::StagedFile staged_trk(files.trk, trk);
   screen.Print("DONE\n");

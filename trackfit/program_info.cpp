@@ -1,5 +1,7 @@
 #include "trackfit/program_info.hpp"
 
+#include "trackfit/driver.hpp"
+
 namespace trackfit {
 
 // Every text is plain ASCII and fits 80 columns; the options column and the
@@ -31,6 +33,7 @@ const toolkit::ProgramInfo kProgramInfo{
         "  1            the run stopped; the screen says why, and the track's files\n"
         "               are unchanged\n"
         "  2            wrong command line, or a factor that is not a number",
+    .title = kTitle,
 };
 
 }  // namespace trackfit

@@ -34,8 +34,9 @@ constexpr std::array kWall{K, S, S, K, K};
 class Walk {
  public:
   // `out` null: only check that every record lies inside the file.
-  Walk(std::span<const std::uint8_t> in, std::vector<std::uint8_t>* out, TrkFactors factors)
-      : in_(in), out_(out), shrink_(factors.shrink), elevation_(factors.elevation) {}
+  Walk(std::span<const std::uint8_t> in, std::vector<std::uint8_t>* out, TrkFactors factors,
+       std::string_view name)
+      : in_(in), out_(out), shrink_(factors.shrink), elevation_(factors.elevation), name_(name) {}
 
   void Run() {
     Fields(kHeader, "header");
@@ -90,8 +91,8 @@ class Walk {
     if (field == TrkField::Kept) return;
     const std::int32_t v = LongAt(pos_);
     if (field == TrkField::ShrinkUnlessUnset && v == kTrkUnset) return;
-    const auto scaled =
-        toolkit::ScaleOrStop(field == TrkField::Elevation ? elevation_ : shrink_, v, pos_, 0, 0);
+    const auto scaled = toolkit::ScaleOrStop(field == TrkField::Elevation ? elevation_ : shrink_, v,
+                                             pos_, 0, 0, name_);
     const auto u = static_cast<std::uint32_t>(scaled);
     auto* p = out_->data() + pos_;
     for (int i = 0; i < 4; ++i)
@@ -116,16 +117,18 @@ class Walk {
   std::vector<std::uint8_t>* out_;
   toolkit::ExactFactor shrink_;
   toolkit::ExactFactor elevation_;
+  std::string_view name_;
   std::int64_t pos_ = 0;
 };
 
 }  // namespace
 
-std::vector<std::uint8_t> RescaleTrk(std::span<const std::uint8_t> trk, TrkFactors factors) {
+std::vector<std::uint8_t> RescaleTrk(std::span<const std::uint8_t> trk, TrkFactors factors,
+                                     std::string_view name) {
   // The whole layout is checked before a single field is scaled.
-  Walk(trk, nullptr, factors).Run();
+  Walk(trk, nullptr, factors, name).Run();
   std::vector<std::uint8_t> out(trk.begin(), trk.end());
-  Walk(trk, &out, factors).Run();
+  Walk(trk, &out, factors, name).Run();
   return out;
 }
 

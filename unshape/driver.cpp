@@ -6,6 +6,7 @@
 #include "formats/n2_records.hpp"
 #include "toolkit/fatal.hpp"
 #include "toolkit/files.hpp"
+#include "toolkit/made_folder.hpp"
 #include "toolkit/run_start.hpp"
 #include "unshape/conversion.hpp"
 
@@ -52,23 +53,33 @@ toolkit::Warnings Convert(toolkit::Screen& screen, std::span<const std::uint8_t>
   return std::move(c.warnings);
 }
 
-int Run(toolkit::Screen& screen, const std::vector<std::string>& args, AfterStop after_stop) {
+int Run(toolkit::Screen& screen, const std::vector<std::string>& args, AfterStop after_stop,
+        const std::string& folder) {
+  std::optional<toolkit::MadeFolder> made_folder;
   std::optional<toolkit::platform::FolderLocks> lock;
-  if (args.size() == 1)
-    lock.emplace(toolkit::BeginRun(screen, args[0], toolkit::TrackOfObject(args[0])));
+  if (args.size() == 1) {
+    // Made before it is locked, so that a second run waits on it too; a
+    // run that stops removes it again while it is empty.
+    if (folder != ".") made_folder.emplace(folder);
+    lock.emplace(toolkit::BeginRun(screen, args[0], toolkit::TrackOfObject(args[0]), {folder}));
+  }
   screen.PrintHeader(kTitle);
   if (args.size() != 1) toolkit::SyntaxError(std::string(kUsage));
   const std::string& name = args[0];
   // Read once, so that a pipe works as well as a file; a file that cannot be
   // opened stops before any output exists.
   const auto bytes = toolkit::ReadInput(name);
+  if (made_folder) made_folder->Check();
+  const std::string flavor_path = toolkit::InFolder(folder, "flavor.def");
+  const std::string vertex_path = toolkit::InFolder(folder, "vertex.def");
   // Neither definition file is touched while the other one is refused.
-  toolkit::CheckOwnFile("flavor.def");
-  toolkit::CheckOwnFile("vertex.def");
+  toolkit::CheckOwnFile(flavor_path);
+  toolkit::CheckOwnFile(vertex_path);
   toolkit::Warnings warnings;
   if (after_stop == AfterStop::Partial) {
-    toolkit::TextWriter flavor("flavor.def");
-    toolkit::TextWriter vertex("vertex.def");
+    if (made_folder) made_folder->Keep();  // what was read stays there
+    toolkit::TextWriter flavor(flavor_path);
+    toolkit::TextWriter vertex(vertex_path);
     warnings = ConvertInto(screen, bytes, name, flavor, vertex);
   } else {
     // The text streams into temporary files beside the two targets, which
@@ -77,9 +88,10 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, AfterStop
     // temporary ones as the writers go).
     bool flavor_in_place = false;
     try {
-      auto flavor = toolkit::TextWriter::Beside("flavor.def");
-      auto vertex = toolkit::TextWriter::Beside("vertex.def");
+      auto flavor = toolkit::TextWriter::Beside(flavor_path);
+      auto vertex = toolkit::TextWriter::Beside(vertex_path);
       warnings = ConvertInto(screen, bytes, name, flavor, vertex);
+      if (made_folder) made_folder->Keep();
       flavor.Commit();
       flavor_in_place = true;
       vertex.Commit();

@@ -28,9 +28,10 @@ enum class AfterStop {
 inline constexpr std::string_view kKeptNote = "flavor.def and vertex.def were left as they were";
 
 // The whole program after its banner's arguments are known: returns the exit
-// status; fatal stops are thrown (toolkit::RunMain prints them).
+// status; fatal stops are thrown (toolkit::RunMain prints them). The two
+// definition files are written into `folder` (-d), made when missing.
 int Run(toolkit::Screen& screen, const std::vector<std::string>& args,
-        AfterStop after_stop = AfterStop::KeepOld);
+        AfterStop after_stop = AfterStop::KeepOld, const std::string& folder = ".");
 
 // What a conversion does with a needed-file name that would not read back
 // from flavor.def as the same word.

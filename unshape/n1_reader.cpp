@@ -23,10 +23,11 @@ struct TextSink {
   const N1ReadOptions& options;
   // The factors taken apart once.
   std::optional<FieldScaler> scaler =
-      options.scaling ? std::optional<FieldScaler>(FieldScaler{
-                            toolkit::ExactFactor(options.scaling->shrink),
-                            toolkit::ExactFactor(options.scaling->elevation), kN1Column, kN1Row})
-                      : std::nullopt;
+      options.scaling
+          ? std::optional<FieldScaler>(FieldScaler{toolkit::ExactFactor(options.scaling->shrink),
+                                                   toolkit::ExactFactor(options.scaling->elevation),
+                                                   kN1Column, kN1Row, c.name})
+          : std::nullopt;
   std::optional<toolkit::LineWriter> line{};
 
   const FieldScaler* Scaler() const { return scaler ? &*scaler : nullptr; }

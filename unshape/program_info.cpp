@@ -1,5 +1,7 @@
 #include "unshape/program_info.hpp"
 
+#include "unshape/driver.hpp"
+
 namespace unshape {
 
 // Every text is plain ASCII and fits 80 columns; the options column and the
@@ -7,11 +9,12 @@ namespace unshape {
 
 // unshape's own options.
 constexpr std::string_view kUnshapeFlags[] = {"--partial"};
+constexpr std::string_view kUnshapeValueOptions[] = {"-d"};
 
 const toolkit::ProgramInfo kProgramInfo{
     .name = "unshape",
     .purpose = "Turns a 3DO object file into two text files that any editor can change.",
-    .usage = "unshape [--partial] <3do file>",
+    .usage = "unshape [--partial] [-d <folder>] <3do file>",
     .description =
         "Reads <3do file>, an N1, N2 or GP object (the variant is told by the file's\n"
         "first four bytes), and writes two definition files in the current folder,\n"
@@ -29,13 +32,18 @@ const toolkit::ProgramInfo kProgramInfo{
         "Example: unshape car.3do",
     .options =
         "  --partial    after a stop, write what was read up to it into the two files\n"
-        "               (for recovering a damaged object), as far as it got",
+        "               (for recovering a damaged object), as far as it got\n"
+        "  -d <folder>  write the two files into <folder> instead of the current folder\n"
+        "               (made when missing), so that objects can be worked on side by\n"
+        "               side: unshape -d car car.3do; reshape -d car car.3do",
     .exit_status =
         "  0            the definition files were written\n"
         "  1            the run stopped; the screen says why (a file that cannot be\n"
         "               opened, a damaged object)\n"
         "  2            wrong command line",
     .flags = kUnshapeFlags,
+    .value_options = kUnshapeValueOptions,
+    .title = kTitle,
 };
 
 }  // namespace unshape

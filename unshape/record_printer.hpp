@@ -53,12 +53,17 @@ struct FieldScaler {
   toolkit::ExactFactor elevation;
   int column = 0;
   int row = 0;
+  std::string_view file = {};  // named in the stop, with the value's byte
 
   std::int32_t Read(toolkit::BinaryReader& input, formats::Scale scale) const {
     const std::int64_t at = input.Offset();
     const std::int32_t v = input.ReadLong();
     return toolkit::ScaleOrStop(scale == formats::Scale::Elevation ? elevation : shrink, v, at,
-                                column, row);
+                                column, row, file);
+  }
+  // A field read as it is, or scaled when its spec says so.
+  std::int32_t ReadField(toolkit::BinaryReader& input, formats::Scale scale) const {
+    return scale == formats::Scale::Kept ? input.ReadLong() : Read(input, scale);
   }
 };
 
@@ -103,6 +108,25 @@ struct RecordReader {
     out.Value(at, v);
     return v;
   }
+  // A run of value longs, read and handed on at once. Scaled, they go one
+  // by one, so that a value that does not fit stops the run with the
+  // values before it handed on, as field by field.
+  SHAPEKIT_INLINE void Values(std::span<const formats::FieldSpec> specs,
+                              std::span<std::int32_t> values) requires
+      requires(Out& o, std::span<const std::int32_t> s) {
+    o.Values(s);
+  }
+  {
+    if (scaler == nullptr) [[likely]] {
+      input.ReadLongs(values);
+      out.Values(values);
+      return;
+    }
+    for (std::size_t k = 0; k < values.size(); ++k) {
+      values[k] = scaler->ReadField(input, specs[specs.size() == 1 ? 0 : k].scale);
+      out.Values(values.subspan(k, 1));
+    }
+  }
   // N1 F13: every long up to the next one the flavor scan stops at, which is
   // left for the scan.
   bool ChainGoesOn(const formats::FieldAt&) {
@@ -129,6 +153,10 @@ struct LinePrinter {
   SHAPEKIT_INLINE void Value(const formats::FieldAt& at, std::int32_t v) {
     line.Field(v, kFieldWidth);
     if (at.field.role == formats::Field::Ref && at.part == formats::Part::Tail) on_ref(v, at.use);
+  }
+  SHAPEKIT_INLINE void Values(std::span<const std::int32_t> values) {
+    for (const std::int32_t v : values)
+      line.Field(v, kFieldWidth);
   }
 };
 

@@ -60,6 +60,19 @@ std::string FindOnPath(std::initializer_list<const char*> names);
 RunResult RunIn(const std::filesystem::path& dir, const std::string& program,
                 const std::vector<std::string>& args);
 
+// A run with standard output and standard error kept apart.
+struct SplitRunResult {
+  int status = -1;
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+// As RunIn, with standard output and standard error two pipes; each entry
+// of `env` changes the environment as for RunCommand.
+SplitRunResult RunSplitIn(const std::filesystem::path& dir, const std::string& program,
+                          const std::vector<std::string>& args,
+                          const std::vector<std::string>& env = {});
+
 // Runs argv[0] (a path, or a name looked up on PATH) with the rest of argv as
 // its arguments, in `dir`, the same way. Each entry of `env` changes the
 // environment: "NAME=value" sets a variable, "NAME" alone removes it.

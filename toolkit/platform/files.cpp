@@ -429,6 +429,28 @@ bool Exists(const std::string& path) {
   return std::filesystem::exists(std::filesystem::symlink_status(PathOf(path), ec));
 }
 
+std::string PathInFolder(const std::string& folder, const std::string& name) {
+  const char last = folder.empty() ? '/' : folder.back();
+#ifdef _WIN32
+  const bool separated = last == '/' || last == '\\' || last == ':';
+#else
+  const bool separated = last == '/';
+#endif
+  return separated ? folder + name : folder + "/" + name;
+}
+
+bool MakeFolder(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::create_directory(PathOf(path), ec) && !ec;
+}
+
+bool RemoveEmptyFolder(const std::string& path) {
+  std::error_code ec;
+  const auto p = PathOf(path);
+  if (!std::filesystem::is_empty(p, ec) || ec) return false;
+  return std::filesystem::remove(p, ec) && !ec;
+}
+
 bool SyncFile(std::FILE* file) {
   if (std::fflush(file) != 0) return false;
 #ifdef _WIN32

@@ -24,6 +24,13 @@ bool RenameReplacing(const std::string& from, const std::string& to);
 bool Remove(const std::string& path);
 // True when the name is taken, by anything (a link that leads nowhere too).
 bool Exists(const std::string& path);
+// `name` in the folder `folder`, with a separator between them unless the
+// folder ends with one ("/", on Windows also "\\" and a drive's ":").
+std::string PathInFolder(const std::string& folder, const std::string& name);
+// Makes the folder `path` (its parent must be there); true when it was made.
+bool MakeFolder(const std::string& path);
+// Removes the folder `path` if it is empty; true when it is gone.
+bool RemoveEmptyFolder(const std::string& path);
 // Writes the file's data to the disk before it is renamed into place.
 bool SyncFile(std::FILE* file);
 

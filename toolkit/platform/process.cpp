@@ -86,13 +86,13 @@ std::string InFolder(const std::string& dir, const std::string& file) {
 
 }  // namespace
 
-std::string ProgramDirectory() {
+std::string ProgramPath() {
 #ifdef _WIN32
   std::wstring buffer(32768, L'\0');
   const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
   if (n == 0 || n >= buffer.size()) return {};
   buffer.resize(n);
-  return ToUtf8(std::filesystem::path(buffer).parent_path().wstring());
+  return ToUtf8(buffer);
 #else
   std::error_code ec;
 #if defined(__APPLE__)
@@ -104,7 +104,17 @@ std::string ProgramDirectory() {
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
 #endif
   if (ec) return {};
-  return exe.parent_path().string();
+  return exe.string();
+#endif
+}
+
+std::string ProgramDirectory() {
+  const std::string self = ProgramPath();
+  if (self.empty()) return {};
+#ifdef _WIN32
+  return ToUtf8(std::filesystem::path(ToUtf16(self)).parent_path().wstring());
+#else
+  return std::filesystem::path(self).parent_path().string();
 #endif
 }
 

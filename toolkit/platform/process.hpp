@@ -8,6 +8,8 @@
 
 namespace toolkit::platform {
 
+// The running program's file, or empty when unknown.
+std::string ProgramPath();
 // The folder that holds the running program, or empty when unknown.
 std::string ProgramDirectory();
 
