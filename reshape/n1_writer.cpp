@@ -74,7 +74,7 @@ struct N1Writer {
     if (word.empty()) flavor.Stop("Missing file name in FLAVOR.TXT");
     if (word.size() > n1::kNameSize) {
       cut_name = word;
-      cut_name_where = flavor.Where();
+      cut_name_where = flavor.WhereAt(flavor.WordStart());  // "flavor.def, line 6"
       flavor.Seek(flavor.Offset() - static_cast<std::int32_t>(word.size() - n1::kNameSize));
     }
     out.WriteShortName(word.substr(0, n1::kNameSize));
@@ -246,7 +246,13 @@ void WriteN1Object(toolkit::Screen& screen, toolkit::BinaryWriter& out, toolkit:
     w.Done(3);
   } catch (toolkit::FatalStop& stop) {
     // A stop on the line of a cut name was caused by the name's rest.
-    if (!w.cut_name.empty() && stop.where() == w.cut_name_where) {
+    // (The stop's place starts with the file and line, then the byte or the word.)
+    const std::string_view where = stop.where();
+    const bool same_line =
+        !w.cut_name.empty() && where.starts_with(w.cut_name_where) &&
+        (where.size() == w.cut_name_where.size() || where[w.cut_name_where.size()] == ',' ||
+         where[w.cut_name_where.size()] == ':');
+    if (same_line) {
       const std::string_view name = w.cut_name;
       stop.add_line("A needed file's name keeps 8 characters: \"" + w.cut_name +
                     "\" was read as \"" + std::string(name.substr(0, n1::kNameSize)) +

@@ -106,7 +106,7 @@ TEST(IdTable, IdsOutsideTheTableStop) {
     } catch (const toolkit::FatalStop& stop) {
       const std::string shown = std::string(id) == "4294967295" ? "-1" : id;
       EXPECT_EQ(stop.message(), "Invalid ID = " + shown);
-      EXPECT_EQ(stop.where(), "flavor.def, line 2");
+      EXPECT_EQ(stop.where(), std::string("flavor.def, line 2: \"") + id + "\"");
       EXPECT_EQ(stop.column(), 24);
       EXPECT_EQ(stop.row(), 9);
     }

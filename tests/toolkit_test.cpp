@@ -1,6 +1,7 @@
 // The toolkit's field formats, text reading, framing and exact scaling.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <random>
 
@@ -87,7 +88,10 @@ TEST(TextReader, NumbersMustBeWholeDecimalWords) {
         ADD_FAILURE() << c.word << " was accepted";
       } catch (const toolkit::FatalStop& stop) {
         EXPECT_EQ(stop.message(), "Invalid number in VERTEX.TXT");
-        EXPECT_EQ(stop.where(), "vertex.def, line 1");
+        // The word at fault, quoted, after its line and the position after it.
+        EXPECT_EQ(stop.where(), "vertex.def, line 1, byte " +
+                                    std::to_string(4 + std::strlen(c.word)) + ": \"" + c.word +
+                                    "\"");
       }
     }
   }
