@@ -20,7 +20,7 @@
 // and, if it can take a run of plain longs at once,
 //   void Values(std::span<const FieldSpec> specs, std::span<std::int32_t> values)
 //       value fields (role Value) that stand in a row, in place of one
-//       Field call each; `specs` holds the spec of each value, or one spec
+//       Field call each; `specs` holds the FieldSpec of each value, or one
 //       for them all; the values go into `values`. The walk offers the runs
 //       of two or more value fields of a fixed part, and the batches of a
 //       tail or body run whose fields are all value fields of one spec.

@@ -115,17 +115,19 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, const std
   // Made before the table: after a stop the table is closed first, then the
   // offsets.tmp of this run is removed.
   MadeSlotFile slot_file;
-  // An object takes about a third of its text; memory that is not used is
-  // never touched.
-  out.Reserve(static_cast<std::size_t>(flavor.Size()) / 2 +
-              static_cast<std::size_t>(vertex.Size()) / 2);
   {
     screen.Print("Creating Temp File ... ");
     screen.Flush();  // slotfill writes to the same screen
-    IdTable table = slot_file.Create(kStatusColumn, kTempFileRow);
+    // An object takes about a third of its text: the room for it is made
+    // ready while slotfill writes.
+    const std::size_t room =
+        static_cast<std::size_t>(flavor.Size()) / 2 + static_cast<std::size_t>(vertex.Size()) / 2;
+    IdTable table =
+        slot_file.Create(kStatusColumn, kTempFileRow, IdsBelow(flavor.Size() + vertex.Size()),
+                         [&] { out.ReserveTouched(room); });
     screen.Writexy(kStatusColumn, kTempFileRow, "DONE\n");
     Build(screen, flavor, vertex, table, out, &warnings);
-  }  // the table is unmapped here, before offsets.tmp is removed
+  }  // the table is not used past here: Remove unmaps offsets.tmp, then removes it
 
   // Once more now that offsets.tmp is there: on a file system that ignores
   // letter case, another spelling of it is only seen to be the same file now.

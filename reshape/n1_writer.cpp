@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "formats/n1_records.hpp"
+#include "reshape/id_fields.hpp"
 #include "reshape/read_back_check.hpp"
 #include "reshape/record_writer.hpp"
 #include "toolkit/fatal.hpp"
@@ -25,6 +26,8 @@ struct N1Writer {
   const N1WriteOptions& options;
   ReadBackCheck* read_back = nullptr;  // null: no warnings are noted
   bool check = false;                  // the record area's leading zero long is written
+  std::int32_t header = 0;             // the record base's position in the output
+  std::int32_t lastflv = 0;            // the offset of the record registered last
   // A needed-file name longer than 8 characters, and the line it is on.
   std::string cut_name = {};
   std::string cut_name_where = {};
@@ -60,7 +63,7 @@ struct N1Writer {
     if (sum < 0 || header > std::numeric_limits<std::int32_t>::max()) {
       flavor.Stop("Invalid number in FLAVOR.TXT");
     }
-    table.set_header(static_cast<std::int32_t>(header));
+    this->header = static_cast<std::int32_t>(header);
     return static_cast<std::int32_t>(sum);
   }
 
@@ -71,7 +74,7 @@ struct N1Writer {
     if (word.empty()) flavor.Stop("Missing file name in FLAVOR.TXT");
     if (word.size() > n1::kNameSize) {
       cut_name = word;
-      cut_name_where = flavor.Where();
+      cut_name_where = flavor.WhereAt(flavor.WordStart());  // "flavor.def, line 6"
       flavor.Seek(flavor.Offset() - static_cast<std::int32_t>(word.size() - n1::kNameSize));
     }
     out.WriteShortName(word.substr(0, n1::kNameSize));
@@ -124,11 +127,13 @@ struct N1Writer {
 
   // Registers the record whose keyword `text` has just read; returns its ID.
   std::int32_t Register(toolkit::TextReader& text) {
-    if (read_back == nullptr) return table.RegisterId(out, text);
+    lastflv = static_cast<std::int32_t>(static_cast<std::uint32_t>(out.Offset()) -
+                                        static_cast<std::uint32_t>(header));
+    if (read_back == nullptr) return RegisterId(table, text, lastflv);
     const std::size_t keyword_at = text.WordStart();
-    std::int32_t earlier = kEmptySlot;
-    const std::int32_t id = table.RegisterId(out, text, &earlier);
-    read_back->Registered(text, keyword_at, id, table.lastflv(), earlier);
+    std::optional<std::int32_t> earlier;
+    const std::int32_t id = RegisterId(table, text, lastflv, &earlier);
+    read_back->Registered(text, keyword_at, id, lastflv, earlier);
     return id;
   }
 
@@ -211,8 +216,8 @@ struct N1Writer {
   void UpdateN1Header() {
     const auto end = static_cast<std::uint32_t>(out.Size());
     out.Seek(0);
-    out.WriteLong(static_cast<std::int32_t>(end - static_cast<std::uint32_t>(table.header())));
-    out.WriteLong(table.lastflv());
+    out.WriteLong(static_cast<std::int32_t>(end - static_cast<std::uint32_t>(header)));
+    out.WriteLong(lastflv);
     out.SeekEnd();
   }
 };
@@ -230,7 +235,7 @@ void WriteN1Object(toolkit::Screen& screen, toolkit::BinaryWriter& out, toolkit:
     w.Done(0);
     w.Step(1);
     w.ReadN1Vertices();
-    if (read_back) read_back->VerticesEnd(out.Offset() - table.header());
+    if (read_back) read_back->VerticesEnd(out.Offset() - w.header);
     w.Done(1);
     w.Step(2);
     w.ReadN1Flavors();
@@ -241,7 +246,13 @@ void WriteN1Object(toolkit::Screen& screen, toolkit::BinaryWriter& out, toolkit:
     w.Done(3);
   } catch (toolkit::FatalStop& stop) {
     // A stop on the line of a cut name was caused by the name's rest.
-    if (!w.cut_name.empty() && stop.where() == w.cut_name_where) {
+    // (The stop's place starts with the file and line, then the byte or the word.)
+    const std::string_view where = stop.where();
+    const bool same_line =
+        !w.cut_name.empty() && where.starts_with(w.cut_name_where) &&
+        (where.size() == w.cut_name_where.size() || where[w.cut_name_where.size()] == ',' ||
+         where[w.cut_name_where.size()] == ':');
+    if (same_line) {
       const std::string_view name = w.cut_name;
       stop.add_line("A needed file's name keeps 8 characters: \"" + w.cut_name +
                     "\" was read as \"" + std::string(name.substr(0, n1::kNameSize)) +

@@ -14,8 +14,8 @@
 // it names, which must stand before it (or be the record itself).
 //
 // trackfit rebuilds its N1 objects with the same writer: its own labels and
-// rows, the lenient mode and its lookup variant, and a hook that writes the
-// F11 lists it lengthens.
+// rows, the lenient mode, and a hook that writes the F11 lists it
+// lengthens.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -57,7 +57,7 @@ struct N1WriteOptions {
 
 // The four steps with their screen lines. `vertex` stands just after its
 // type line (or, when lenient, anywhere before its records); `flavor` at
-// its first byte. The table's header and lastflv are set on the way.
+// its first byte.
 void WriteN1Object(toolkit::Screen& screen, toolkit::BinaryWriter& out, toolkit::TextReader& flavor,
                    toolkit::TextReader& vertex, IdTable& table, const N1WriteOptions& options);
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "formats/n2_records.hpp"
+#include "reshape/id_fields.hpp"
 #include "reshape/read_back_check.hpp"
 #include "reshape/record_writer.hpp"
 #include "toolkit/fatal.hpp"
@@ -36,6 +37,8 @@ struct N2Writer {
   bool p3 = false;                     // the STRN head is written
   std::int32_t part4 = 0;              // the PRIM length field
   ReadBackCheck* read_back = nullptr;  // null: no warnings are noted
+  std::int32_t header = 0;             // the record base's position in the output
+  std::int32_t lastflv = 0;            // the offset of the flavor registered last
 
   RecordWriter Fields(toolkit::TextReader& text) {
     return {out, text, table, "Invalid mode in Flavor 5"};
@@ -131,13 +134,15 @@ struct N2Writer {
   // The ID, the 5-byte head (code and head byte 0), then the body. Kinds
   // without a known body are the head alone.
   void WriteFlavor(const formats::RecordKind& kind) {
+    lastflv = static_cast<std::int32_t>(static_cast<std::uint32_t>(out.Offset()) -
+                                        static_cast<std::uint32_t>(header));
     if (read_back == nullptr) {
-      table.RegisterId(out, flavor);
+      RegisterId(table, flavor, lastflv);
     } else {
       const std::size_t keyword_at = flavor.WordStart();
-      std::int32_t earlier = kEmptySlot;
-      const std::int32_t id = table.RegisterId(out, flavor, &earlier);
-      read_back->Registered(flavor, keyword_at, id, table.lastflv(), earlier);
+      std::optional<std::int32_t> earlier;
+      const std::int32_t id = RegisterId(table, flavor, lastflv, &earlier);
+      read_back->Registered(flavor, keyword_at, id, lastflv, earlier);
     }
     out.WriteLong(kind.code);
     out.WriteShort(0);
@@ -147,7 +152,7 @@ struct N2Writer {
 
   void ReadN2Flavors() {
     part4 = SectionHead(n2::kTagPrim);
-    table.set_header(part4 + 4);
+    header = part4 + 4;
     out.WriteLong(0);  // the last-flavor field: the record base
     flavor.SetStatus(&screen, kColumn, kFlavorRow);
     while (!flavor.End()) {
@@ -163,8 +168,8 @@ struct N2Writer {
       WriteFlavor(*kind);
     }
     const auto end = static_cast<std::uint32_t>(out.Offset());
-    Patch(part4, static_cast<std::int32_t>(end - static_cast<std::uint32_t>(table.header())));
-    Patch(part4 + 4, table.lastflv());
+    Patch(part4, static_cast<std::int32_t>(end - static_cast<std::uint32_t>(header)));
+    Patch(part4 + 4, lastflv);
   }
 
   // --- The file's padding and total size.

@@ -20,6 +20,7 @@
 // only for the warnings.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "reshape/id_table.hpp"
@@ -35,11 +36,11 @@ class ReadBackCheck {
 
   // A record of `text` (vertex.def or flavor.def) whose keyword starts at
   // `keyword_at` has been registered under `id` at `offset`; `earlier` is
-  // what the ID's slot held before (kEmptySlot when the ID is new).
+  // what the table held under the ID before (nothing when the ID is new).
   void Registered(const toolkit::TextReader& text, std::size_t keyword_at, std::int32_t id,
-                  std::int32_t offset, std::int32_t earlier) {
+                  std::int32_t offset, std::optional<std::int32_t> earlier) {
     registrations_.push_back({id, offset, Place(text, keyword_at)});
-    if (earlier != kEmptySlot) WarnTwice();
+    if (earlier) WarnTwice();
   }
 
   // N1: the vertex records end at `end` (an offset from the record base).

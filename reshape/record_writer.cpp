@@ -37,7 +37,7 @@ bool RecordWriter::ChainGoesOn(const formats::FieldAt& next) {
 std::int32_t RecordWriter::ChainField(const formats::FieldAt& at) {
   const std::int32_t v = text.ToLong(chain_word);
   if (at.field.role == formats::Field::Ref) {
-    out.WriteLong(table.Translate(v, text));
+    out.WriteLong(NewOffset(table, v, text));
   } else {
     if (read_back != nullptr) read_back->ChainValue(v);
     out.WriteLong(v);

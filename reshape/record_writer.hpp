@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "formats/record_walker.hpp"
+#include "reshape/id_fields.hpp"
 #include "reshape/id_table.hpp"
 #include "reshape/read_back_check.hpp"
 #include "toolkit/binary_writer.hpp"
@@ -55,7 +56,7 @@ struct RecordWriter {
     }
     if (role == formats::Field::Ref) {
       if (at.part == formats::Part::Chain) return ChainField(at);
-      const std::int32_t offset = table.GetNewOffset(text);
+      const std::int32_t offset = ReadReference(table, text);
       out.WriteLong(offset);
       // The references of F01, F02 and F11 tails are how unshape finds the
       // vertex records, so those are noted.

@@ -97,7 +97,7 @@ TEST(StopReport, GoesToStandardErrorInALog) {
        1,
        reshape + "Creating Temp File ... DONE\nCreating Header ...... DONE\n"
                  "Reading Vertices ..... DONE\nReading Flavors ...... ERROR\n",
-       "Unknown keyword in FLAVOR.TXT\nflavor.def, line 6\n" + kNotFinished,
+       "Unknown keyword in FLAVOR.TXT\nflavor.def, line 6, byte 254: \"F99\"\n" + kNotFinished,
        [](const CarFolder& f) {
          f.dir.Write("flavor.def", FlavorDef("NUM 0 0 0\nF99 4\n"));
          f.dir.Write("vertex.def", VertexDef(1, "V01 4 1 2 3\n"));
@@ -107,7 +107,7 @@ TEST(StopReport, GoesToStandardErrorInALog) {
        {"car.3do"},
        1,
        reshape + "Creating Temp File ... DONE\nERROR\n",
-       "Type of file not specified\nvertex.def, line 5\n"
+       "Type of file not specified\nvertex.def, line 5: \"3\"\n"
        "GP objects (TYP 3) cannot be rebuilt: reshape writes N1 (TYP 1) and N2 (TYP 2)\n" +
            kNotFinished,
        [](const CarFolder& f) {

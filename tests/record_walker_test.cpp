@@ -84,7 +84,7 @@ TEST(RecordWalker, WalksEveryLayoutInFileOrder) {
 }
 
 // A visitor that takes runs of values at once: "v<n>" for each run handed
-// over, with the spec count it came with; every other field as above.
+// over, with the number of FieldSpecs it came with; every other field as above.
 struct RunRecorder : Recorder {
   void Values(std::span<const formats::FieldSpec> specs, std::span<std::int32_t> out) {
     log += "v" + std::to_string(out.size()) + "/" + std::to_string(specs.size()) + " ";

@@ -259,32 +259,38 @@ TEST(ReshapeProgram, StopsLeaveTheOldFileUntouched) {
     std::string screen_tail;
   } cases[] = {
       {"type 3", kN1Flavor, VertexDef(3, ""),
-       "Creating Temp File ... DONE\nERROR\nType of file not specified\nvertex.def, line 5\n"
+       "Creating Temp File ... DONE\nERROR\nType of file not specified\nvertex.def, line 5: \"3\"\n"
        "GP objects (TYP 3) cannot be rebuilt: reshape writes N1 (TYP 1) and N2 (TYP 2)\n"},
       {"type 4", kN1Flavor, VertexDef(4, ""),
-       "Creating Temp File ... DONE\nERROR\nType of file not specified\nvertex.def, line 5\n"},
+       "Creating Temp File ... DONE\nERROR\nType of file not specified\nvertex.def, line 5: "
+       "\"4\"\n"},
       // A needed file's name keeps 8 characters; the rest is the next word.
       {"long needed-file name (not the last)", FlavorDef("NUM 2 0 0\nFIL car-body.bmp\nFIL x\n"),
        kN1Vertex,
-       "Creating Header ...... ERROR\nUnknown keyword in FLAVOR.TXT\nflavor.def, line 6\n"
+       "Creating Header ...... ERROR\nUnknown keyword in FLAVOR.TXT\nflavor.def, line 6, byte 267: "
+       "\".bmp\"\n"
        "A needed file's name keeps 8 characters: \"car-body.bmp\" was read as \"car-body\" and "
        "the rest, \".bmp\", as the next keyword\n"},
       {"long needed-file name (the last)", FlavorDef("NUM 1 0 0\nFIL car-body.bmp\n"), kN1Vertex,
-       "Reading Flavors ...... ERROR\nUnknown keyword in FLAVOR.TXT\nflavor.def, line 6\n"
+       "Reading Flavors ...... ERROR\nUnknown keyword in FLAVOR.TXT\nflavor.def, line 6, byte 267: "
+       "\".bmp\"\n"
        "A needed file's name keeps 8 characters: \"car-body.bmp\" was read as \"car-body\" and "
        "the rest, \".bmp\", as the next keyword\n"},
       {"unknown keyword", FlavorDef("NUM 0 0 0\nF03 4 1 2 3\nF3 5\n"), kN1Vertex,
-       "Reading Flavors ...... ERROR\nUnknown keyword in FLAVOR.TXT\nflavor.def, line 7\n"},
+       "Reading Flavors ...... ERROR\nUnknown keyword in FLAVOR.TXT\nflavor.def, line 7, byte 266: "
+       "\"F3\"\n"},
       {"forward reference", FlavorDef("NUM 0 0 0\nF04 4 0 0 5\nF03 5 1 2 3\n"), kN1Vertex,
-       "Reading Flavors ...... ERROR\nInvalid reference to ID = 5\nflavor.def, line 6\n"},
+       "Reading Flavors ...... ERROR\nInvalid reference to ID = 5\nflavor.def, line 6: \"5\"\n"},
       {"F13 ending on a value", FlavorDef("NUM 0 0 0\nF13 4 10 7\n"), kN1Vertex,
        "Reading Flavors ...... ERROR\nUnexpected error in Flavor 13\nflavor.def, line 6\n"},
       {"not a number", kN1Flavor, VertexDef(1, "V01 10 1 2 three\n"),
-       "Reading Vertices ..... ERROR\nInvalid number in VERTEX.TXT\nvertex.def, line 6\n"},
+       "Reading Vertices ..... ERROR\nInvalid number in VERTEX.TXT\nvertex.def, line 6, byte 263: "
+       "\"three\"\n"},
       {"N2 mode", FlavorDef("F05 4 0 2 0 0\n"), VertexDef(2, ""),
-       "Reading Flavors ...... ERROR\nInvalid mode in Flavor 5\nflavor.def, line 5\n"},
+       "Reading Flavors ...... ERROR\nInvalid mode in Flavor 5\nflavor.def, line 5: \"0\"\n"},
       {"no type line", kN1Flavor, "V01 10 1 2 3\n",
-       "Creating Temp File ... DONE\nERROR\nType of file not defined\nvertex.def, line 1\n"},
+       "Creating Temp File ... DONE\nERROR\nType of file not defined\nvertex.def, line 1: "
+       "\"V01\"\n"},
   };
   for (const auto& c : cases) {
     TempDir dir;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/n1_records.hpp"
+#include "reshape/id_fields.hpp"
 #include "reshape/id_table.hpp"
 #include "reshape/n1_writer.hpp"
 #include "support/fixture.hpp"
@@ -171,39 +172,39 @@ TEST(ReshapeN1, FatalStops) {
   const std::string v = "V01 4 1 2 3\n";
   const StopCase cases[] = {
       {"FIL before NUM", "FIL a\nNUM 1 0 0\n", v, "Number of needed files not specified", 0, 0,
-       "flavor.def, line 5"},
+       "flavor.def, line 5: \"FIL\""},
       {"unknown keyword in the header", "NUM 1 0 0\nFOO a\n", v, "Unknown keyword in FLAVOR.TXT", 0,
-       0, "flavor.def, line 6"},
+       0, "flavor.def, line 6, byte 254: \"FOO\""},
       {"the file ends before the NUM line", "REM nothing\n", v,
        "Number of needed files not specified", 0, 0, "flavor.def, line 5"},
       {"the file ends before the last FIL line", "NUM 2 0 0\nFIL a\n", v,
        "Unexpected end of FLAVOR.TXT before the last FIL line", 0, 0, "flavor.def, line 6"},
       {"a FIL line without a name", "NUM 1 0 0\nFIL", v, "Missing file name in FLAVOR.TXT", 0, 0,
-       "flavor.def, line 6"},
+       "flavor.def, line 6, byte 254"},
       {"a count that is no number", "NUM 1 x 0\n", v, "Invalid number in FLAVOR.TXT", 0, 0,
-       "flavor.def, line 5"},
+       "flavor.def, line 5, byte 247: \"x\""},
       {"unknown keyword in vertex.def", "NUM 0 0 0\n", "V01 4 1 2 3\nV03 8 1 2 3\n",
-       "Unknown keyword in VERTEX.TXT", 24, 8, "vertex.def, line 7"},
+       "Unknown keyword in VERTEX.TXT", 24, 8, "vertex.def, line 7, byte 263: \"V03\""},
       {"keyword touching its ID", "NUM 0 0 0\n", "V014 1 2 3\n", "Unknown keyword in VERTEX.TXT",
-       24, 8, "vertex.def, line 6"},
+       24, 8, "vertex.def, line 6, byte 251: \"V014\""},
       {"a coordinate with a fraction", "NUM 0 0 0\n", "V01 4 1 2.5 3\n",
-       "Invalid number in VERTEX.TXT", 24, 8, "vertex.def, line 6"},
+       "Invalid number in VERTEX.TXT", 24, 8, "vertex.def, line 6, byte 258: \"2.5\""},
       {"a vertex cut short by the end", "NUM 0 0 0\n", "V02 4 1 2 3 4",
-       "Invalid number in VERTEX.TXT", 24, 8, "vertex.def, line 6"},
+       "Invalid number in VERTEX.TXT", 24, 8, "vertex.def, line 6, byte 260"},
       {"a V02 int out of range", "NUM 0 0 0\n", "V02 4 1 2 3 4 65536\n",
-       "Invalid number in VERTEX.TXT", 24, 8, "vertex.def, line 6"},
+       "Invalid number in VERTEX.TXT", 24, 8, "vertex.def, line 6, byte 266: \"65536\""},
       {"a vertex ID above the table", "NUM 0 0 0\n", "V01 3200000 1 2 3\n", "Invalid ID = 3200000",
-       24, 8, "vertex.def, line 6"},
+       24, 8, "vertex.def, line 6: \"3200000\""},
       {"unknown keyword in the flavors", "NUM 0 0 0\nF03 8 1 2 3\nF18 9\n", v,
-       "Unknown keyword in FLAVOR.TXT", 24, 9, "flavor.def, line 7"},
+       "Unknown keyword in FLAVOR.TXT", 24, 9, "flavor.def, line 7, byte 267: \"F18\""},
       {"F00 is no flavor", "NUM 0 0 0\nF00 8\n", v, "Unknown keyword in FLAVOR.TXT", 24, 9,
-       "flavor.def, line 6"},
+       "flavor.def, line 6, byte 254: \"F00\""},
       {"a FIL line after a NUM of 0", "NUM 0 0 0\nFIL a\n", v, "Unknown keyword in FLAVOR.TXT", 24,
-       9, "flavor.def, line 6"},
+       9, "flavor.def, line 6, byte 254: \"FIL\""},
       {"the rest of a 10-character name", "NUM 1 0 0\nFIL abcdefghij\nF03 8 1 2 3\n", v,
-       "Unknown keyword in FLAVOR.TXT", 24, 9, "flavor.def, line 6"},
+       "Unknown keyword in FLAVOR.TXT", 24, 9, "flavor.def, line 6, byte 265: \"ij\""},
       {"a count that does not match its entries", "NUM 0 0 0\nF11 8 1 4 4\n", v,
-       "Unknown keyword in FLAVOR.TXT", 24, 9, "flavor.def, line 6"},
+       "Unknown keyword in FLAVOR.TXT", 24, 9, "flavor.def, line 6, byte 262: \"4\""},
       {"F13 ending right after its ID", "NUM 0 0 0\nF03 7 1 2 3\nF13\n8\n", v,
        "Unexpected error in Flavor 13", 24, 9, "flavor.def, line 8"},
       {"F13 ending on a value", "NUM 0 0 0\nF13 8 4 9", v, "Unexpected error in Flavor 13", 24, 9,
@@ -211,21 +212,21 @@ TEST(ReshapeN1, FatalStops) {
       {"F13 ending on a value, then a comment", "NUM 0 0 0\nF13 8 4\n9\n", v,
        "Unexpected error in Flavor 13", 24, 9, "flavor.def, line 7"},
       {"F13 with a keyword as a value", "NUM 0 0 0\nF13 8 4 V01 4\nF03 9 1 2 3\n", v,
-       "Invalid number in FLAVOR.TXT", 24, 9, "flavor.def, line 6"},
+       "Invalid number in FLAVOR.TXT", 24, 9, "flavor.def, line 6, byte 262: \"V01\""},
       {"F13 with an even number of items", "NUM 0 0 0\nF13 8 4 9\nF03 9 1 2 3\n", v,
-       "Invalid number in FLAVOR.TXT", 24, 9, "flavor.def, line 7"},
+       "Invalid number in FLAVOR.TXT", 24, 9, "flavor.def, line 7, byte 265: \"F03\""},
       {"a reference to a later flavor", "NUM 0 0 0\nF04 8 0 0 77\nF03 77 1 2 3\n", v,
-       "Invalid reference to ID = 77", 24, 9, "flavor.def, line 6"},
+       "Invalid reference to ID = 77", 24, 9, "flavor.def, line 6: \"77\""},
       {"a reference never registered", "NUM 0 0 0\nF01 8 0 0 5\n", v, "Invalid reference to ID = 5",
-       24, 9, "flavor.def, line 6"},
+       24, 9, "flavor.def, line 6: \"5\""},
       {"a negative reference", "NUM 0 0 0\nF16 8 -2 0\n", v, "Invalid reference to ID = -2", 24, 9,
-       "flavor.def, line 6"},
+       "flavor.def, line 6: \"-2\""},
       {"a reference above the table", "NUM 0 0 0\nF16 8 3200000 0\n", v,
-       "Invalid reference to ID = 3200000", 24, 9, "flavor.def, line 6"},
+       "Invalid reference to ID = 3200000", 24, 9, "flavor.def, line 6: \"3200000\""},
       {"a negative ID", "NUM 0 0 0\nF03 -1 1 2 3\n", v, "Invalid ID = -1", 24, 9,
-       "flavor.def, line 6"},
+       "flavor.def, line 6: \"-1\""},
       {"a value that is no number", "NUM 0 0 0\nF03 8 1 0x10 3\n", v,
-       "Invalid number in FLAVOR.TXT", 24, 9, "flavor.def, line 6"},
+       "Invalid number in FLAVOR.TXT", 24, 9, "flavor.def, line 6, byte 263: \"0x10\""},
   };
   testing_support::ExpectStops(cases, 1);
 }
@@ -243,7 +244,7 @@ TEST(ReshapeN1, ScreenOfARunAndOfAStop) {
             "Reading Vertices ..... DONE\n"
             "Reading Flavors ...... ERROR\n"
             "Unknown keyword in FLAVOR.TXT\n"
-            "flavor.def, line 7\n" +
+            "flavor.def, line 7, byte 267: \"F99\"\n" +
                 std::string(78, '-') + "\nCouldn't finish conversion\n\n");
 }
 
@@ -266,23 +267,22 @@ TEST(ReshapeN1, TerminalRowsAndCheck) {
   result = ReshapeText(bad, vertex, toolkit::Screen::Mode::Terminal, true);
   VtScreen stopped;
   stopped.Feed(result.screen);
-  const auto position = std::to_string(bad.find("F99") + 3);
+  const auto position = "byte " + std::to_string(bad.find("F99") + 3);
   EXPECT_EQ(stopped.At(70, 4, static_cast<int>(position.size())), position);
   EXPECT_EQ(stopped.Row(9), "Reading Flavors ...... ERROR");
   EXPECT_EQ(stopped.Row(10), "Unknown keyword in FLAVOR.TXT");
-  EXPECT_EQ(stopped.Row(11), "flavor.def, line 7");
+  EXPECT_EQ(stopped.Row(11), "flavor.def, line 7, " + position + ": \"F99\"");
 }
 
-// trackfit's build: its labels at the cursor, stray words passed over, the
-// lookup that gives -1, and its own F11 bodies.
+// trackfit's build: its labels at the cursor, stray words passed over, and
+// its own F11 bodies.
 TEST(ReshapeN1, LenientBuildWithAnF11Writer) {
   toolkit::Screen screen(toolkit::Screen::Mode::Log);
   toolkit::TextReader flavor("flavor.def", "FLAVOR.TXT",
-                             Crlf("NUM 1 0 0\nstray\nFIL first\nF03 8 1 2 3\nword F11 9 3 8 4 77\n"
-                                  "F04 10 0 0 99\n"));
+                             Crlf("NUM 1 0 0\nstray\nFIL first\nF03 8 1 2 3\nword F11 9 3 8 4 -1\n"
+                                  "F04 10 0 0 -1\n"));
   toolkit::TextReader vertex("vertex.def", "VERTEX.TXT", Crlf("TYP 1\nV01 4 1 2 3\n"));
   auto table = reshape::IdTable::InMemory();
-  table.set_lookup(reshape::Lookup::EmptyAsMinusOne);
   reshape::N1WriteOptions options;
   options.labels = {"Creating Header ... ", "Updating Vertices ... ", "Updating Flavors ... ",
                     "Updating Header ... "};
@@ -296,7 +296,7 @@ TEST(ReshapeN1, LenientBuildWithAnF11Writer) {
     const std::int32_t n = text.ReadLong();
     out.WriteLong(2 * n);
     for (std::int32_t i = 0; i < n; ++i) {
-      const std::int32_t offset = ids.GetNewOffset(text);
+      const std::int32_t offset = reshape::ReadReference(ids, text);
       out.WriteLong(offset);
       out.WriteLong(offset);
     }

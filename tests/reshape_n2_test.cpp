@@ -145,29 +145,29 @@ TEST(ReshapeN2, BodylessKindsAreRegistered) {
 TEST(ReshapeN2, FatalStops) {
   const testing_support::StopCase cases[] = {
       {"unknown keyword in vertex.def", "", "VTX 1 2 3 4\nV01 4 1 2 3\n",
-       "Unknown keyword in VERTEX.TXT", 24, 8, "vertex.def, line 7"},
+       "Unknown keyword in VERTEX.TXT", 24, 8, "vertex.def, line 7, byte 263: \"V01\""},
       {"a VTX whose first number touches it", "", "VTX100000 1 2 3\n",
-       "Unknown keyword in VERTEX.TXT", 24, 8, "vertex.def, line 6"},
+       "Unknown keyword in VERTEX.TXT", 24, 8, "vertex.def, line 6, byte 256: \"VTX100000\""},
       {"a VTX value that is no number", "", "VTX 1 2 x 4\n", "Invalid number in VERTEX.TXT", 24, 8,
-       "vertex.def, line 6"},
+       "vertex.def, line 6, byte 256: \"x\""},
       {"a FIL line without a name", "FIL", "", "Missing file name in FLAVOR.TXT", 24, 9,
-       "flavor.def, line 5"},
+       "flavor.def, line 5, byte 243"},
       {"a FIL line after the first flavor", "F03 4 1 2 3\nFIL a\n", "",
-       "Unknown keyword in FLAVOR.TXT", 24, 10, "flavor.def, line 6"},
+       "Unknown keyword in FLAVOR.TXT", 24, 10, "flavor.def, line 6, byte 256: \"FIL\""},
       {"a flavor keyword of N1 only", "F22 4\n", "", "Unknown keyword in FLAVOR.TXT", 24, 10,
-       "flavor.def, line 5"},
+       "flavor.def, line 5, byte 243: \"F22\""},
       {"F18 without its ID", "F18\n", "", "Invalid number in FLAVOR.TXT", 24, 10,
-       "flavor.def, line 6"},
+       "flavor.def, line 6, byte 245"},
       {"F05 with mode 3", "F05 4 0 3 1 1\n", "", "Invalid mode in Flavor 5", 24, 10,
-       "flavor.def, line 5"},
+       "flavor.def, line 5: \"1\""},
       {"an int out of range", "F05 4 0 0 0 70000\n", "", "Invalid number in FLAVOR.TXT", 24, 10,
-       "flavor.def, line 5"},
+       "flavor.def, line 5, byte 257: \"70000\""},
       {"a reference to the next flavor", "F04 4 1 14\nF03 14 1 2 3\n", "",
-       "Invalid reference to ID = 14", 24, 10, "flavor.def, line 5"},
+       "Invalid reference to ID = 14", 24, 10, "flavor.def, line 5: \"14\""},
       {"an ID above the table", "F03 3200000 1 2 3\n", "", "Invalid ID = 3200000", 24, 10,
-       "flavor.def, line 5"},
+       "flavor.def, line 5: \"3200000\""},
       {"a count that does not match its entries", "F16 4 1 5 6\n", "",
-       "Unknown keyword in FLAVOR.TXT", 24, 10, "flavor.def, line 5"},
+       "Unknown keyword in FLAVOR.TXT", 24, 10, "flavor.def, line 5, byte 251: \"6\""},
   };
   testing_support::ExpectStops(cases, 2);
 }
@@ -187,7 +187,7 @@ TEST(ReshapeN2, TerminalRows) {
   result = ReshapeText(FlavorDef(""), vertex, toolkit::Screen::Mode::Terminal, true);
   VtScreen stopped;
   stopped.Feed(result.screen);
-  const auto position = std::to_string(vertex.find("VTY") + 3);
+  const auto position = "byte " + std::to_string(vertex.find("VTY") + 3);
   EXPECT_EQ(stopped.At(70, 4, static_cast<int>(position.size())), position);
   EXPECT_EQ(stopped.Row(8), "Reading Vertices ..... ERROR");
   EXPECT_EQ(stopped.Row(9), "Unknown keyword in VERTEX.TXT");

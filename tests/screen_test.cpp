@@ -68,7 +68,11 @@ TEST(TerminalScreen, CheckShowsThePositionOnRowFour) {
   ReportFatalStop(screen,
                   FatalStop(FatalStop::Kind::QuickEnd, 24, 8, "Unknown keyword in VERTEX.TXT"));
   const auto vt = Show(screen);
-  EXPECT_EQ(vt.At(70, 4, 4), "1234");
+  EXPECT_EQ(vt.At(70, 4, 9), "byte 1234");
+  // A position too long to end by column 80 starts further left.
+  Screen wide(Screen::Mode::Terminal);
+  wide.Check(12800000);
+  EXPECT_EQ(Show(wide).At(68, 4, 13), "byte 12800000");
   EXPECT_EQ(vt.Row(8), "Reading Vertices ..... ERROR");
   EXPECT_EQ(vt.Row(9), "Unknown keyword in VERTEX.TXT");
 }

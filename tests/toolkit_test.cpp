@@ -1,6 +1,7 @@
 // The toolkit's field formats, text reading, framing and exact scaling.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <random>
 
@@ -87,7 +88,10 @@ TEST(TextReader, NumbersMustBeWholeDecimalWords) {
         ADD_FAILURE() << c.word << " was accepted";
       } catch (const toolkit::FatalStop& stop) {
         EXPECT_EQ(stop.message(), "Invalid number in VERTEX.TXT");
-        EXPECT_EQ(stop.where(), "vertex.def, line 1");
+        // The word at fault, quoted, after its line and the position after it.
+        EXPECT_EQ(stop.where(), "vertex.def, line 1, byte " +
+                                    std::to_string(4 + std::strlen(c.word)) + ": \"" + c.word +
+                                    "\"");
       }
     }
   }
@@ -295,6 +299,24 @@ TEST(BinaryReader, ReadLongsUntilIsTheLongByLongLoop) {
         ASSERT_EQ(fast.Offset(), slow.Offset()) << size << " from " << start;
       }
     }
+  }
+}
+
+// Room made ready beforehand changes nothing of what is written: the bytes
+// are exactly those written, patches and gaps included, within the room and
+// past it.
+TEST(BinaryWriter, RoomTouchedBeforehandKeepsTheBytesExact) {
+  for (const std::size_t room : {std::size_t{0}, std::size_t{6}, std::size_t{100000}}) {
+    toolkit::BinaryWriter out;
+    out.ReserveTouched(room);
+    out.WriteLong(0x01020304);
+    out.WriteInt(-2);
+    out.Seek(0);
+    out.WriteShort(0xAA);
+    out.SeekEnd();
+    out.Seek(out.Size() + 2);  // a gap of two zeros
+    out.WriteShort(7);
+    EXPECT_EQ(out.Bytes(), (std::vector<std::uint8_t>{0xAA, 3, 2, 1, 0xFE, 0xFF, 0, 0, 7})) << room;
   }
 }
 

@@ -283,7 +283,7 @@ TEST(TrackfitObject, RefusedObjects) {
     const auto v = o.V01(1, 2, 3);
     const auto f4 = o.Flavor(4, {1, 2, v});
     cases.push_back({"unresolved", o.Build(f4), 1.0f, "Invalid reference to ID = 4",
-                     "flavor.def of oval.3do, line 6"});
+                     "flavor.def of oval.3do, line 6: \"4\""});
   }
   {  // A reference to a flavor further down.
     N1Builder o;
@@ -291,7 +291,7 @@ TEST(TrackfitObject, RefusedObjects) {
     const auto f16 = o.Flavor(16, {16, 0});
     o.Flavor(12, {1, 2, 3, 4});
     cases.push_back({"forward", o.Build(f16), 1.0f, "Invalid reference to ID = 16",
-                     "flavor.def of oval.3do, line 6"});
+                     "flavor.def of oval.3do, line 6: \"16\""});
   }
   cases.push_back({"vertex overflow", BuildTrack(2000000000).bytes, 1.5f,
                    "Value 2000000000 at 36 does not fit 32 bits when scaled",
@@ -314,7 +314,7 @@ TEST(TrackfitObject, RefusedObjects) {
     const auto list = n == 3 ? o.Flavor(11, {3, a, a, f1}) : o.Flavor(11, {4, a, a, f1, a});
     cases.push_back({"expanded count", o.Build(list), 1e9f,
                      "The F11 list 60 does not fit 32 bits when lengthened",
-                     "flavor.def of oval.3do, line 8"});
+                     "flavor.def of oval.3do, line 8, byte 385: \"" + std::to_string(n) + "\""});
   }
   for (const auto& c : cases) {
     const auto result = Rescale(c.bytes, c.shrink, 1.0f);

@@ -70,6 +70,12 @@ class BinaryWriter {
     return buffer_;
   }
   void Reserve(std::size_t n) { buffer_.reserve(n); }
+  // Reserve, with every page of the memory touched now (zeros) rather than
+  // as the bytes come: for a moment when the process would otherwise wait.
+  void ReserveTouched(std::size_t n) {
+    buffer_.reserve(n);
+    buffer_.resize(buffer_.capacity());
+  }
 
  private:
   void Put(const std::uint8_t* b, std::size_t n) {

@@ -43,8 +43,10 @@ std::string SlotfillStatusLine(int status) {
   return line;
 }
 
-bool RunSlotfill(std::string* why) {
-  const auto status = platform::RunProgram(std::string(kSlotfill), {});
+Slotfill::Slotfill() : program_(platform::StartedProgram::Start(std::string(kSlotfill), {})) {}
+
+bool Slotfill::Finished(std::string* why) {
+  const auto status = program_.Wait();
   if (status.has_value() && *status == 0) return true;
   if (why != nullptr) {
     if (status) {

@@ -6,14 +6,24 @@
 #include <optional>
 #include <string>
 
+#include "toolkit/platform/process.hpp"
+
 namespace toolkit {
 
 // "slotfill": starts slotfill (beside the running program first, then on
-// PATH) without arguments and waits for it. True when it could be started
-// and ended with status 0; otherwise `why`, when given, gets a line that
-// says why: "slotfill was not found beside /usr/bin/reshape or on PATH",
-// "slotfill ended with status 5: access denied or read-only", ...
-bool RunSlotfill(std::string* why = nullptr);
+// PATH) without arguments; the caller may work while it runs. Finished
+// waits for it: true when it could be started and ended with status 0;
+// otherwise `why`, when given, gets a line that says why: "slotfill was not
+// found beside /usr/bin/reshape or on PATH", "slotfill ended with status 5:
+// access denied or read-only", ...
+class Slotfill {
+ public:
+  Slotfill();
+  bool Finished(std::string* why = nullptr);
+
+ private:
+  platform::StartedProgram program_;
+};
 
 // The line that tells what slotfill's exit status `status` means.
 std::string SlotfillStatusLine(int status);

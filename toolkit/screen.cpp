@@ -1,5 +1,6 @@
 #include "toolkit/screen.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "toolkit/number_format.hpp"
@@ -123,9 +124,12 @@ void Screen::WriteProgress(int column, int row, std::int64_t position, std::int6
 
 void Screen::Check(std::int64_t position) {
   if (!IsTerminal()) return;
-  std::string text;
+  std::string text = "byte ";
   AppendNumber(text, position, 0);
-  Writexy(70, 4, text);
+  // From column 70, or further left where a long position would run past
+  // the screen's last column.
+  const int column = std::min(70, 81 - static_cast<int>(text.size()));
+  Writexy(column, 4, text);
 }
 
 }  // namespace toolkit

@@ -53,7 +53,8 @@ class Screen {
   // The percentage position * 100 / total at (column, row), terminal only.
   // Redrawn only when the figure changes.
   void WriteProgress(int column, int row, std::int64_t position, std::int64_t total);
-  // The byte position a text reader stood at, at column 70 of row 4.
+  // "byte 886": the byte position a text reader stood at, at column 70 of
+  // row 4 (further left for a position too long to end by column 80).
   void Check(std::int64_t position);
 
   const std::string& Captured() const { return captured_; }

@@ -48,6 +48,7 @@ std::string_view TextReader::ReadWord() {
   const std::size_t start = i;
   i = decimal_chars::WordEnd(text_.data(), i, end_);
   if (start < end_) word_start_ = start;
+  word_missing_ = start >= end_;
   pos_ = i;
   return std::string_view(text_).substr(start, i - start);
 }
@@ -78,8 +79,37 @@ std::int16_t TextReader::ReadIntByWord() {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
 }
 
+namespace {
+
+// The word at fault as the location line quotes it: a long word is cut, and
+// a control byte (which would move the cursor or end a terminal's line) is
+// shown as '?'.
+void AppendQuoted(std::string& out, std::string_view word) {
+  constexpr std::size_t kShown = 40;
+  out += ": \"";
+  for (const char c : word.substr(0, kShown)) {
+    out.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c);
+  }
+  if (word.size() > kShown) out += "...";
+  out += '"';
+}
+
+}  // namespace
+
 std::string TextReader::Where() const {
-  return WhereAt(word_start_);
+  std::string where = WhereAt(word_start_);
+  const std::string_view word = word_missing_ ? std::string_view() : WordAt(word_start_);
+  if (!word.empty()) AppendQuoted(where, word);
+  return where;
+}
+
+std::string TextReader::WhereWithByte() const {
+  std::string where = WhereAt(word_start_);
+  where += ", byte ";
+  AppendNumber(where, Offset(), 0);
+  const std::string_view word = word_missing_ ? std::string_view() : WordAt(word_start_);
+  if (!word.empty()) AppendQuoted(where, word);
+  return where;
 }
 
 std::string TextReader::WhereAt(std::size_t position) const {
@@ -108,7 +138,7 @@ void TextReader::Stop(std::string message) {
 
 void TextReader::StopAt(int column, int row, std::string message) {
   if (screen_ != nullptr) screen_->Check(Offset());
-  QuickEnd(column, row, std::move(message), Where());
+  QuickEnd(column, row, std::move(message), WhereWithByte());
 }
 
 }  // namespace toolkit

@@ -72,12 +72,17 @@ class TextReader {
   std::int32_t ToLong(std::string_view word);
 
   // Check (the byte position, at column 70 of row 4), then QuickEnd at the
-  // step's status position, saying where the last word stands.
+  // step's status position, saying where the last word stands
+  // (WhereWithByte).
   [[noreturn]] void Stop(std::string message);
   // The same stop, at another status position.
   [[noreturn]] void StopAt(int column, int row, std::string message);
-  // "flavor.def, line 57": the line of the last word read.
+  // "flavor.def, line 57: \"F99\"": the line of the last word read, and the
+  // word (none when the text ended before one).
   std::string Where() const;
+  // The same with the byte position that Check shows on a terminal:
+  // "flavor.def, line 57, byte 886: \"F99\"".
+  std::string WhereWithByte() const;
   // The first character of the last word read, and the same place text for
   // any byte position: warnings note a position cheaply and say where it is
   // only when they are printed.
@@ -108,6 +113,7 @@ class TextReader {
   std::size_t end_ = 0;  // end of the text: the first Ctrl-Z, or the size
   std::size_t pos_ = 0;
   std::size_t word_start_ = 0;
+  bool word_missing_ = false;  // the last word asked for was not there: the text ended
   Screen* screen_ = nullptr;
   int column_ = 0;
   int row_ = 0;
@@ -190,6 +196,7 @@ inline bool TextReader::ReadWholeNumber(std::int64_t lo, std::int64_t hi, std::i
       negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
   if (signed_value < lo || signed_value > hi) return false;
   word_start_ = start;
+  word_missing_ = false;
   pos_ = i;
   out = signed_value;
   return true;

@@ -157,11 +157,16 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
   {
     screen.Print("Creating Temp File ... ");
     screen.Flush();  // slotfill writes to the same screen
-    reshape::IdTable table = intermediates.slot_file().Create(0, 0);
+    // The room for the new object is made ready while slotfill writes.
+    toolkit::BinaryWriter out;
+    // Its IDs are the offsets of the records of the object just read.
+    reshape::IdTable table =
+        intermediates.slot_file().Create(0, 0, static_cast<std::int64_t>(content.object.size()),
+                                         [&] { out.ReserveTouched(BuildRoom(texts)); });
     screen.Print("DONE\n");
-    object =
-        Build3doFile(screen, std::move(texts), files.object, table, content.marked, factors.shrink);
-  }  // the table is unmapped here, before offsets.tmp is removed
+    object = Build3doFile(screen, std::move(texts), files.object, table, content.marked,
+                          factors.shrink, std::move(out));
+  }  // the table is not used past here: Remove unmaps offsets.tmp, then removes it
   screen.PrintLine();
 
   screen.Print("Updating TRK file ... ");

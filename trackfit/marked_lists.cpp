@@ -6,6 +6,7 @@
 
 #include "formats/n1_records.hpp"
 #include "formats/record_walker.hpp"
+#include "reshape/id_fields.hpp"
 #include "reshape/record_writer.hpp"
 #include "toolkit/binary_reader.hpp"
 #include "toolkit/fatal.hpp"
@@ -72,7 +73,7 @@ struct LengtheningWriter : reshape::RecordWriter {
 
   std::int32_t Field(const formats::FieldAt& at) {
     if (at.part == formats::Part::Fixed) return Count();
-    const std::int32_t entry = table.GetNewOffset(text);
+    const std::int32_t entry = reshape::ReadReference(table, text);
     for (std::int64_t j = at.index == 0 ? k - 1 : 0; j < k; ++j)
       out.WriteLong(entry);
     return entry;

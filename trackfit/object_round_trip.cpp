@@ -34,8 +34,9 @@ DefinitionTexts Process3doFile(toolkit::Screen& screen, std::span<const std::uin
 
 std::vector<std::uint8_t> Build3doFile(toolkit::Screen& screen, DefinitionTexts texts,
                                        const std::string& name, reshape::IdTable& table,
-                                       const MarkedLists& marked, float shrink) {
-  const std::size_t text_size = texts.flavor.size() + texts.vertex.size();
+                                       const MarkedLists& marked, float shrink,
+                                       toolkit::BinaryWriter out) {
+  out.Reserve(BuildRoom(texts));
   toolkit::TextReader flavor("flavor.def of " + name, "FLAVOR.TXT", std::move(texts.flavor));
   toolkit::TextReader vertex("vertex.def of " + name, "VERTEX.TXT", std::move(texts.vertex));
   reshape::N1WriteOptions options;
@@ -45,9 +46,6 @@ std::vector<std::uint8_t> Build3doFile(toolkit::Screen& screen, DefinitionTexts 
   options.rows = {0, 0, 0, 0};
   options.lenient = true;
   options.flav11 = WriteFlav11(marked, ExpansionFactor(shrink));
-  table.set_lookup(reshape::Lookup::StopOnEmpty);
-  toolkit::BinaryWriter out;
-  out.Reserve(text_size / 2);
   reshape::WriteN1Object(screen, out, flavor, vertex, table, options);
   return std::move(out.Bytes());
 }

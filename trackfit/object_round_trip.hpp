@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "reshape/id_table.hpp"
+#include "toolkit/binary_writer.hpp"
 #include "toolkit/screen.hpp"
 #include "trackfit/marked_lists.hpp"
 
@@ -42,10 +43,18 @@ DefinitionTexts Process3doFile(toolkit::Screen& screen, std::span<const std::uin
 // stop says where it was caused as "flavor.def of <name>, line N", the
 // line of the flavor.def that unshape writes for the object.
 // The texts are taken over (pass them with std::move when they are not
-// needed after).
+// needed after). The object is written into `out`, which may come with its
+// room already made (see BuildRoom).
 std::vector<std::uint8_t> Build3doFile(toolkit::Screen& screen, DefinitionTexts texts,
                                        const std::string& name, reshape::IdTable& table,
-                                       const MarkedLists& marked, float shrink);
+                                       const MarkedLists& marked, float shrink,
+                                       toolkit::BinaryWriter out = {});
+
+// The room Build3doFile takes for the object of these texts: about a third
+// of their size is needed, half of it is taken.
+inline std::size_t BuildRoom(const DefinitionTexts& texts) {
+  return (texts.flavor.size() + texts.vertex.size()) / 2;
+}
 
 // The flavor kinds the round trip keeps as they are because they carry no
 // size it knows how to scale, with their numbers in the text:

@@ -5,6 +5,7 @@
 #include "bench/generator/random.hpp"
 #include "bench/micro/objects.hpp"
 #include "reshape/driver.hpp"
+#include "reshape/id_fields.hpp"
 #include "reshape/id_table.hpp"
 #include "toolkit/binary_writer.hpp"
 #include "toolkit/screen.hpp"
@@ -58,9 +59,9 @@ void BM_IdTableRegisterAndTranslate(benchmark::State& state) {
     toolkit::TextReader def("flavor.def", "FLAVOR.TXT", text);
     out.Seek(0);
     for (std::int64_t i = 0; i < records; ++i) {
-      table.RegisterId(out, def);
+      reshape::RegisterId(table, def, out.Offset());
       for (int r = 0; r < 3; ++r)
-        table.ReadOffset(out, def);
+        out.WriteLong(reshape::ReadReference(table, def));
       out.WriteLong(0);
     }
   }

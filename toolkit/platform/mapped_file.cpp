@@ -1,5 +1,6 @@
 #include "toolkit/platform/mapped_file.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #ifdef _WIN32
@@ -66,6 +67,21 @@ std::optional<MappedFile> MappedFile::Open(const std::string& path, std::int64_t
   close(fd);  // the mapping keeps the file
   if (view == MAP_FAILED) return std::nullopt;
   return MappedFile(static_cast<std::uint8_t*>(view), size);
+#endif
+}
+
+void MappedFile::PrepareForWriting(std::size_t n) const {
+  n = std::min(n, size_);
+  if (n == 0) return;
+#if defined(__linux__)
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23  // Linux 5.14; older kernels refuse it
+#endif
+  // The mapping starts on a page boundary; the length need not end on one.
+  if (madvise(data_, n, MADV_POPULATE_WRITE) == 0) return;
+#endif
+#ifndef _WIN32
+  madvise(data_, n, MADV_WILLNEED);
 #endif
 }
 

@@ -26,6 +26,13 @@ class MappedFile {
 
   std::span<std::uint8_t> bytes() const { return {data_, size_}; }
 
+  // Makes the pages of the first `n` bytes ready for writing in one call,
+  // where the system allows it, rather than by a fault at each first store
+  // (the file system's work for each, some microseconds, can cost more than
+  // the stores). Pages beyond them, or on other systems, fault in as they
+  // are first written. Only a matter of time: the bytes stay as they are.
+  void PrepareForWriting(std::size_t n) const;
+
  private:
   MappedFile(std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
   void Unmap();

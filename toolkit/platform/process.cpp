@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "toolkit/platform/cleanup.hpp"
 
@@ -139,9 +140,11 @@ std::string FindProgram(const std::string& name) {
   return {};
 }
 
-std::optional<int> RunProgram(const std::string& name, const std::vector<std::string>& args) {
+StartedProgram StartedProgram::Start(const std::string& name,
+                                     const std::vector<std::string>& args) {
+  StartedProgram started;
   const std::string program = FindProgram(name);
-  if (program.empty()) return std::nullopt;
+  if (program.empty()) return started;
   // Whatever this program has written so far comes before the other's output.
   std::fflush(nullptr);
 #ifdef _WIN32
@@ -155,30 +158,16 @@ std::optional<int> RunProgram(const std::string& name, const std::vector<std::st
   startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
   startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION info{};
-  {
-    SignalsHeld held;  // the helper is known to the clean-up before it runs
-    if (!CreateProcessW(ToUtf16(program).c_str(), line.data(), nullptr, nullptr, TRUE,
-                        CREATE_SUSPENDED, nullptr, nullptr, &startup, &info)) {
-      return std::nullopt;
-    }
-    if (HANDLE job = HelperJob()) AssignProcessToJobObject(job, info.hProcess);
-    SetRunningHelper(static_cast<long long>(reinterpret_cast<intptr_t>(info.hProcess)));
-    ResumeThread(info.hThread);
-    CloseHandle(info.hThread);
+  SignalsHeld held;  // the helper is known to the clean-up before it runs
+  if (!CreateProcessW(ToUtf16(program).c_str(), line.data(), nullptr, nullptr, TRUE,
+                      CREATE_SUSPENDED, nullptr, nullptr, &startup, &info)) {
+    return started;
   }
-  WaitForSingleObject(info.hProcess, INFINITE);
-  DWORD status = 0;
-  bool known = false;
-  {
-    SignalsHeld held;
-    known = GetExitCodeProcess(info.hProcess, &status) != 0;
-    SetRunningHelper(0);
-    CloseHandle(info.hProcess);
-  }
-  // A program that crashed ends with its exception code (0xC0000005 and
-  // the like), which is no exit status of its own.
-  if (!known || status >= 0xC0000000u) return std::nullopt;
-  return static_cast<int>(status);
+  if (HANDLE job = HelperJob()) AssignProcessToJobObject(job, info.hProcess);
+  SetRunningHelper(static_cast<long long>(reinterpret_cast<intptr_t>(info.hProcess)));
+  ResumeThread(info.hThread);
+  CloseHandle(info.hThread);
+  started.process_ = reinterpret_cast<intptr_t>(info.hProcess);
 #else
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -189,7 +178,7 @@ std::optional<int> RunProgram(const std::string& name, const std::vector<std::st
   // when exec failed, so "could not be started" is told apart from a
   // program that ran and ended with 127.
   int report[2];
-  if (pipe(report) != 0) return std::nullopt;
+  if (pipe(report) != 0) return started;
   fcntl(report[0], F_SETFD, FD_CLOEXEC);
   fcntl(report[1], F_SETFD, FD_CLOEXEC);
   pid_t pid;
@@ -222,13 +211,45 @@ std::optional<int> RunProgram(const std::string& name, const std::vector<std::st
   }
   if (pid < 0) {
     close(report[0]);
-    return std::nullopt;
+    return started;
   }
+  started.process_ = pid;
+  started.report_ = report[0];
+#endif
+  return started;
+}
+
+StartedProgram::StartedProgram(StartedProgram&& other) noexcept
+    : process_(std::exchange(other.process_, 0)), report_(std::exchange(other.report_, -1)) {}
+
+StartedProgram::~StartedProgram() {
+  Wait();
+}
+
+std::optional<int> StartedProgram::Wait() {
+  if (process_ == 0) return std::nullopt;
+#ifdef _WIN32
+  const auto process = reinterpret_cast<HANDLE>(static_cast<intptr_t>(std::exchange(process_, 0)));
+  WaitForSingleObject(process, INFINITE);
+  DWORD status = 0;
+  bool known = false;
+  {
+    SignalsHeld held;
+    known = GetExitCodeProcess(process, &status) != 0;
+    SetRunningHelper(0);
+    CloseHandle(process);
+  }
+  // A program that crashed ends with its exception code (0xC0000005 and
+  // the like), which is no exit status of its own.
+  if (!known || status >= 0xC0000000u) return std::nullopt;
+  return static_cast<int>(status);
+#else
+  const auto pid = static_cast<pid_t>(std::exchange(process_, 0));
   int error = 0;
   ssize_t got;
-  while ((got = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+  while ((got = read(report_, &error, sizeof error)) < 0 && errno == EINTR) {
   }
-  close(report[0]);
+  close(std::exchange(report_, -1));
   // Waits without reaping first, so that the clean-up never signals a
   // process id that was already given back to the system.
   siginfo_t info{};
@@ -247,6 +268,10 @@ std::optional<int> RunProgram(const std::string& name, const std::vector<std::st
   if (!WIFEXITED(status)) return std::nullopt;
   return WEXITSTATUS(status);
 #endif
+}
+
+std::optional<int> RunProgram(const std::string& name, const std::vector<std::string>& args) {
+  return StartedProgram::Start(name, args).Wait();
 }
 
 }  // namespace toolkit::platform

@@ -17,6 +17,32 @@ std::string ProgramDirectory();
 // it is in neither.
 std::string FindProgram(const std::string& name);
 
+// A program started and not yet waited for. While it runs it is the
+// clean-up's running helper (ended by the signal handlers, and on Linux and
+// Windows with this process). Destroying it waits for it.
+class StartedProgram {
+ public:
+  // Starts `name` (found as FindProgram finds it) with the arguments; one
+  // that cannot be started gives nothing when waited for.
+  static StartedProgram Start(const std::string& name, const std::vector<std::string>& args);
+
+  StartedProgram(StartedProgram&& other) noexcept;
+  StartedProgram& operator=(StartedProgram&&) = delete;
+  StartedProgram(const StartedProgram&) = delete;
+  StartedProgram& operator=(const StartedProgram&) = delete;
+  ~StartedProgram();
+
+  // Waits for it to end: its exit status, or nothing when it could not be
+  // started (not found, not runnable) or did not end normally. Nothing for
+  // a second wait.
+  std::optional<int> Wait();
+
+ private:
+  StartedProgram() = default;
+  long long process_ = 0;  // the process id on POSIX, the process handle on Windows; 0: none
+  int report_ = -1;        // POSIX: the pipe that tells a failed exec
+};
+
 // Runs the program with the arguments and waits for it. Its exit status, or
 // nothing when it could not be started (not found, not runnable) or did not
 // end normally.

@@ -1,0 +1,26 @@
+#include "reshape/id_fields.hpp"
+
+#include <string>
+
+#include "toolkit/fatal.hpp"
+#include "toolkit/number_format.hpp"
+
+namespace reshape {
+namespace {
+
+[[noreturn]] void Stop(const toolkit::TextReader& text, std::string message, std::int32_t v) {
+  toolkit::AppendNumber(message, v, 0);
+  toolkit::QuickEnd(text.status_column(), text.status_row(), std::move(message), text.Where());
+}
+
+}  // namespace
+
+void StopInvalidId(const toolkit::TextReader& text, std::int32_t id) {
+  Stop(text, "Invalid ID = ", id);
+}
+
+void StopInvalidReference(const toolkit::TextReader& text, std::int32_t ref) {
+  Stop(text, "Invalid reference to ID = ", ref);
+}
+
+}  // namespace reshape
