@@ -80,7 +80,7 @@ TEST(ReshapeCheck, TellsWhatABuildWouldWithoutWriting) {
        VertexDef(1, "V01 10 1 2 3\nV01 10 4 5 6\n")},
       {"an unknown keyword", FlavorDef("NUM 0 0 0\nF01 30 7 0 10\nX99 31\n"),
        VertexDef(1, "V01 10 1 2 3\n"), "car.3do", ".", 1,
-       "Unknown keyword in FLAVOR.TXT\nflavor.def, line 7"},
+       "Unknown keyword in FLAVOR.TXT\nflavor.def, line 7, byte "},
       {"a reference to nothing", FlavorDef("NUM 0 0 0\nF01 30 7 0 11\n"),
        VertexDef(1, "V01 10 1 2 3\n"), "car.3do", "work", 1, "Invalid reference to ID = 11"},
       {"a GP object", car.flavor, VertexDef(3, ""), "car.3do", ".", 1, "GP objects (TYP 3)"},
