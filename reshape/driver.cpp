@@ -93,22 +93,50 @@ void Build(toolkit::Screen& screen, toolkit::TextReader& flavor, toolkit::TextRe
   }
 }
 
-int Run(toolkit::Screen& screen, const std::vector<std::string>& args, const std::string& folder) {
+namespace {
+
+// What a build and a check start with: the folders locked (no other run
+// changes the definition files meanwhile), the banner, the command line.
+std::optional<toolkit::platform::FolderLocks> StartRun(toolkit::Screen& screen,
+                                                       const std::vector<std::string>& args,
+                                                       const std::string& track,
+                                                       const std::string& folder) {
   std::optional<toolkit::platform::FolderLocks> lock;
-  if (args.size() == 1)
-    lock.emplace(toolkit::BeginRun(screen, args[0], toolkit::TrackOfObject(args[0]), {folder}));
+  if (args.size() == 1) lock.emplace(toolkit::BeginRun(screen, args[0], track, {folder}));
   screen.PrintHeader(kTitle);
   if (args.size() != 1) toolkit::SyntaxError(std::string(kUsage));
+  return lock;
+}
+
+toolkit::TextReader DefinitionReader(const std::string& folder, const char* name, const char* label,
+                                     std::string text) {
+  return toolkit::TextReader(toolkit::InFolder(folder, name), label, std::move(text));
+}
+
+// The warnings, the rule and "The file <name> <outcome>".
+void PrintOutcome(toolkit::Screen& screen, const toolkit::Warnings& warnings,
+                  const std::string& name, std::string_view outcome) {
+  warnings.Print(screen);
+  screen.PrintLine();
+  std::string line = "The file ";
+  toolkit::AppendPadded(line, name, 12);
+  line.append(" ").append(outcome).append("\n\n");
+  screen.Print(line);
+}
+
+}  // namespace
+
+int Run(toolkit::Screen& screen, const std::vector<std::string>& args, const std::string& folder) {
+  const auto lock =
+      StartRun(screen, args, toolkit::TrackOfObject(args.empty() ? "" : args[0]), folder);
   const std::string& name = args[0];
 
   // vertex.def is looked at first; nothing is created when either is missing.
   auto vertex_text = ReadDefinitionFile(folder, "vertex.def", name);
   auto flavor_text = ReadDefinitionFile(folder, "flavor.def", name);
   CheckOutputCanBeWritten(name, folder);
-  toolkit::TextReader flavor(toolkit::InFolder(folder, "flavor.def"), "FLAVOR.TXT",
-                             std::move(flavor_text));
-  toolkit::TextReader vertex(toolkit::InFolder(folder, "vertex.def"), "VERTEX.TXT",
-                             std::move(vertex_text));
+  auto flavor = DefinitionReader(folder, "flavor.def", "FLAVOR.TXT", std::move(flavor_text));
+  auto vertex = DefinitionReader(folder, "vertex.def", "VERTEX.TXT", std::move(vertex_text));
 
   toolkit::BinaryWriter out;
   toolkit::Warnings warnings;
@@ -133,24 +161,15 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, const std
   // letter case, another spelling of it is only seen to be the same file now.
   RefuseOwnFileAsOutput(name, folder);
   toolkit::WriteOutput(name, out.Bytes());
-  warnings.Print(screen);
-  screen.PrintLine();
-  std::string line = "The file ";
-  toolkit::AppendPadded(line, name, 12);
-  line += " was created\n\n";
-  screen.Print(line);
+  PrintOutcome(screen, warnings, name, "was created");
   return slot_file.Remove() ? 0 : kCleanUpFailed;
 }
 
 int Check(toolkit::Screen& screen, const std::vector<std::string>& args,
           const std::string& folder) {
-  // The folders are locked so that no run changes the definition files while
-  // they are read. An interrupted trackfit is not finished here: that writes
-  // the track's files, and the definition files do not depend on them.
-  std::optional<toolkit::platform::FolderLocks> lock;
-  if (args.size() == 1) lock.emplace(toolkit::BeginRun(screen, args[0], "", {folder}));
-  screen.PrintHeader(kTitle);
-  if (args.size() != 1) toolkit::SyntaxError(std::string(kUsage));
+  // An interrupted trackfit is not finished here: that writes the track's
+  // files, and the definition files do not depend on them.
+  const auto lock = StartRun(screen, args, "", folder);
   const std::string& name = args[0];
 
   auto vertex_text = ReadDefinitionFile(folder, "vertex.def", name);
@@ -159,10 +178,8 @@ int Check(toolkit::Screen& screen, const std::vector<std::string>& args,
   // of the object's name, which is never opened.
   if (name.empty()) toolkit::FileError(name);
   RefuseOwnFileAsOutput(name, folder);
-  toolkit::TextReader flavor(toolkit::InFolder(folder, "flavor.def"), "FLAVOR.TXT",
-                             std::move(flavor_text));
-  toolkit::TextReader vertex(toolkit::InFolder(folder, "vertex.def"), "VERTEX.TXT",
-                             std::move(vertex_text));
+  auto flavor = DefinitionReader(folder, "flavor.def", "FLAVOR.TXT", std::move(flavor_text));
+  auto vertex = DefinitionReader(folder, "vertex.def", "VERTEX.TXT", std::move(vertex_text));
 
   toolkit::BinaryWriter out;
   toolkit::Warnings warnings;
@@ -171,13 +188,7 @@ int Check(toolkit::Screen& screen, const std::vector<std::string>& args,
   screen.Writexy(kStatusColumn, kTempFileRow, "SKIPPED\n");
   IdTable table = IdTable::InMemory();
   Build(screen, flavor, vertex, table, out, &warnings);
-
-  warnings.Print(screen);
-  screen.PrintLine();
-  std::string line = "The file ";
-  toolkit::AppendPadded(line, name, 12);
-  line += " can be built\n\n";
-  screen.Print(line);
+  PrintOutcome(screen, warnings, name, "can be built");
   return 0;
 }
 
