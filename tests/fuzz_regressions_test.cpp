@@ -3,6 +3,7 @@
 // outcome it must have now.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -90,8 +91,10 @@ std::vector<std::uint8_t> ObjectNamed(std::vector<std::string> names) {
 // The factors 1.5 and 1.2 in front of an object, as the trackfit target
 // takes its input.
 std::vector<std::uint8_t> WithFactors(const std::vector<std::uint8_t>& object) {
-  std::vector<std::uint8_t> input = {0x00, 0x18, 0x33, 0x13};
-  input.insert(input.end(), object.begin(), object.end());
+  constexpr std::uint8_t kFactors[] = {0x00, 0x18, 0x33, 0x13};
+  std::vector<std::uint8_t> input(sizeof kFactors + object.size());
+  std::copy(std::begin(kFactors), std::end(kFactors), input.begin());
+  std::copy(object.begin(), object.end(), input.begin() + sizeof kFactors);
   return input;
 }
 

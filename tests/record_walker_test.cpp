@@ -87,7 +87,8 @@ TEST(RecordWalker, WalksEveryLayoutInFileOrder) {
 // over, with the number of FieldSpecs it came with; every other field as above.
 struct RunRecorder : Recorder {
   void Values(std::span<const formats::FieldSpec> specs, std::span<std::int32_t> out) {
-    log += "v" + std::to_string(out.size()) + "/" + std::to_string(specs.size()) + " ";
+    log.append("v").append(std::to_string(out.size())).append("/");
+    log.append(std::to_string(specs.size())).append(" ");
     for (std::int32_t& v : out)
       v = next < values.size() ? values[next++] : 0;
   }

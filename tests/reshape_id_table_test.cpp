@@ -145,8 +145,8 @@ TEST(IdTable, SlotFilesThatAreRefused) {
   TempDir dir;
   dir.Write("good.tmp", EmptySlots());
   dir.Write("short.tmp", std::vector<std::uint8_t>(4000, 0xFF));
-  auto longer = EmptySlots();
-  longer.resize(longer.size() + 4, 0xFF);
+  // Built whole rather than grown, which GCC 12's bounds warning misreads.
+  std::vector<std::uint8_t> longer(static_cast<std::size_t>(reshape::kSlotFileSize) + 4, 0xFF);
   dir.Write("long.tmp", longer);
   dir.Write("empty.tmp", std::string());
   std::filesystem::create_symlink("good.tmp", dir / "link.tmp");
