@@ -135,11 +135,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
 }
 
 std::string ObjName(const std::string& object) {
-  const auto slash = object.find_last_of("/\\");
-  const std::string base = slash == std::string::npos ? object : object.substr(slash + 1);
-  const auto dot = base.rfind('.');
-  // A dot that begins the name (".car") starts no extension.
-  return (dot != std::string::npos && dot > 0 ? base.substr(0, dot) : base) + ".obj";
+  return toolkit::NameInCurrentFolder(object, ".obj");
 }
 
 int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {

@@ -52,12 +52,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
 }
 
 std::string PictureName(const std::string& object) {
-  const auto slash = object.find_last_of("/\\");
-  const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
-  const auto dot = object.rfind('.');
-  // A dot that begins the name (".car") starts no extension.
-  const bool has_extension = dot != std::string::npos && dot > start;
-  return (has_extension ? object.substr(0, dot) : object) + ".svg";
+  return toolkit::NameInCurrentFolder(object, ".svg");
 }
 
 std::string HelpText() {

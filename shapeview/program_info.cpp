@@ -10,11 +10,11 @@ const toolkit::ProgramInfo kProgramInfo{
     .purpose = "Draws an N1 3DO object as an SVG picture, seen from above and from the side.",
     .usage = "shapeview [-o <svg file>] <3do file> [<3do file>]",
     .description =
-        "Reads <3do file>, an N1 object, and writes a picture of it beside it, named\n"
-        "after it with .svg (car.3do gives car.svg): its polygons (the F01 and F02\n"
-        "flavors) seen from above (x, y) and from the side (x, z), each view with a\n"
-        "scale bar in the file's own units and the bounding box; vertices that no\n"
-        "edge reaches are dots. Any web browser shows it.\n"
+        "Reads <3do file>, an N1 object, and writes a picture of it into the current\n"
+        "folder, named after it with .svg (tracks/car.3do gives car.svg): its\n"
+        "polygons (the F01 and F02 flavors) seen from above (x, y) and from the side\n"
+        "(x, z), each view with a scale bar in the file's own units and the bounding\n"
+        "box; vertices that no edge reaches are dots. Any web browser shows it.\n"
         "The side view of a flat object (a track) draws z at 2, 5, 10, ... times\n"
         "the scale of x, says so under the view and gives z a scale bar of its own.\n"
         "With two objects both are drawn on the same axes, the first faint and the\n"

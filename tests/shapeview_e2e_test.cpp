@@ -26,17 +26,18 @@ std::string PlateSummary(const std::string& name) {
          "  box: x 0 .. 200 (200), y 0 .. 100 (100), z 0 .. 40 (40)\n";
 }
 
-TEST(ShapeviewProgram, DrawsAnObjectBesideIt) {
+// The picture goes into the current folder, as unshape's files do.
+TEST(ShapeviewProgram, DrawsAnObjectIntoTheCurrentFolder) {
   TempDir dir;
   std::filesystem::create_directory(dir / "tracks");
   dir.Write("tracks/plate.3do", PlateObject());
   const auto run = RunIn(dir.path(), "shapeview", {"tracks/plate.3do"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.output, PlateSummary("tracks/plate.3do") + "picture: tracks/plate.svg\n");
-  const auto svg = dir.Read("tracks/plate.svg");
+  EXPECT_EQ(run.output, PlateSummary("tracks/plate.3do") + "picture: plate.svg\n");
+  const auto svg = dir.Read("plate.svg");
   EXPECT_NE(svg.find("d=\"M0 240l480 0 0-240-480 0 0 240\""), std::string::npos);
-  EXPECT_EQ(dir.Files(), std::vector<std::string>{"tracks"});
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "tracks"), {}), 2);
+  EXPECT_EQ(dir.Files(), (std::vector<std::string>{"plate.svg", "tracks"}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "tracks"), {}), 1);
 }
 
 TEST(ShapeviewProgram, ComparesTwoObjects) {
@@ -121,10 +122,11 @@ TEST(ShapeviewProgram, CommandLine) {
   EXPECT_EQ(run.output.rfind("shapeview ", 0), 0u);
   EXPECT_EQ(run.output, shapeview::VersionText());
   for (const auto& [object, picture] :
-       std::vector<std::pair<std::string, std::string>>{{"tracks/car.3do", "tracks/car.svg"},
+       std::vector<std::pair<std::string, std::string>>{{"tracks/car.3do", "car.svg"},
                                                         {"car", "car.svg"},
                                                         {".car", ".car.svg"},
-                                                        {"v1.2/car", "v1.2/car.svg"},
+                                                        {"tracks/.car", ".car.svg"},
+                                                        {"v1.2/car", "car.svg"},
                                                         {"car.old.3do", "car.old.svg"}}) {
     EXPECT_EQ(shapeview::PictureName(object), picture);
   }

@@ -177,6 +177,14 @@ StagedFile::~StagedFile() {
   if (!committed_ && !temp_.empty()) platform::Remove(temp_);
 }
 
+std::string NameInCurrentFolder(const std::string& path, std::string_view extension) {
+  const auto slash = path.find_last_of("/\\");
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  const auto dot = base.rfind('.');
+  std::string name = dot != std::string::npos && dot > 0 ? base.substr(0, dot) : base;
+  return name.append(extension);
+}
+
 void PutInPlace(const std::string& temp, const std::string& target) {
   // The new file takes the place of the old one with its mode (a private
   // file stays private) and, as root, its owner.

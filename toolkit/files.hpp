@@ -73,6 +73,12 @@ void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes);
 // failed); the temporary file is removed and `path` is left as it was.
 void ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// The name of an output made from `path` in the current folder, as unshape
+// writes its files there: the last part of `path` with its extension (from
+// its last dot, unless the dot begins the name) replaced by `extension`.
+// "tracks/car.3do" and ".svg" give "car.svg"; ".car" gives ".car.svg".
+std::string NameInCurrentFolder(const std::string& path, std::string_view extension);
+
 // Renames the finished file `temp` over `target`, giving it the mode (and,
 // as root, the owner) of the file it replaces. On failure `temp` is removed,
 // `target` is left as it was, and the run stops with WriteError.
