@@ -64,11 +64,7 @@ void CheckOutputCanBeWritten(const std::string& name, const std::string& folder)
   RefuseOwnFileAsOutput(name, folder);
   const auto kind = toolkit::platform::KindOf(name, toolkit::platform::Links::Follow);
   if (kind == toolkit::platform::FileKind::Other) return;
-  if (toolkit::platform::Exists(name)) {
-    std::FILE* existing = toolkit::platform::OpenFile(name, "r+b");
-    if (existing == nullptr) toolkit::FileError(name);
-    std::fclose(existing);
-  }
+  toolkit::CheckCanBeReplaced(name);
   auto probe = toolkit::platform::CreateExclusiveBeside(name);
   if (!probe) toolkit::FileError(name);
   std::fclose(probe->file);

@@ -177,6 +177,13 @@ StagedFile::~StagedFile() {
   if (!committed_ && !temp_.empty()) platform::Remove(temp_);
 }
 
+void CheckCanBeReplaced(const std::string& path) {
+  if (!platform::Exists(path)) return;
+  std::FILE* existing = platform::OpenFile(path, "r+b");
+  if (existing == nullptr) FileError(path);
+  std::fclose(existing);
+}
+
 std::string NameInCurrentFolder(const std::string& path, std::string_view extension) {
   const auto slash = path.find_last_of("/\\");
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);

@@ -73,6 +73,11 @@ void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes);
 // failed); the temporary file is removed and `path` is left as it was.
 void ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// An existing file that the user may not write (a read-only one) is not
+// replaced behind their back either: FileError, as if it had been opened for
+// writing. A missing file passes. The file is left as it is.
+void CheckCanBeReplaced(const std::string& path);
+
 // The name of an output made from `path` in the current folder, as unshape
 // writes its files there: the last part of `path` with its extension (from
 // its last dot, unless the dot begins the name) replaced by `extension`.

@@ -11,13 +11,7 @@ TextWriter::TextWriter(std::string path) : path_(std::move(path)) {
 }
 
 TextWriter TextWriter::Beside(std::string target) {
-  // A target the user cannot write (a read-only file) is refused as if it
-  // were opened for writing; opened this way it is left as it is.
-  if (platform::Exists(target)) {
-    std::FILE* existing = platform::OpenFile(target, "r+b");
-    if (existing == nullptr) FileError(target);
-    std::fclose(existing);
-  }
+  CheckCanBeReplaced(target);
   TextWriter writer;
   auto created = platform::CreateExclusiveBeside(target);
   if (!created) FileError(target);
