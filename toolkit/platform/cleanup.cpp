@@ -8,6 +8,7 @@
 
 #include "toolkit/platform/utf16.hpp"
 #else
+#include <pthread.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -174,6 +175,14 @@ void UnregisterTemporary(const std::string& path) {
 
 void SetRunningHelper(long long helper) {
   running_helper.store(helper);
+}
+
+void KeepSignalsOffThisThread() {
+#ifndef _WIN32
+  // The console handler has a thread of its own on Windows: nothing to do.
+  const sigset_t set = CleanupSignals();
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+#endif
 }
 
 SignalsHeld::SignalsHeld() {

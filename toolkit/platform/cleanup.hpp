@@ -28,6 +28,11 @@ void UnregisterTemporary(const std::string& path);
 // Windows): ended and waited for by the handler. 0 when none runs.
 void SetRunningHelper(long long helper);
 
+// For a thread that does side work beside the run's own: SIGINT, SIGTERM
+// and SIGHUP are never handled on it. They then always reach the run's
+// thread, where SignalsHeld holds them for the whole process.
+void KeepSignalsOffThisThread();
+
 // Holds SIGINT, SIGTERM and SIGHUP while it lives: one that comes in the
 // meantime is handled when the last holder ends. For steps that must not be
 // cut in two (putting a file and its registration in place, replacing a

@@ -1,0 +1,38 @@
+#include "toolkit/side_task.hpp"
+
+#include <system_error>
+#include <utility>
+
+#include "toolkit/platform/cleanup.hpp"
+
+namespace toolkit {
+
+SideTask::SideTask(std::function<void()> work) : work_(std::move(work)) {
+  try {
+    thread_ = std::thread([this] {
+      platform::KeepSignalsOffThisThread();
+      Run();
+    });
+  } catch (const std::system_error&) {
+    Run();  // no thread to be had
+  }
+}
+
+SideTask::~SideTask() {
+  if (thread_.joinable()) thread_.join();
+}
+
+void SideTask::Run() noexcept {
+  try {
+    if (work_) work_();
+  } catch (...) {
+    failure_ = std::current_exception();
+  }
+}
+
+void SideTask::Wait() {
+  if (thread_.joinable()) thread_.join();
+  if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+}
+
+}  // namespace toolkit

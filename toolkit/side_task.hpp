@@ -1,0 +1,39 @@
+#pragma once
+// Work done on a second thread while the run goes on with other work: a
+// file read, a checksum, a file removed. The work must touch nothing that
+// the run uses meanwhile, and it must print nothing: the run's screen stays
+// in the run's own order.
+//
+// Wait() gives the work's end back to the run: a fatal stop (or any other
+// exception) thrown by the work is thrown again there, so the run stops at
+// the moment it waits, as it would have stopped had it done the work
+// itself at that point. A task that is never waited for is waited for by
+// its destructor, which then drops what the work threw: the run is already
+// ending another way.
+#include <exception>
+#include <functional>
+#include <thread>
+
+namespace toolkit {
+
+class SideTask {
+ public:
+  // Starts `work` at once. Where no thread can be started, the work is done
+  // here and now, before the constructor returns.
+  explicit SideTask(std::function<void()> work);
+  ~SideTask();
+  SideTask(const SideTask&) = delete;
+  SideTask& operator=(const SideTask&) = delete;
+
+  // Waits for the work to end; throws what it threw. Nothing the second time.
+  void Wait();
+
+ private:
+  void Run() noexcept;
+
+  std::function<void()> work_;
+  std::thread thread_;
+  std::exception_ptr failure_;
+};
+
+}  // namespace toolkit
