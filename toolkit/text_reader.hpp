@@ -15,6 +15,14 @@
 
 #include "toolkit/decimal_chars.hpp"
 
+// The number routines are the inner loop of reshape: inlined into the
+// record walk, they cost what a hand-written loop would.
+#if defined(__GNUC__)
+#define SHAPEKIT_READER_INLINE [[gnu::always_inline]] inline
+#else
+#define SHAPEKIT_READER_INLINE inline
+#endif
+
 namespace toolkit {
 
 class Screen;
@@ -54,14 +62,14 @@ class TextReader {
   // -2147483648..4294967295 and ints -32768..65535 and keep their low 32 or
   // 16 bits; anything else (a missing word included) stops the run with
   // "Invalid number in <label>".
-  std::int32_t ReadLong() {
+  SHAPEKIT_READER_INLINE std::int32_t ReadLong() {
     std::int64_t v;
     if (ReadWholeNumber(-2147483648LL, 4294967295LL, v)) {
       return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
     }
     return ReadLongByWord();
   }
-  std::int16_t ReadInt() {
+  SHAPEKIT_READER_INLINE std::int16_t ReadInt() {
     std::int64_t v;
     if (ReadWholeNumber(-32768, 65535, v)) {
       return static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
@@ -125,7 +133,7 @@ class TextReader {
 // Both are inline: they are the inner loop of reshape, called for every
 // field of every record.
 
-inline std::size_t TextReader::SkipSpace(std::size_t i) const {
+SHAPEKIT_READER_INLINE std::size_t TextReader::SkipSpace(std::size_t i) const {
   using namespace decimal_chars;
   const char* const text = text_.data();
   const std::size_t end = end_;
@@ -158,7 +166,7 @@ inline std::size_t TextReader::ReadDigits(std::size_t i, std::size_t first,
   return i;
 }
 
-inline bool TextReader::ReadWholeNumber(std::int64_t lo, std::int64_t hi, std::int64_t& out) {
+SHAPEKIT_READER_INLINE bool TextReader::ReadWholeNumber(std::int64_t lo, std::int64_t hi, std::int64_t& out) {
   using namespace decimal_chars;
   const char* const text = text_.data();
   const std::size_t end = end_;

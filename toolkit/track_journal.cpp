@@ -162,7 +162,7 @@ bool PutBackAll(const std::vector<TrackJournal::Entry>& entries) {
 
 }  // namespace
 
-std::uint64_t JournalChecksum(const std::vector<std::uint8_t>& bytes) {
+std::uint64_t JournalChecksum(std::span<const std::uint8_t> bytes) {
   std::uint64_t h = 0xcbf29ce484222325ull;
   for (const std::uint8_t b : bytes) {
     h ^= b;
@@ -184,9 +184,9 @@ TrackJournal TrackJournal::Begin(const std::string& track,
   for (const auto& f : files) {
     Entry e{f.staged, f.target, {}, 0, 0};
     if (!platform::SyncPath(f.staged)) WriteError(f.target);
-    const auto bytes = ReadWholeFile(f.staged);
-    e.size = bytes.size();
-    e.checksum = JournalChecksum(bytes);
+    const StagedContent content = f.content ? *f.content : ContentOf(ReadWholeFile(f.staged));
+    e.size = content.size;
+    e.checksum = content.checksum;
     // A free name: the folder is locked, so it stays free until it is made.
     for (int n = 0; e.backup.empty() || platform::Exists(e.backup); ++n) {
       if (n == 1000) WriteError(f.target);

@@ -21,14 +21,25 @@
 // The names are file names in the journal's folder.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace toolkit {
 
+// The size and checksum of a staged file, as the journal records them.
+struct StagedContent {
+  std::uint64_t size = 0;
+  std::uint64_t checksum = 0;
+};
+
 struct StagedReplacement {
   std::string staged;  // the finished new file
   std::string target;  // the file it replaces, beside it
+  // What the staged file holds, when the caller wrote it from bytes it
+  // still has (and synced it): then it is not read back. Nothing: the file
+  // is read to find its size and checksum.
+  std::optional<StagedContent> content = {};
 };
 
 class TrackJournal {
@@ -74,6 +85,10 @@ std::string JournalPath(const std::string& track);
 std::optional<std::string> RecoverTrack(const std::string& track);
 
 // The checksum kept in the journal (64-bit FNV-1a).
-std::uint64_t JournalChecksum(const std::vector<std::uint8_t>& bytes);
+std::uint64_t JournalChecksum(std::span<const std::uint8_t> bytes);
+// The size and checksum of these bytes.
+inline StagedContent ContentOf(std::span<const std::uint8_t> bytes) {
+  return {bytes.size(), JournalChecksum(bytes)};
+}
 
 }  // namespace toolkit

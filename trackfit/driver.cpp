@@ -11,6 +11,7 @@
 #include "toolkit/platform/cleanup.hpp"
 #include "toolkit/run_start.hpp"
 #include "toolkit/scaling.hpp"
+#include "toolkit/side_task.hpp"
 #include "toolkit/track_journal.hpp"
 #include "trackfit/object_round_trip.hpp"
 #include "trackfit/track_files.hpp"
@@ -85,12 +86,16 @@ void RunLinescale(const TrackFiles& files, float shrink, Intermediates& intermed
 // keeps the old files, so that a crash in between is made good by the next
 // run; should a rename fail, the files already replaced get their old
 // content back. Signals wait until the track is whole again.
+// `object_content` and `trk_content` are what the two files staged from
+// memory hold; the text file, which linescale wrote, is read back.
 void ReplaceTrack(const std::string& track, toolkit::StagedFile& object, toolkit::StagedFile& trk,
-                  toolkit::StagedFile& txt) {
+                  toolkit::StagedFile& txt, const toolkit::StagedContent& object_content,
+                  const toolkit::StagedContent& trk_content) {
   const toolkit::platform::SignalsHeld held;
-  std::vector<toolkit::StagedReplacement> replacements;
-  for (const auto* staged : {&object, &trk, &txt})
-    replacements.push_back({staged->temp_path(), staged->target()});
+  std::vector<toolkit::StagedReplacement> replacements{
+      {object.temp_path(), object.target(), object_content},
+      {trk.temp_path(), trk.target(), trk_content},
+      {txt.temp_path(), txt.target()}};
   auto journal = toolkit::TrackJournal::Begin(track, replacements);
   try {
     object.Commit();
@@ -168,9 +173,14 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
                           factors.shrink, std::move(out));
   }  // the table is not used past here: Remove unmaps offsets.tmp, then removes it
   screen.PrintLine();
+  // The journal's checksums of the two files staged from memory are taken
+  // from the bytes, beside the steps up to the replacement.
+  toolkit::StagedContent object_content, trk_content;
+  toolkit::SideTask object_sum([&] { object_content = toolkit::ContentOf(object); });
 
   screen.Print("Updating TRK file ... ");
   const auto trk = RescaleTrk(content.trk, {factors.shrink, factors.elevation}, files.trk);
+  toolkit::SideTask trk_sum([&] { trk_content = toolkit::ContentOf(trk); });
   toolkit::StagedFile staged_object(files.object, object);
   toolkit::StagedFile staged_trk(files.trk, trk);
   screen.Print("DONE\n");
@@ -179,7 +189,9 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
   screen.Flush();  // linescale writes to the same screen
   RunLinescale(files, factors.shrink, intermediates);
   auto staged_txt = toolkit::StagedFile::Adopt(files.fresh, files.txt);
-  ReplaceTrack(args[0], staged_object, staged_trk, staged_txt);
+  object_sum.Wait();
+  trk_sum.Wait();
+  ReplaceTrack(args[0], staged_object, staged_trk, staged_txt, object_content, trk_content);
   screen.Print("DONE\n");
 
   screen.Print("Deleting Files ... ");
