@@ -5,14 +5,15 @@
 #include <string>
 
 #include "toolkit/binary_reader.hpp"
-#include "toolkit/screen.hpp"
+#include "toolkit/steps.hpp"
 #include "toolkit/text_writer.hpp"
 #include "toolkit/warnings.hpp"
 
 namespace unshape {
 
 struct Conversion {
-  toolkit::Screen& screen;
+  // The steps of the variant's reader (see the readers below).
+  toolkit::StepEvents& steps;
   toolkit::BinaryReader input;
   toolkit::TextWriter& flavor;
   toolkit::TextWriter& vertex;
@@ -27,8 +28,9 @@ struct Conversion {
   toolkit::Warnings warnings{};
 };
 
-// The readers of the three variants; each writes the banners and the type
-// line, its "Processing" line and its steps, and converts the whole file.
+// The readers of the three variants; each writes the type line and
+// converts the whole file. An N1 object is read in three steps (N1Step); an
+// N2 or GP object in one, step 0.
 void ProcessN1File(Conversion& c);
 void ProcessN2File(Conversion& c);
 void ProcessGPFile(Conversion& c);
