@@ -38,11 +38,11 @@ inline void PrintHead(toolkit::FieldWriter& line, std::string_view keyword, std:
 // file) would come back as something else, and could turn the rest of the
 // file into other records or cut it off; an empty name, written as blanks,
 // makes reshape take the next word as the name. When the conversion's text
-// must read back, such a name stops the run, with the name's offset (an empty one only when
-// `refuse_empty`). Otherwise the name is written as it is, with a warning that names its offset and
+// must read back (Conversion::names), such a name stops the run, with the
+// name's offset (an empty one only when it must read back whole). Otherwise
+// the name is written as it is, with a warning that names its offset and
 // what it holds.
-void PrintFileName(Conversion& c, std::string_view name, std::int64_t offset,
-                   bool refuse_empty = false);
+void PrintFileName(Conversion& c, std::string_view name, std::int64_t offset);
 
 // trackfit's reading half: the fields the description marks as sizes are
 // multiplied by the shrink factor, heights by the elevation factor. A value
