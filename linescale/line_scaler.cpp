@@ -205,7 +205,7 @@ class Scaler {
     message.append(name_);
     message += ' ';
     message.append(what);
-    toolkit::QuickEnd(0, 0, std::move(message));
+    toolkit::QuickEnd(std::move(message));
   }
 
   std::string_view text_;

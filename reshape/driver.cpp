@@ -7,6 +7,7 @@
 #include "reshape/made_slot_file.hpp"
 #include "reshape/n1_writer.hpp"
 #include "reshape/n2_writer.hpp"
+#include "reshape/step_lines.hpp"
 #include "toolkit/commands.hpp"
 #include "toolkit/def_framing.hpp"
 #include "toolkit/fatal.hpp"
@@ -21,9 +22,6 @@
 namespace reshape {
 namespace {
 
-constexpr int kStatusColumn = 24;
-constexpr int kTempFileRow = 6;
-
 // The files the object is built from, which it must never replace: the
 // two definition files in their folder, offsets.tmp in the current one.
 void RefuseOwnFileAsOutput(const std::string& name, const std::string& folder) {
@@ -32,7 +30,7 @@ void RefuseOwnFileAsOutput(const std::string& name, const std::string& folder) {
         own == kSlotFileName ? std::string(own) : toolkit::InFolder(folder, std::string(own));
     const bool same =
         path == own ? toolkit::NamesEntryHere(name, own) : toolkit::SameFile(name, path);
-    if (same) toolkit::QuickEnd(0, 0, "The 3DO file " + name + " would replace " + path);
+    if (same) toolkit::QuickEnd("The 3DO file " + name + " would replace " + path);
   }
 }
 
@@ -95,15 +93,19 @@ void Build(toolkit::Screen& screen, toolkit::TextReader& flavor, toolkit::TextRe
            IdTable& table, toolkit::BinaryWriter& out, toolkit::Warnings* warnings) {
   const int type = toolkit::GetFileType(vertex);
   if (type == 1) {
-    ProcessN1File(screen, out, flavor, vertex, table, warnings);
+    toolkit::ScreenSteps steps(screen, kN1Steps);
+    N1WriteOptions options;
+    options.warnings = warnings;
+    WriteN1Object(steps, out, flavor, vertex, table, options);
   } else if (type == 2) {
-    ProcessN2File(screen, out, flavor, vertex, table, warnings);
+    toolkit::ScreenSteps steps(screen, kN2Steps);
+    ProcessN2File(steps, out, flavor, vertex, table, warnings);
   } else if (type == 3) {
-    toolkit::QuickEnd(0, 0, "Type of file not specified", vertex.Where(),
+    toolkit::QuickEnd("Type of file not specified", vertex.Where(),
                       {"GP objects (TYP 3) cannot be rebuilt: reshape writes N1 (TYP 1) and N2 "
                        "(TYP 2)"});
   } else {
-    toolkit::QuickEnd(0, 0, "Type of file not specified", vertex.Where());
+    toolkit::QuickEnd("Type of file not specified", vertex.Where());
   }
 }
 
@@ -157,17 +159,17 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, const std
   // offsets.tmp of this run is removed.
   MadeSlotFile slot_file;
   {
-    screen.Print("Creating Temp File ... ");
-    screen.Flush();  // slotfill writes to the same screen
-    // An object takes about a third of its text: the room for it is made
-    // ready while slotfill writes.
-    const std::size_t room =
-        static_cast<std::size_t>(flavor.Size()) / 2 + static_cast<std::size_t>(vertex.Size()) / 2;
-    IdTable table =
-        slot_file.Create(kStatusColumn, kTempFileRow, IdsBelow(flavor.Size() + vertex.Size()),
-                         [&] { out.ReserveTouched(room); });
-    screen.Writexy(kStatusColumn, kTempFileRow, "DONE\n");
-    Build(screen, flavor, vertex, table, out, &warnings);
+    std::optional<IdTable> table;
+    toolkit::RunStep(screen, kTempFileStep, [&] {
+      screen.Flush();  // slotfill writes to the same screen
+      // An object takes about a third of its text: the room for it is made
+      // ready while slotfill writes.
+      const std::size_t room =
+          static_cast<std::size_t>(flavor.Size()) / 2 + static_cast<std::size_t>(vertex.Size()) / 2;
+      table.emplace(slot_file.Create(IdsBelow(flavor.Size() + vertex.Size()),
+                                     [&] { out.ReserveTouched(room); }));
+    });
+    Build(screen, flavor, vertex, *table, out, &warnings);
   }  // the table is not used past here: Remove unmaps offsets.tmp, then removes it
 
   // Once more now that offsets.tmp is there: on a file system that ignores
@@ -202,8 +204,8 @@ int Check(toolkit::Screen& screen, const std::vector<std::string>& args,
   toolkit::BinaryWriter out;
   toolkit::Warnings warnings;
   // The step keeps its row, so the later steps stand where a build shows them.
-  screen.Print("Creating Temp File ... ");
-  screen.Writexy(kStatusColumn, kTempFileRow, "SKIPPED\n");
+  screen.Print(kTempFileStep.label);
+  screen.Writexy(kTempFileStep.status.column, kTempFileStep.status.row, "SKIPPED\n");
   IdTable table = IdTable::InMemory();
   Build(screen, flavor, vertex, table, out, &warnings);
   PrintOutcome(screen, warnings, name, "can be built");

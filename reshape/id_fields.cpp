@@ -10,7 +10,7 @@ namespace {
 
 [[noreturn]] void Stop(const toolkit::TextReader& text, std::string message, std::int32_t v) {
   toolkit::AppendNumber(message, v, 0);
-  toolkit::QuickEnd(text.status_column(), text.status_row(), std::move(message), text.Where());
+  toolkit::QuickEnd(std::move(message), text.Where());
 }
 
 }  // namespace

@@ -16,8 +16,7 @@ std::optional<toolkit::platform::MappedFile> OpenSlotFile(const std::string& pat
   return mapped;
 }
 
-IdTable MadeSlotFile::Create(int column, int row, std::int64_t ids_below,
-                             const std::function<void()>& meanwhile) {
+IdTable MadeSlotFile::Create(std::int64_t ids_below, const std::function<void()>& meanwhile) {
   // The signal handlers remove it too, should the run be interrupted: from
   // the start when slotfill creates it, once filled when it was there before.
   made_ = !toolkit::FileExists(kSlotFileName);
@@ -26,10 +25,10 @@ IdTable MadeSlotFile::Create(int column, int row, std::int64_t ids_below,
   if (meanwhile) meanwhile();
   std::string why;
   if (!slotfill.Finished(&why)) {
-    toolkit::QuickEnd(column, row, "Couldn't create offsets.tmp", {}, {std::move(why)});
+    toolkit::QuickEnd("Couldn't create offsets.tmp", {}, {std::move(why)});
   }
   mapped_ = OpenSlotFile(kSlotFileName);
-  if (!mapped_) toolkit::QuickEnd(column, row, "Couldn't create offsets.tmp");
+  if (!mapped_) toolkit::QuickEnd("Couldn't create offsets.tmp");
   if (!made_) toolkit::platform::RegisterTemporary(kSlotFileName);
   made_ = true;
   mapped_->PrepareForWriting(

@@ -44,10 +44,9 @@ class MadeSlotFile {
   // work that needs neither the table nor the screen. The slots of the IDs
   // below `ids_below` are made ready for writing at once (see IdsBelow).
   // When slotfill cannot be started or fails, or the file is not there with
-  // its full size, the run stops at (column, row) with "Couldn't create
-  // offsets.tmp" (and, when slotfill failed, a line that says why).
-  IdTable Create(int column, int row, std::int64_t ids_below = 0,
-                 const std::function<void()>& meanwhile = {});
+  // its full size, the run stops with "Couldn't create offsets.tmp" (and,
+  // when slotfill failed, a line that says why).
+  IdTable Create(std::int64_t ids_below = 0, const std::function<void()>& meanwhile = {});
 
   // True while offsets.tmp is the run's to remove.
   bool made() const { return made_; }

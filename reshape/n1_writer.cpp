@@ -18,7 +18,7 @@ constexpr std::int32_t kNoNumLine = 12000;
 constexpr std::int32_t kFlav11 = n1::kCodeBase + 11;
 
 struct N1Writer {
-  toolkit::Screen& screen;
+  toolkit::StepEvents& steps;
   toolkit::BinaryWriter& out;
   toolkit::TextReader& flavor;
   toolkit::TextReader& vertex;
@@ -30,7 +30,7 @@ struct N1Writer {
   std::int32_t lastflv = 0;            // the offset of the record registered last
   // A needed-file name longer than 8 characters, and the line it is on.
   std::string cut_name = {};
-  std::string cut_name_where = {};
+  toolkit::Location cut_name_where = {};
 
   RecordWriter Fields(toolkit::TextReader& text) {
     RecordWriter fields{out, text, table};
@@ -38,9 +38,11 @@ struct N1Writer {
     return fields;
   }
 
-  void Step(int step) { screen.Print(options.labels[static_cast<std::size_t>(step)]); }
-  void Done(int step) {
-    screen.Writexy(options.column, options.rows[static_cast<std::size_t>(step)], "DONE\n");
+  template <typename Body>
+  void Step(N1BuildStep step, Body body) {
+    steps.Begin(static_cast<int>(step));
+    body();
+    steps.Done();
   }
 
   // --- Header: the NUM line and as many FIL lines as its counts announce.
@@ -80,15 +82,12 @@ struct N1Writer {
     out.WriteShortName(word.substr(0, n1::kNameSize));
   }
 
-  // The header's stops are shown at the cursor: this step has no status column.
   void CreateN1Header() {
-    flavor.SetStatus(&screen, 0, 0);
     std::int32_t counter = kNoNumLine;
     do {
       const std::string_view word = flavor.ReadWord();
       if (word.empty()) {
-        toolkit::QuickEnd(0, 0,
-                          counter == kNoNumLine
+        toolkit::QuickEnd(counter == kNoNumLine
                               ? "Number of needed files not specified"
                               : "Unexpected end of FLAVOR.TXT before the last FIL line",
                           flavor.Where());
@@ -99,12 +98,12 @@ struct N1Writer {
         // A second NUM line would write a second header behind the names
         // and leave the first one's counts wrong for the file.
         if (counter != kNoNumLine) {
-          toolkit::QuickEnd(0, 0, "Number of needed files specified twice", flavor.Where());
+          toolkit::QuickEnd("Number of needed files specified twice", flavor.Where());
         }
         counter = ReadNumbers();
       } else if (word == "FIL") {
         if (counter == kNoNumLine && !options.lenient) {
-          toolkit::QuickEnd(0, 0, "Number of needed files not specified", flavor.Where());
+          toolkit::QuickEnd("Number of needed files not specified", flavor.Where());
         }
         ReadN1Name();
         --counter;
@@ -147,11 +146,8 @@ struct N1Writer {
   }
 
   void ReadN1Vertices() {
-    const int row = options.rows[1];
-    vertex.SetStatus(&screen, options.column, row);
     while (!vertex.End()) {
-      if (!options.lenient)
-        screen.WriteProgress(options.column, row, vertex.Offset(), vertex.Size());
+      steps.Progress(vertex.Offset(), vertex.Size());
       const std::string_view word = vertex.ReadWord();
       if (word.empty()) break;
       if (word == "REM") {
@@ -185,17 +181,13 @@ struct N1Writer {
   }
 
   void ReadN1Flavors() {
-    const int row = options.rows[2];
-    flavor.SetStatus(&screen, options.column, row);
     std::string_view pending;  // the keyword that closed an F13 chain
     for (;;) {
       std::string_view word = pending;
       pending = {};
       if (word.empty()) {
         if (flavor.End()) break;
-        if (!options.lenient) {
-          screen.WriteProgress(options.column, row, flavor.Offset(), flavor.Size());
-        }
+        steps.Progress(flavor.Offset(), flavor.Size());
         word = flavor.ReadWord();
         if (word.empty()) break;
       }
@@ -224,35 +216,26 @@ struct N1Writer {
 
 }  // namespace
 
-void WriteN1Object(toolkit::Screen& screen, toolkit::BinaryWriter& out, toolkit::TextReader& flavor,
-                   toolkit::TextReader& vertex, IdTable& table, const N1WriteOptions& options) {
+void WriteN1Object(toolkit::StepEvents& steps, toolkit::BinaryWriter& out,
+                   toolkit::TextReader& flavor, toolkit::TextReader& vertex, IdTable& table,
+                   const N1WriteOptions& options) {
   std::optional<ReadBackCheck> read_back;
   if (options.warnings != nullptr) read_back.emplace(*options.warnings, vertex, flavor);
-  N1Writer w{screen, out, flavor, vertex, table, options, read_back ? &*read_back : nullptr};
+  N1Writer w{steps, out, flavor, vertex, table, options, read_back ? &*read_back : nullptr};
   try {
-    w.Step(0);
-    w.CreateN1Header();
-    w.Done(0);
-    w.Step(1);
-    w.ReadN1Vertices();
-    if (read_back) read_back->VerticesEnd(out.Offset() - w.header);
-    w.Done(1);
-    w.Step(2);
-    w.ReadN1Flavors();
-    if (read_back) read_back->WarnUnnamedVertices();
-    w.Done(2);
-    w.Step(3);
-    w.UpdateN1Header();
-    w.Done(3);
+    w.Step(N1BuildStep::Header, [&] { w.CreateN1Header(); });
+    w.Step(N1BuildStep::Vertices, [&] {
+      w.ReadN1Vertices();
+      if (read_back) read_back->VerticesEnd(out.Offset() - w.header);
+    });
+    w.Step(N1BuildStep::Flavors, [&] {
+      w.ReadN1Flavors();
+      if (read_back) read_back->WarnUnnamedVertices();
+    });
+    w.Step(N1BuildStep::HeaderUpdate, [&] { w.UpdateN1Header(); });
   } catch (toolkit::FatalStop& stop) {
     // A stop on the line of a cut name was caused by the name's rest.
-    // (The stop's place starts with the file and line, then the byte or the word.)
-    const std::string_view where = stop.where();
-    const bool same_line =
-        !w.cut_name.empty() && where.starts_with(w.cut_name_where) &&
-        (where.size() == w.cut_name_where.size() || where[w.cut_name_where.size()] == ',' ||
-         where[w.cut_name_where.size()] == ':');
-    if (same_line) {
+    if (!w.cut_name.empty() && stop.where().SameLine(w.cut_name_where)) {
       const std::string_view name = w.cut_name;
       stop.add_line("A needed file's name keeps 8 characters: \"" + w.cut_name +
                     "\" was read as \"" + std::string(name.substr(0, n1::kNameSize)) +
@@ -261,13 +244,6 @@ void WriteN1Object(toolkit::Screen& screen, toolkit::BinaryWriter& out, toolkit:
     }
     throw;
   }
-}
-
-void ProcessN1File(toolkit::Screen& screen, toolkit::BinaryWriter& out, toolkit::TextReader& flavor,
-                   toolkit::TextReader& vertex, IdTable& table, toolkit::Warnings* warnings) {
-  N1WriteOptions options;
-  options.warnings = warnings;
-  WriteN1Object(screen, out, flavor, vertex, table, options);
 }
 
 }  // namespace reshape

@@ -13,17 +13,15 @@
 // written, and every reference is written as the new offset of the record
 // it names, which must stand before it (or be the record itself).
 //
-// trackfit rebuilds its N1 objects with the same writer: its own labels and
-// rows, the lenient mode, and a hook that writes the F11 lists it
-// lengthens.
-#include <array>
+// trackfit rebuilds its N1 objects with the same writer: its own step lines,
+// the lenient mode, and a hook that writes the F11 lists it lengthens.
 #include <cstdint>
 #include <functional>
 #include <string_view>
 
 #include "reshape/id_table.hpp"
 #include "toolkit/binary_writer.hpp"
-#include "toolkit/screen.hpp"
+#include "toolkit/steps.hpp"
 #include "toolkit/text_reader.hpp"
 #include "toolkit/warnings.hpp"
 
@@ -34,18 +32,14 @@ namespace reshape {
 using Flav11Writer = std::function<void(toolkit::BinaryWriter& out, toolkit::TextReader& flavor,
                                         IdTable& table, std::int32_t id)>;
 
+// The four steps, as reported to toolkit::StepEvents. The vertices and the
+// flavors report how much of their file was read after each record.
+enum class N1BuildStep { Header, Vertices, Flavors, HeaderUpdate };
+
 struct N1WriteOptions {
-  // The labels of the four steps: header, vertices, flavors, header update.
-  std::array<std::string_view, 4> labels = {"Creating Header ...... ", "Reading Vertices ..... ",
-                                            "Reading Flavors ...... ", "Updating Header ...... "};
-  // The status column and the rows of the four steps, where "DONE", the
-  // percentages and the ERROR marks go; column 0 and row 0 put them at the
-  // cursor, right after the label.
-  int column = 24;
-  std::array<int, 4> rows = {7, 8, 9, 10};
   // Lenient: a word that is no keyword is passed over instead of stopping
-  // the run, a FIL line before the NUM line is taken as a name, and no
-  // percentage is shown. Numbers, IDs and references are checked all the same.
+  // the run, and a FIL line before the NUM line is taken as a name. Numbers,
+  // IDs and references are checked all the same.
   bool lenient = false;
   // Writes F11 bodies in place of the plain copy; empty: the plain copy.
   Flav11Writer flav11;
@@ -55,16 +49,10 @@ struct N1WriteOptions {
   toolkit::Warnings* warnings = nullptr;
 };
 
-// The four steps with their screen lines. `vertex` stands just after its
-// type line (or, when lenient, anywhere before its records); `flavor` at
-// its first byte.
-void WriteN1Object(toolkit::Screen& screen, toolkit::BinaryWriter& out, toolkit::TextReader& flavor,
-                   toolkit::TextReader& vertex, IdTable& table, const N1WriteOptions& options);
-
-// reshape's N1 build: WriteN1Object with the default options and the
-// warnings given.
-void ProcessN1File(toolkit::Screen& screen, toolkit::BinaryWriter& out, toolkit::TextReader& flavor,
-                   toolkit::TextReader& vertex, IdTable& table,
-                   toolkit::Warnings* warnings = nullptr);
+// The four steps. `vertex` stands just after its type line (or, when
+// lenient, anywhere before its records); `flavor` at its first byte.
+void WriteN1Object(toolkit::StepEvents& steps, toolkit::BinaryWriter& out,
+                   toolkit::TextReader& flavor, toolkit::TextReader& vertex, IdTable& table,
+                   const N1WriteOptions& options);
 
 }  // namespace reshape

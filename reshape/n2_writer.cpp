@@ -14,20 +14,13 @@ namespace reshape {
 namespace n2 = formats::n2;
 namespace {
 
-constexpr int kColumn = 24;
-constexpr int kHeaderRow = 7;
-constexpr int kVertexRow = 8;
-constexpr int kNameRow = 9;
-constexpr int kFlavorRow = 10;
-constexpr int kUpdateRow = 11;
-
 // Blanks that bring a length up to a multiple of 4.
 std::int32_t PaddingFor(std::uint32_t length) {
   return length % 4 == 0 ? 0 : static_cast<std::int32_t>(4 - length % 4);
 }
 
 struct N2Writer {
-  toolkit::Screen& screen;
+  toolkit::StepEvents& steps;
   toolkit::BinaryWriter& out;
   toolkit::TextReader& flavor;
   toolkit::TextReader& vertex;
@@ -44,8 +37,12 @@ struct N2Writer {
     return {out, text, table, "Invalid mode in Flavor 5"};
   }
 
-  void Step(std::string_view label) { screen.Print(label); }
-  void Done(int row) { screen.Writexy(kColumn, row, "DONE\n"); }
+  template <typename Body>
+  void Step(N2BuildStep step, Body body) {
+    steps.Begin(static_cast<int>(step));
+    body();
+    steps.Done();
+  }
 
   // A long written at a position noted earlier; the output stays at its end.
   void Patch(std::int32_t at, std::int32_t value) {
@@ -72,7 +69,6 @@ struct N2Writer {
 
   // --- PREP: four longs per VTX line.
   void ReadN2Vertices() {
-    vertex.SetStatus(&screen, kColumn, kVertexRow);
     std::uint32_t entries = 0;
     while (!vertex.End()) {
       const std::string_view word = vertex.ReadWord();
@@ -106,7 +102,6 @@ struct N2Writer {
   }
 
   void ReadN2NeededFiles() {
-    flavor.SetStatus(&screen, kColumn, kNameRow);
     std::uint32_t sum = 0;
     for (;;) {
       const std::int32_t noted = flavor.Offset();
@@ -154,11 +149,10 @@ struct N2Writer {
     part4 = SectionHead(n2::kTagPrim);
     header = part4 + 4;
     out.WriteLong(0);  // the last-flavor field: the record base
-    flavor.SetStatus(&screen, kColumn, kFlavorRow);
     while (!flavor.End()) {
       const std::string_view word = flavor.ReadWord();
       if (word.empty()) break;
-      screen.WriteProgress(kColumn, kFlavorRow, flavor.Offset(), flavor.Size());
+      steps.Progress(flavor.Offset(), flavor.Size());
       if (word == "REM") {
         flavor.SkipLine();
         continue;
@@ -185,27 +179,18 @@ struct N2Writer {
 
 }  // namespace
 
-void ProcessN2File(toolkit::Screen& screen, toolkit::BinaryWriter& out, toolkit::TextReader& flavor,
-                   toolkit::TextReader& vertex, IdTable& table, toolkit::Warnings* warnings) {
+void ProcessN2File(toolkit::StepEvents& steps, toolkit::BinaryWriter& out,
+                   toolkit::TextReader& flavor, toolkit::TextReader& vertex, IdTable& table,
+                   toolkit::Warnings* warnings) {
   std::optional<ReadBackCheck> read_back;
   if (warnings != nullptr) read_back.emplace(*warnings, vertex, flavor);
-  N2Writer w{screen, out, flavor, vertex, table};
+  N2Writer w{steps, out, flavor, vertex, table};
   w.read_back = read_back ? &*read_back : nullptr;
-  w.Step("Creating Header ...... ");
-  w.CreateN2Header();
-  w.Done(kHeaderRow);
-  w.Step("Reading Vertices ..... ");
-  w.ReadN2Vertices();
-  w.Done(kVertexRow);
-  w.Step("Reading File Names ... ");
-  w.ReadN2NeededFiles();
-  w.Done(kNameRow);
-  w.Step("Reading Flavors ...... ");
-  w.ReadN2Flavors();
-  w.Done(kFlavorRow);
-  w.Step("Updating Header ...... ");
-  w.UpdateN2Header();
-  w.Done(kUpdateRow);
+  w.Step(N2BuildStep::Header, [&] { w.CreateN2Header(); });
+  w.Step(N2BuildStep::Vertices, [&] { w.ReadN2Vertices(); });
+  w.Step(N2BuildStep::FileNames, [&] { w.ReadN2NeededFiles(); });
+  w.Step(N2BuildStep::Flavors, [&] { w.ReadN2Flavors(); });
+  w.Step(N2BuildStep::HeaderUpdate, [&] { w.UpdateN2Header(); });
 }
 
 }  // namespace reshape

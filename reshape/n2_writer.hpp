@@ -17,18 +17,21 @@
 // names, which must stand before it (or be the flavor itself).
 #include "reshape/id_table.hpp"
 #include "toolkit/binary_writer.hpp"
-#include "toolkit/screen.hpp"
+#include "toolkit/steps.hpp"
 #include "toolkit/text_reader.hpp"
 #include "toolkit/warnings.hpp"
 
 namespace reshape {
 
-// The five steps with their screen lines (rows 7 to 11). `vertex` stands
-// just after its type line, `flavor` at its first byte. An ID given twice
-// is noted in `warnings`, when given (unshape lists every N2 record, so
-// nothing else is lost on the way back).
-void ProcessN2File(toolkit::Screen& screen, toolkit::BinaryWriter& out, toolkit::TextReader& flavor,
-                   toolkit::TextReader& vertex, IdTable& table,
+// The five steps, as reported to toolkit::StepEvents; the flavors report
+// how much of flavor.def was read after each record.
+enum class N2BuildStep { Header, Vertices, FileNames, Flavors, HeaderUpdate };
+
+// The five steps. `vertex` stands just after its type line, `flavor` at its
+// first byte. An ID given twice is noted in `warnings`, when given (unshape
+// lists every N2 record, so nothing else is lost on the way back).
+void ProcessN2File(toolkit::StepEvents& steps, toolkit::BinaryWriter& out,
+                   toolkit::TextReader& flavor, toolkit::TextReader& vertex, IdTable& table,
                    toolkit::Warnings* warnings = nullptr);
 
 }  // namespace reshape

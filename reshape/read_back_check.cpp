@@ -33,7 +33,7 @@ ReadBackCheck::ReadBackCheck(toolkit::Warnings& warnings, const toolkit::TextRea
 }
 
 std::string ReadBackCheck::WhereOf(std::uint32_t place) const {
-  return (place & 1 ? flavor_ : vertex_).WhereAt(place >> 1);
+  return (place & 1 ? flavor_ : vertex_).WhereAt(place >> 1).Text();
 }
 
 std::string ReadBackCheck::Keyword(std::uint32_t place) const {
@@ -78,14 +78,14 @@ void ReadBackCheck::WarnUnnamedVertices() {
 }
 
 void ReadBackCheck::WarnCoordinate(std::int32_t v) {
-  std::string text = vertex_.WhereAt(vertex_.WordStart()) + ": ";
+  std::string text = vertex_.WhereAt(vertex_.WordStart()).Text() + ": ";
   text.append(vertex_.WordAt(vertex_.WordStart()));
   text += " is the long " + LongInHex(v) + ", which unshape reads as the code of an " + CodeName(v);
   warnings_.Add(std::move(text));
 }
 
 void ReadBackCheck::WarnV02(std::int32_t v, std::size_t first_at) {
-  std::string text = vertex_.WhereAt(first_at) + ": ";
+  std::string text = vertex_.WhereAt(first_at).Text() + ": ";
   text.append(vertex_.WordAt(first_at));
   text += ' ';
   text.append(vertex_.WordAt(vertex_.WordStart()));
@@ -95,7 +95,7 @@ void ReadBackCheck::WarnV02(std::int32_t v, std::size_t first_at) {
 }
 
 void ReadBackCheck::WarnChainValue(std::int32_t v) {
-  std::string text = flavor_.WhereAt(flavor_.WordStart()) + ": ";
+  std::string text = flavor_.WhereAt(flavor_.WordStart()).Text() + ": ";
   text.append(flavor_.WordAt(flavor_.WordStart()));
   text += " is the long " + LongInHex(v);
   if (v == kFirstCode) {

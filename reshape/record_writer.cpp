@@ -5,8 +5,7 @@
 namespace reshape {
 
 void RecordWriter::StopChain() const {
-  toolkit::QuickEnd(text.status_column(), text.status_row(), "Unexpected error in Flavor 13",
-                    text.Where());
+  toolkit::QuickEnd("Unexpected error in Flavor 13", text.Where());
 }
 
 bool RecordWriter::ChainGoesOn(const formats::FieldAt& next) {

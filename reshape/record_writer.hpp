@@ -101,7 +101,7 @@ struct RecordWriter {
   }
 
   [[noreturn]] void Invalid(const formats::RecordKind&, std::span<const std::int32_t>) {
-    toolkit::QuickEnd(text.status_column(), text.status_row(), std::string(invalid), text.Where());
+    toolkit::QuickEnd(std::string(invalid), text.Where());
   }
 
   // N1 F13: a reference, then value and reference in turn for as long as

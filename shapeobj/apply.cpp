@@ -29,8 +29,8 @@ std::string Name(std::string_view keyword, std::int32_t id) {
   return std::string(keyword) + " " + Number(id);
 }
 
-std::string Where(const std::string& obj_name, std::int64_t line) {
-  return obj_name + ", line " + Number(line);
+toolkit::Location Where(const std::string& obj_name, std::int64_t line) {
+  return toolkit::Location::InText(obj_name, line);
 }
 
 // "1 2 3 4", the corners as the OBJ numbers them.
@@ -51,9 +51,8 @@ void CheckIdsOnce(const std::vector<VertexLine>& lines) {
   std::unordered_set<std::int32_t> seen;
   for (const auto& line : lines) {
     if (!seen.insert(line.id).second) {
-      toolkit::QuickEnd(0, 0,
-                        "vertex.def lists the ID " + Number(line.id) +
-                            " twice: its vertices cannot be matched with the OBJ's");
+      toolkit::QuickEnd("vertex.def lists the ID " + Number(line.id) +
+                        " twice: its vertices cannot be matched with the OBJ's");
     }
   }
 }
@@ -61,18 +60,16 @@ void CheckIdsOnce(const std::vector<VertexLine>& lines) {
 void CheckVertices(const ObjFile& obj, const std::string& obj_name,
                    const std::vector<VertexLine>& lines) {
   if (obj.vertices.size() != lines.size()) {
-    toolkit::QuickEnd(0, 0,
-                      obj_name + " has " + Number(static_cast<std::int64_t>(obj.vertices.size())) +
-                          " vertices and vertex.def " +
-                          Number(static_cast<std::int64_t>(lines.size())) +
-                          ": vertices were added or removed, which the flavors cannot follow");
+    toolkit::QuickEnd(obj_name + " has " + Number(static_cast<std::int64_t>(obj.vertices.size())) +
+                      " vertices and vertex.def " +
+                      Number(static_cast<std::int64_t>(lines.size())) +
+                      ": vertices were added or removed, which the flavors cannot follow");
   }
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const auto& label = obj.vertices[i].label;
     if (label.keyword.empty()) continue;
     if (label.keyword != lines[i].keyword || label.id != lines[i].id) {
-      toolkit::QuickEnd(0, 0,
-                        "The vertex " + Name(label.keyword, label.id) +
+      toolkit::QuickEnd("The vertex " + Name(label.keyword, label.id) +
                             " stands where vertex.def has " + Name(lines[i].keyword, lines[i].id) +
                             ": the vertices were reordered",
                         Where(obj_name, obj.vertices[i].line));
@@ -105,30 +102,28 @@ void CheckFaces(const ObjFile& obj, const std::string& obj_name, const ObjectMod
   if (k == faces.size() && k == polygons.size()) return;
   const std::string tail = ", which the flavors cannot follow";
   if (k == polygons.size()) {
-    toolkit::QuickEnd(0, 0, "A face was added after the last polygon" + tail,
+    toolkit::QuickEnd("A face was added after the last polygon" + tail,
                       Where(obj_name, faces[k].line));
   }
   if (k == faces.size()) {
-    toolkit::QuickEnd(
-        0, 0, "The face of " + flavor(k) + " was removed: " + obj_name + " ends before it" + tail);
+    toolkit::QuickEnd("The face of " + flavor(k) + " was removed: " + obj_name + " ends before it" +
+                      tail);
   }
   const auto& face = faces[k];
   if (k + 1 < polygons.size() && Matches(face, model, polygons[k + 1])) {
-    toolkit::QuickEnd(0, 0, "The face of " + flavor(k) + " was removed" + tail,
+    toolkit::QuickEnd("The face of " + flavor(k) + " was removed" + tail,
                       Where(obj_name, face.line));
   }
   if (k + 1 < faces.size() && Matches(faces[k + 1], model, polygons[k])) {
-    toolkit::QuickEnd(0, 0, "A face was added before the face of " + flavor(k) + tail,
+    toolkit::QuickEnd("A face was added before the face of " + flavor(k) + tail,
                       Where(obj_name, face.line));
   }
   if (!face.label.keyword.empty() && Name(face.label.keyword, face.label.id) != flavor(k)) {
-    toolkit::QuickEnd(0, 0,
-                      "The face of " + Name(face.label.keyword, face.label.id) +
+    toolkit::QuickEnd("The face of " + Name(face.label.keyword, face.label.id) +
                           " stands where flavor.def has " + flavor(k) + tail,
                       Where(obj_name, face.line));
   }
-  toolkit::QuickEnd(0, 0,
-                    "The face of " + flavor(k) + " was changed: its corners are " +
+  toolkit::QuickEnd("The face of " + flavor(k) + " was changed: its corners are " +
                         CornerList(face.corners) + ", the polygon's " +
                         CornerList(model.Polygon(polygons[k])) + tail,
                     Where(obj_name, face.line));
@@ -140,8 +135,7 @@ std::int32_t Rounded(double value, char axis, const ObjVertex& v, const VertexLi
   if (!(r >= -2147483648.0 && r <= 2147483647.0)) {
     std::string shown(64, '\0');
     shown.resize(static_cast<std::size_t>(std::snprintf(shown.data(), shown.size(), "%.0f", r)));
-    toolkit::QuickEnd(0, 0,
-                      "The vertex " + Name(line.keyword, line.id) + " gets " + axis + " = " +
+    toolkit::QuickEnd("The vertex " + Name(line.keyword, line.id) + " gets " + axis + " = " +
                           shown + ", which does not fit 32 bits",
                       Where(obj_name, v.line));
   }

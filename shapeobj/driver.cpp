@@ -31,9 +31,9 @@ std::string Count(std::size_t n, std::string_view one, std::string_view many) {
 void CheckVariant(std::span<const std::uint8_t> bytes, const std::string& name) {
   switch (unshape::DetectVariant(toolkit::BinaryReader(bytes).LongAt(0))) {
     case unshape::Variant::N2:
-      toolkit::QuickEnd(0, 0, name + " is an N2 3DO file: only N1 objects can be written as OBJ");
+      toolkit::QuickEnd(name + " is an N2 3DO file: only N1 objects can be written as OBJ");
     case unshape::Variant::GP:
-      toolkit::QuickEnd(0, 0, name + " is a GP 3DO file: only N1 objects can be written as OBJ");
+      toolkit::QuickEnd(name + " is a GP 3DO file: only N1 objects can be written as OBJ");
     case unshape::Variant::N1:
       break;
   }
@@ -42,7 +42,7 @@ void CheckVariant(std::span<const std::uint8_t> bytes, const std::string& name) 
 int WriteObjFile(toolkit::Screen& screen, const Options& options) {
   const std::string output = options.output.empty() ? ObjName(options.input) : options.output;
   if (options.input == output || toolkit::SameFile(options.input, output)) {
-    toolkit::QuickEnd(0, 0, "The OBJ file " + output + " would replace its own 3DO file");
+    toolkit::QuickEnd("The OBJ file " + output + " would replace its own 3DO file");
   }
   const auto bytes = toolkit::ReadInput(options.input);
   CheckVariant(bytes, options.input);

@@ -90,9 +90,7 @@ class Reader {
 
  private:
   [[noreturn]] void Stop(std::string message) const {
-    std::string where = name_ + ", line ";
-    toolkit::AppendNumber(where, line_, 0);
-    toolkit::QuickEnd(0, 0, std::move(message), std::move(where));
+    toolkit::QuickEnd(std::move(message), toolkit::Location::InText(name_, line_));
   }
 
   void Vertex(Words& words) {

@@ -25,7 +25,7 @@ CoordinateField ReadCoordinate(toolkit::TextReader& reader, const std::string& t
 
 std::vector<VertexLine> FindVertexLines(const std::string& text) {
   toolkit::TextReader reader("vertex.def", "VERTEX.TXT", text);
-  if (toolkit::GetFileType(reader) != 1) reader.StopAt(0, 0, "vertex.def is not of an N1 object");
+  if (toolkit::GetFileType(reader) != 1) reader.Stop("vertex.def is not of an N1 object");
   std::vector<VertexLine> lines;
   std::string_view keyword;
   while (toolkit::NextKeyword(reader, keyword)) {
@@ -43,7 +43,7 @@ std::vector<VertexLine> FindVertexLines(const std::string& text) {
     } else if (keyword == "F00") {
       reader.ReadLong();
     } else {
-      reader.StopAt(0, 0, "Unknown record " + std::string(keyword));
+      reader.Stop("Unknown record " + std::string(keyword));
     }
   }
   return lines;

@@ -19,7 +19,7 @@ using IdIndex = std::unordered_map<std::int32_t, std::uint32_t>;
 // vertex.def: the banner, "TYP 1", then V01 lines (ID, x, y, z), F00 lines
 // (ID) and V02 lines (ID, x, y, z and two ints).
 void ReadVertices(toolkit::TextReader& text, ObjectModel& model, IdIndex& index) {
-  if (toolkit::GetFileType(text) != 1) text.StopAt(0, 0, "vertex.def is not of an N1 object");
+  if (toolkit::GetFileType(text) != 1) text.Stop("vertex.def is not of an N1 object");
   std::string_view keyword;
   while (toolkit::NextKeyword(text, keyword)) {
     const bool v01 = keyword == n1::kV01.keyword;
@@ -40,7 +40,7 @@ void ReadVertices(toolkit::TextReader& text, ObjectModel& model, IdIndex& index)
       text.ReadLong();
       ++model.records[CountPlace(n1::kF00)].count;
     } else {
-      text.StopAt(0, 0, "Unknown record " + std::string(keyword));
+      text.Stop("Unknown record " + std::string(keyword));
     }
   }
 }
@@ -77,7 +77,7 @@ struct FlavorFields {
   }
   // No N1 kind has a body rule.
   [[noreturn]] void Invalid(const formats::RecordKind& kind, std::span<const std::int32_t>) {
-    text.StopAt(0, 0, "Unknown record " + std::string(kind.keyword));
+    text.Stop("Unknown record " + std::string(kind.keyword));
   }
 };
 
@@ -93,7 +93,7 @@ void ReadFlavors(toolkit::TextReader& text, ObjectModel& model, const IdIndex& i
       continue;
     }
     const auto* kind = n1::kVariant.FindByKeyword(keyword);
-    if (kind == nullptr) text.StopAt(0, 0, "Unknown record " + std::string(keyword));
+    if (kind == nullptr) text.Stop("Unknown record " + std::string(keyword));
     ++model.records[CountPlace(*kind)].count;
     const std::int32_t id = text.ReadLong();  // the flavor's own ID
     FlavorFields fields{text, model, index};

@@ -79,7 +79,7 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
     // The same file by another spelling, through a link or as standard input
     // is the same file.
     if (object == output || toolkit::SameFile(object, output)) {
-      toolkit::QuickEnd(0, 0, "The picture " + output + " would replace its own 3DO file");
+      toolkit::QuickEnd("The picture " + output + " would replace its own 3DO file");
     }
   }
   // Every object is read and checked before anything is written.

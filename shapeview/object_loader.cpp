@@ -10,9 +10,9 @@ namespace shapeview {
 ObjectModel LoadObject(std::span<const std::uint8_t> bytes, const std::string& name) {
   switch (unshape::DetectVariant(toolkit::BinaryReader(bytes).LongAt(0))) {
     case unshape::Variant::N2:
-      toolkit::QuickEnd(0, 0, name + " is an N2 3DO file: only N1 objects can be drawn");
+      toolkit::QuickEnd(name + " is an N2 3DO file: only N1 objects can be drawn");
     case unshape::Variant::GP:
-      toolkit::QuickEnd(0, 0, name + " is a GP 3DO file: only N1 objects can be drawn");
+      toolkit::QuickEnd(name + " is a GP 3DO file: only N1 objects can be drawn");
     case unshape::Variant::N1:
       break;
   }
@@ -20,7 +20,7 @@ ObjectModel LoadObject(std::span<const std::uint8_t> bytes, const std::string& n
   try {
     model = ReadN1Model(bytes);
   } catch (const toolkit::FatalStop& stop) {
-    toolkit::QuickEnd(0, 0, name + " cannot be read as an N1 3DO file: " + stop.message());
+    toolkit::QuickEnd(name + " cannot be read as an N1 3DO file: " + stop.message());
   }
   if (model.vertices.empty()) {
     std::string message = name + " holds ";
@@ -31,7 +31,7 @@ ObjectModel LoadObject(std::span<const std::uint8_t> bytes, const std::string& n
       message += model.PolygonCount() == 1 ? " polygon" : " polygons";
       message += " but no vertex with coordinates";
     }
-    toolkit::QuickEnd(0, 0, message + ": nothing to draw");
+    toolkit::QuickEnd(message + ": nothing to draw");
   }
   return model;
 }

@@ -5,7 +5,7 @@
 #include "formats/n1_records.hpp"
 #include "formats/record_walker.hpp"
 #include "toolkit/binary_reader.hpp"
-#include "toolkit/screen.hpp"
+#include "toolkit/steps.hpp"
 #include "unshape/n1_walk.hpp"
 #include "unshape/record_printer.hpp"
 
@@ -60,8 +60,7 @@ struct ModelSink {
   void Flavor(const formats::RecordKind& kind, std::int64_t offset, OnRef on_ref) {
     ++model.records[CountPlace(kind)].count;
     FlavorValues<OnRef> out{*this, on_ref};
-    unshape::RecordReader<FlavorValues<OnRef>> reader{
-        input, out, unshape::kN1Column, unshape::kN1Row, kind.keyword, offset};
+    unshape::RecordReader<FlavorValues<OnRef>> reader{input, out, kind.keyword, offset};
     formats::WalkRecord(kind, reader);
     if (IsPolygon(kind)) {
       model.polygon_ends.push_back(static_cast<std::uint32_t>(corner_ids.size()));
@@ -74,8 +73,8 @@ struct ModelSink {
     if (&kind == &n1::kF00) return;
     Vertex v{id, {0, 0, 0}, kind.keyword};
     Coordinates out{v};
-    unshape::RecordReader<Coordinates> reader{
-        input, out, unshape::kN1Column, unshape::kN1Row, kind.keyword, id, nullptr, nullptr, false};
+    unshape::RecordReader<Coordinates> reader{input,   out,     kind.keyword, id,
+                                              nullptr, nullptr, false};
     formats::WalkRecord(kind, reader);
     index.emplace(id, static_cast<std::uint32_t>(model.vertices.size()));
     model.vertices.push_back(v);
@@ -138,9 +137,9 @@ ObjectModel ReadN1Model(std::span<const std::uint8_t> bytes) {
   toolkit::BinaryReader input(bytes);
   const std::int32_t basepos = unshape::N1RecordBase(input.Size(), input.LongAt(0));
   ModelSink sink{input, basepos, model};
-  // The walk's step lines stay off the user's screen; only a stop is shown.
-  toolkit::Screen quiet(toolkit::Screen::Mode::Log);
-  unshape::N1Walk<ModelSink>(quiet, input, basepos, sink).Run({"", "", ""});
+  // The walk's steps are not shown; only a stop is.
+  toolkit::NoSteps steps;
+  unshape::N1Walk<ModelSink>(steps, input, basepos, sink).Run();
   sink.ResolveCorners();
   return model;
 }

@@ -12,6 +12,7 @@
 #include "support/reshape_run.hpp"
 #include "support/unshape_run.hpp"
 #include "toolkit/screen.hpp"
+#include "toolkit/steps.hpp"
 #include "trackfit/object_round_trip.hpp"
 
 namespace {
@@ -134,9 +135,9 @@ TEST_P(NameRegression, NamesThatCannotBeReadBackAreRefusedOrSaid) {
                                  last + "\r\n"),
             std::string::npos)
       << unshaped.flavor;
-  toolkit::Screen screen(toolkit::Screen::Mode::Log);
+  toolkit::NoSteps steps;
   try {
-    trackfit::Process3doFile(screen, object, "t.3do", {1.5f, 1.2f});
+    trackfit::Process3doFile(steps, object, "t.3do", {1.5f, 1.2f});
     EXPECT_EQ(c.trackfit_stop, nullptr);
   } catch (const toolkit::FatalStop& stop) {
     ASSERT_NE(c.trackfit_stop, nullptr) << stop.message();

@@ -316,7 +316,7 @@ TEST(RecordGolden, TextToBytes) {
     const auto r = testing_support::ReshapeText(
         testing_support::FlavorDef(Join(LinesOf(rows, Text::Flavor))),
         testing_support::VertexDef(g.type, Join(LinesOf(rows, Text::Vertex))));
-    ASSERT_FALSE(r.stop) << g.name << ": " << r.stop->message() << " at " << r.stop->where();
+    ASSERT_FALSE(r.stop) << g.name << ": " << r.stop->message() << " at " << r.stop->where().Text();
     EXPECT_EQ(r.screen.find("Warning"), std::string::npos) << r.screen;
     ExpectBytes(std::string(g.name) + " rebuilt", r.bytes, Assemble(rows), rows);
   }

@@ -17,20 +17,16 @@ using reshape::IdTable;
 using testing_support::TempDir;
 
 toolkit::TextReader Text(const std::string& words) {
-  toolkit::TextReader reader("flavor.def", "FLAVOR.TXT", words);
-  reader.SetStatus(nullptr, 24, 9);
-  return reader;
+  return toolkit::TextReader("flavor.def", "FLAVOR.TXT", words);
 }
 
 // A call that reads fields through the table: what it gives, or the message
-// of its stop, which must be at the text's status position.
+// of its stop.
 template <class Call>
 std::string Outcome(Call call) {
   try {
     return std::to_string(call());
   } catch (const toolkit::FatalStop& stop) {
-    EXPECT_EQ(stop.column(), 24);
-    EXPECT_EQ(stop.row(), 9);
     return stop.message();
   }
 }
@@ -106,9 +102,7 @@ TEST(IdTable, IdsOutsideTheTableStop) {
     } catch (const toolkit::FatalStop& stop) {
       const std::string shown = std::string(id) == "4294967295" ? "-1" : id;
       EXPECT_EQ(stop.message(), "Invalid ID = " + shown);
-      EXPECT_EQ(stop.where(), std::string("flavor.def, line 2: \"") + id + "\"");
-      EXPECT_EQ(stop.column(), 24);
-      EXPECT_EQ(stop.row(), 9);
+      EXPECT_EQ(stop.where().Text(), std::string("flavor.def, line 2: \"") + id + "\"");
     }
     EXPECT_EQ(table.Find(-1), std::nullopt);
   }

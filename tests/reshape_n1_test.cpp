@@ -11,6 +11,7 @@
 #include "support/reshape_run.hpp"
 #include "support/vt_screen.hpp"
 #include "toolkit/def_framing.hpp"
+#include "trackfit/step_lines.hpp"
 
 namespace {
 
@@ -27,7 +28,7 @@ constexpr std::int64_t Code(int n) {
 
 std::vector<std::uint8_t> Built(const std::string& flavor, const std::string& vertex) {
   const auto result = ReshapeText(flavor, vertex);
-  EXPECT_FALSE(result.stop) << result.stop->message() << " / " << result.stop->where();
+  EXPECT_FALSE(result.stop) << result.stop->message() << " / " << result.stop->where().Text();
   return result.bytes;
 }
 
@@ -284,10 +285,6 @@ TEST(ReshapeN1, LenientBuildWithAnF11Writer) {
   toolkit::TextReader vertex("vertex.def", "VERTEX.TXT", Crlf("TYP 1\nV01 4 1 2 3\n"));
   auto table = reshape::IdTable::InMemory();
   reshape::N1WriteOptions options;
-  options.labels = {"Creating Header ... ", "Updating Vertices ... ", "Updating Flavors ... ",
-                    "Updating Header ... "};
-  options.column = 0;
-  options.rows = {0, 0, 0, 0};
   options.lenient = true;
   // Each entry twice.
   options.flav11 = [](toolkit::BinaryWriter& out, toolkit::TextReader& text, reshape::IdTable& ids,
@@ -302,7 +299,8 @@ TEST(ReshapeN1, LenientBuildWithAnF11Writer) {
     }
   };
   toolkit::BinaryWriter out;
-  reshape::WriteN1Object(screen, out, flavor, vertex, table, options);
+  toolkit::ScreenSteps steps(screen, trackfit::kBuildSteps);
+  reshape::WriteN1Object(steps, out, flavor, vertex, table, options);
   Bytes expected;
   expected.Ls({0, 0, 1, 0, 0}).Name8("first");
   expected.Ls({0, 0, 1, 2, 3, 0});                   // the vertex at 4

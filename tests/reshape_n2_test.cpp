@@ -17,7 +17,7 @@ using testing_support::VertexDef;
 
 std::vector<std::uint8_t> Built(const std::string& flavor, const std::string& vertex) {
   const auto result = ReshapeText(flavor, vertex);
-  EXPECT_FALSE(result.stop) << result.stop->message() << " / " << result.stop->where();
+  EXPECT_FALSE(result.stop) << result.stop->message() << " / " << result.stop->where().Text();
   return result.bytes;
 }
 

@@ -519,8 +519,8 @@ std::set<std::string> CheckRoundTrips(const VariantModel& model, std::uint32_t s
     const Ids at = model.layout(o);
     const Text input = model.text(o, RandomIds(o, rng));
     const auto first = ReshapeText(input.flavor, input.vertex);
-    EXPECT_FALSE(first.stop) << round << ": " << first.stop->message() << " " << first.stop->where()
-                             << "\n"
+    EXPECT_FALSE(first.stop) << round << ": " << first.stop->message() << " "
+                             << first.stop->where().Text() << "\n"
                              << input.flavor << input.vertex;
     if (first.stop) break;
     EXPECT_EQ(first.bytes, model.bytes(o, at)) << round << "\n" << input.flavor << input.vertex;

@@ -5,6 +5,7 @@
 #include "support/vt_screen.hpp"
 #include "toolkit/fatal.hpp"
 #include "toolkit/screen.hpp"
+#include "toolkit/steps.hpp"
 
 namespace {
 
@@ -35,12 +36,13 @@ TEST(TerminalScreen, BannerAndRule) {
 TEST(TerminalScreen, ProgressThenErrorAtTheStatusColumn) {
   Screen screen(Screen::Mode::Terminal);
   screen.PrintHeader("Unshape v6.0");
-  screen.Print("Processing      car.3do [N2 3DO File] ");
-  screen.WriteProgress(39, 6, 0, 200);
-  screen.WriteProgress(39, 6, 200, 200);
+  const toolkit::StepLine line{"Processing      car.3do [N2 3DO File] ", {39, 6}, {39, 6}, true};
+  toolkit::ScreenSteps steps(screen, std::span(&line, 1));
+  steps.Begin(0);
+  steps.Progress(0, 200);
+  steps.Progress(200, 200);
   EXPECT_EQ(Show(screen).Row(6), "Processing      car.3do [N2 3DO File] 100%");
-  ReportFatalStop(screen,
-                  FatalStop(FatalStop::Kind::QuickEnd, 39, 6, "Unexpected value: 22 at 33"));
+  ReportFatalStop(screen, FatalStop(FatalStop::Kind::QuickEnd, "Unexpected value: 22 at 33"));
   const auto vt = Show(screen);
   EXPECT_EQ(vt.Row(6), "Processing      car.3do [N2 3DO File] ERROR");
   EXPECT_EQ(vt.Row(7), "Unexpected value: 22 at 33");
@@ -52,21 +54,29 @@ TEST(TerminalScreen, StopWithoutStatusPositionPrintsAtTheCursor) {
   Screen screen(Screen::Mode::Terminal);
   screen.PrintHeader("Unshape v6.0");
   screen.Print("Reading flavors ... ");
-  ReportFatalStop(screen, FatalStop(FatalStop::Kind::QuickEnd, 0, 0,
-                                    "Unexpected end of file in F01 at 36", "flavor.def, line 9"));
+  // No step open: at the cursor, and a text location's byte is not shown.
+  toolkit::Location where = toolkit::Location::InText("flavor.def", 9);
+  where.byte = 300;
+  ReportFatalStop(
+      screen, FatalStop(FatalStop::Kind::QuickEnd, "Unexpected end of file in F01 at 36", where));
   const auto vt = Show(screen);
   EXPECT_EQ(vt.Row(6), "Reading flavors ... ERROR");
   EXPECT_EQ(vt.Row(7), "Unexpected end of file in F01 at 36");
-  EXPECT_EQ(vt.Row(8), "flavor.def, line 9");
+  EXPECT_EQ(vt.Row(8), "flavor.def, line 9, byte 300");
+  EXPECT_EQ(vt.At(70, 4, 8), "        ");
 }
 
 TEST(TerminalScreen, CheckShowsThePositionOnRowFour) {
   Screen screen(Screen::Mode::Terminal);
   screen.PrintHeader("Reshape v5.21");
-  screen.Print("Creating Temp File ... DONE\nCreating Header ...... DONE\nReading Vertices ..... ");
-  screen.Check(1234);
+  screen.Print("Creating Temp File ... DONE\nCreating Header ...... DONE\n");
+  const toolkit::StepLine line{"Reading Vertices ..... ", {24, 8}, {24, 8}, true};
+  toolkit::ScreenSteps steps(screen, std::span(&line, 1));
+  steps.Begin(0);
+  toolkit::Location where = toolkit::Location::InText("vertex.def", 7, "V03");
+  where.byte = 1234;
   ReportFatalStop(screen,
-                  FatalStop(FatalStop::Kind::QuickEnd, 24, 8, "Unknown keyword in VERTEX.TXT"));
+                  FatalStop(FatalStop::Kind::QuickEnd, "Unknown keyword in VERTEX.TXT", where));
   const auto vt = Show(screen);
   EXPECT_EQ(vt.At(70, 4, 9), "byte 1234");
   // A position too long to end by column 80 starts further left.
@@ -75,14 +85,15 @@ TEST(TerminalScreen, CheckShowsThePositionOnRowFour) {
   EXPECT_EQ(Show(wide).At(68, 4, 13), "byte 12800000");
   EXPECT_EQ(vt.Row(8), "Reading Vertices ..... ERROR");
   EXPECT_EQ(vt.Row(9), "Unknown keyword in VERTEX.TXT");
+  EXPECT_EQ(vt.Row(10), "vertex.def, line 7, byte 1234: \"V03\"");
 }
 
 TEST(TerminalScreen, FileErrorNameRightAlignedIn12Columns) {
   Screen screen(Screen::Mode::Log);
-  ReportFatalStop(screen, FatalStop(FatalStop::Kind::FileError, 0, 0, "a.3do"));
+  ReportFatalStop(screen, FatalStop(FatalStop::Kind::FileError, "a.3do"));
   EXPECT_EQ(screen.Captured(), "ERROR: Can't open file:        a.3do\n\n");
   Screen log(Screen::Mode::Log);
-  ReportFatalStop(log, FatalStop(FatalStop::Kind::Syntax, 0, 0, "     unshape <3do file>"));
+  ReportFatalStop(log, FatalStop(FatalStop::Kind::Syntax, "     unshape <3do file>"));
   EXPECT_EQ(log.Captured(), "Syntax error:\n     unshape <3do file>\n\n");
 }
 

@@ -264,7 +264,7 @@ TEST(ShapeobjReader, ReadsWhatEditorsWrite) {
       ADD_FAILURE() << s.text;
     } catch (const toolkit::FatalStop& stop) {
       EXPECT_EQ(stop.message(), s.message);
-      EXPECT_EQ(stop.where(), s.where);
+      EXPECT_EQ(stop.where().Text(), s.where);
     }
   }
 }

@@ -28,7 +28,7 @@ using testing_support::RunSplitIn;
 using testing_support::TempDir;
 
 TEST(SideTask, WaitGivesBackTheStopTheWorkMet) {
-  toolkit::SideTask task([] { toolkit::QuickEnd(0, 0, "Invalid number in FLAVOR.TXT"); });
+  toolkit::SideTask task([] { toolkit::QuickEnd("Invalid number in FLAVOR.TXT"); });
   try {
     task.Wait();
     FAIL() << "the stop was lost";

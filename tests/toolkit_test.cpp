@@ -89,9 +89,9 @@ TEST(TextReader, NumbersMustBeWholeDecimalWords) {
       } catch (const toolkit::FatalStop& stop) {
         EXPECT_EQ(stop.message(), "Invalid number in VERTEX.TXT");
         // The word at fault, quoted, after its line and the position after it.
-        EXPECT_EQ(stop.where(), "vertex.def, line 1, byte " +
-                                    std::to_string(4 + std::strlen(c.word)) + ": \"" + c.word +
-                                    "\"");
+        EXPECT_EQ(stop.where().Text(), "vertex.def, line 1, byte " +
+                                           std::to_string(4 + std::strlen(c.word)) + ": \"" +
+                                           c.word + "\"");
       }
     }
   }
@@ -147,7 +147,7 @@ TEST(TextReader, NumbersInOnePassAreTheWordAndItsValue) {
       try {
         got = ints ? fast.ReadInt() : fast.ReadLong();
       } catch (const toolkit::FatalStop& stop) {
-        got_stop = stop.message() + " / " + stop.where();
+        got_stop = stop.message() + " / " + stop.where().Text();
       }
       const auto word = slow.ReadWord();
       std::int64_t v = 0;
@@ -161,14 +161,14 @@ TEST(TextReader, NumbersInOnePassAreTheWordAndItsValue) {
         try {
           ints ? again.ReadInt() : again.ReadLong();
         } catch (const toolkit::FatalStop& stop) {
-          want_stop = stop.message() + " / " + stop.where();
+          want_stop = stop.message() + " / " + stop.where().Text();
         }
       }
       ASSERT_EQ(got, want) << "round " << round << " word " << i;
       ASSERT_EQ(got_stop, want_stop) << "round " << round << " word " << i;
       if (!got) break;
       ASSERT_EQ(fast.Offset(), slow.Offset()) << "round " << round << " word " << i;
-      ASSERT_EQ(fast.Where(), slow.Where()) << "round " << round << " word " << i;
+      ASSERT_EQ(fast.Where().Text(), slow.Where().Text()) << "round " << round << " word " << i;
     }
   }
 }

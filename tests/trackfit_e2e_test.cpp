@@ -16,6 +16,7 @@
 #include "support/run.hpp"
 #include "toolkit/binary_reader.hpp"
 #include "toolkit/screen.hpp"
+#include "toolkit/steps.hpp"
 #include "trackfit/driver.hpp"
 #include "trackfit/object_round_trip.hpp"
 #include "trackfit/trk_walk.hpp"
@@ -73,13 +74,13 @@ struct TrackFolder {
 
 // What the three files become, computed by the libraries in memory.
 TrackFixture Expected(const TrackFixture& in, float shrink, float elevation) {
-  toolkit::Screen screen(toolkit::Screen::Mode::Log);
+  toolkit::NoSteps steps;
   const toolkit::BinaryReader reader(in.object);
   const auto marked =
       trackfit::SearchF11(in.object, unshape::N1RecordBase(reader.Size(), reader.LongAt(0)));
-  const auto texts = trackfit::Process3doFile(screen, in.object, "oval.3do", {shrink, elevation});
+  const auto texts = trackfit::Process3doFile(steps, in.object, "oval.3do", {shrink, elevation});
   auto table = reshape::IdTable::InMemory();
-  return {trackfit::Build3doFile(screen, texts, "oval.3do", table, marked, shrink),
+  return {trackfit::Build3doFile(steps, texts, "oval.3do", table, marked, shrink),
           trackfit::RescaleTrk(in.trk, {shrink, elevation}),
           linescale::ScaleNumbers(in.txt, shrink, "oval.txt")};
 }

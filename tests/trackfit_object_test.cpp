@@ -320,7 +320,7 @@ TEST(TrackfitObject, RefusedObjects) {
     const auto result = Rescale(c.bytes, c.shrink, 1.0f);
     ASSERT_TRUE(result.stop) << c.name;
     EXPECT_EQ(result.stop->message(), c.message) << c.name;
-    EXPECT_EQ(result.stop->where(), c.where) << c.name;
+    EXPECT_EQ(result.stop->where().Text(), c.where) << c.name;
   }
 }
 

@@ -409,8 +409,9 @@ void ExpectStops(const std::vector<StopCase>& cases) {
     ASSERT_TRUE(r.stop.has_value());
     EXPECT_EQ(r.stop->kind(), toolkit::FatalStop::Kind::QuickEnd);
     EXPECT_EQ(r.stop->message(), c.message);
-    EXPECT_EQ(r.stop->column(), 39);
-    EXPECT_EQ(r.stop->row(), 6);
+    ASSERT_TRUE(r.error_at.has_value());
+    EXPECT_EQ(r.error_at->column, 39);
+    EXPECT_EQ(r.error_at->row, 6);
     EXPECT_EQ(r.flavor, Crlf(c.flavor));
     EXPECT_EQ(r.screen, "Processing      obj.3do [N2 3DO File] ");
   }

@@ -36,11 +36,11 @@ int GetFileType(TextReader& vertex) {
       const auto number = vertex.ReadWord();
       std::int64_t value = 0;
       if (!ParseWholeNumber(number, -2147483648LL, 2147483647LL, value)) {
-        vertex.StopAt(0, 0, "Type of file not defined");
+        vertex.Stop("Type of file not defined");
       }
       type = static_cast<int>(value);
     } else {
-      QuickEnd(0, 0, "Type of file not defined", word.empty() ? std::string() : vertex.Where());
+      QuickEnd("Type of file not defined", word.empty() ? Location{} : vertex.Where());
     }
   }
   return type;

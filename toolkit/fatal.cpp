@@ -5,35 +5,34 @@
 
 namespace toolkit {
 
-void QuickEnd(int column, int row, std::string message, std::string where) {
-  throw FatalStop(FatalStop::Kind::QuickEnd, column, row, std::move(message), std::move(where));
+void QuickEnd(std::string message, Location where) {
+  throw FatalStop(FatalStop::Kind::QuickEnd, std::move(message), std::move(where));
 }
 
-void QuickEnd(int column, int row, std::string message, std::string where,
-              std::vector<std::string> lines) {
-  FatalStop stop(FatalStop::Kind::QuickEnd, column, row, std::move(message), std::move(where));
+void QuickEnd(std::string message, Location where, std::vector<std::string> lines) {
+  FatalStop stop(FatalStop::Kind::QuickEnd, std::move(message), std::move(where));
   for (auto& line : lines)
     stop.add_line(std::move(line));
   throw stop;
 }
 
 void FileError(std::string name) {
-  throw FatalStop(FatalStop::Kind::FileError, 0, 0, std::move(name));
+  throw FatalStop(FatalStop::Kind::FileError, std::move(name));
 }
 
 void FileError(std::string name, std::vector<std::string> lines) {
-  FatalStop stop(FatalStop::Kind::FileError, 0, 0, std::move(name));
+  FatalStop stop(FatalStop::Kind::FileError, std::move(name));
   for (auto& line : lines)
     stop.add_line(std::move(line));
   throw stop;
 }
 
 void WriteError(std::string name) {
-  throw FatalStop(FatalStop::Kind::WriteError, 0, 0, std::move(name));
+  throw FatalStop(FatalStop::Kind::WriteError, std::move(name));
 }
 
 void SyntaxError(std::string usage) {
-  throw FatalStop(FatalStop::Kind::Syntax, 0, 0, std::move(usage));
+  throw FatalStop(FatalStop::Kind::Syntax, std::move(usage));
 }
 
 namespace {
@@ -56,10 +55,15 @@ std::string TryHelpLine(std::string_view program) {
 void ReportFatalStop(Screen& screen, const FatalStop& stop, const StopContext& context) {
   std::string text;
   switch (stop.kind()) {
-    case FatalStop::Kind::QuickEnd:
-      screen.Writexy(stop.column(), stop.row(), "ERROR\n");
+    case FatalStop::Kind::QuickEnd: {
+      // A stop in a text file shows the reader's byte position too, while a
+      // step reads it.
+      const auto step = screen.open_step();
+      const Location& where = stop.where();
+      if (step && where.in_text() && where.byte) screen.Check(*where.byte);
+      screen.Writexy(step ? step->column : 0, step ? step->row : 0, "ERROR\n");
       text = stop.message() + "\n";
-      if (!stop.where().empty()) text += stop.where() + "\n";
+      if (!where.empty()) text += where.Text() + "\n";
       AppendExplanation(text, stop);
       if (context.conversion) {
         text += Screen::Rule();
@@ -67,6 +71,7 @@ void ReportFatalStop(Screen& screen, const FatalStop& stop, const StopContext& c
       }
       text += "\n";
       break;
+    }
     case FatalStop::Kind::FileError:
     case FatalStop::Kind::WriteError:
       text = stop.kind() == FatalStop::Kind::FileError ? "ERROR: Can't open file: "

@@ -1,11 +1,15 @@
 #pragma once
 // Fatal stops. Library code never exits: a stop throws one FatalStop that
-// carries what the screen must show; the program's main catches it, prints
-// it (ReportFatalStop), lets every open file close, and ends with its status.
+// carries what went wrong and where (a Location), never where it goes on
+// the screen; the program's main catches it, prints it (ReportFatalStop) at
+// the step the driver had open, lets every open file close, and ends with
+// its status.
 #include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "toolkit/location.hpp"
 
 namespace toolkit {
 
@@ -14,26 +18,21 @@ class Screen;
 class FatalStop : public std::exception {
  public:
   enum class Kind {
-    QuickEnd,   // "ERROR" at a status position, the message, the rule, "Couldn't finish conversion"
-    FileError,  // "ERROR: Can't open file: %12s"
+    QuickEnd,    // "ERROR" at the open step, the message, the rule, "Couldn't finish conversion"
+    FileError,   // "ERROR: Can't open file: %12s"
     WriteError,  // "ERROR: Can't write file: %12s"
     Syntax,      // "Syntax error:" and the usage line
   };
 
-  FatalStop(Kind kind, int column, int row, std::string message, std::string where = {})
-      : kind_(kind),
-        column_(column),
-        row_(row),
-        message_(std::move(message)),
-        where_(std::move(where)) {}
+  FatalStop(Kind kind, std::string message, Location where = {})
+      : kind_(kind), message_(std::move(message)), where_(std::move(where)) {}
 
   Kind kind() const { return kind_; }
-  int column() const { return column_; }
-  int row() const { return row_; }
   // The message, or the file name of a file error, or the usage line.
   const std::string& message() const { return message_; }
-  // Where in a definition file the stop was caused ("flavor.def, line 57"), or empty.
-  const std::string& where() const { return where_; }
+  // Where the stop was caused (a word of a definition file, a byte of an
+  // object), or empty.
+  const Location& where() const { return where_; }
   // Lines that explain the stop (why a helper failed, what to do instead),
   // shown after the message and where it was caused, before the note.
   const std::vector<std::string>& lines() const { return lines_; }
@@ -48,20 +47,17 @@ class FatalStop : public std::exception {
 
  private:
   Kind kind_;
-  int column_;
-  int row_;
   std::string message_;
-  std::string where_;
+  Location where_;
   std::vector<std::string> lines_;
   std::string note_;
 };
 
-// "ERROR" at (column, row) (at the cursor when the position is off the
-// screen, as column 0, row 0 is), then the message.
-[[noreturn]] void QuickEnd(int column, int row, std::string message, std::string where = {});
+// "ERROR" at the step that is open on the screen (see Screen::OpenStep),
+// then the message and where it was caused.
+[[noreturn]] void QuickEnd(std::string message, Location where = {});
 // The same with lines that explain it (FatalStop::lines).
-[[noreturn]] void QuickEnd(int column, int row, std::string message, std::string where,
-                           std::vector<std::string> lines);
+[[noreturn]] void QuickEnd(std::string message, Location where, std::vector<std::string> lines);
 [[noreturn]] void FileError(std::string name);
 [[noreturn]] void FileError(std::string name, std::vector<std::string> lines);
 [[noreturn]] void WriteError(std::string name);
@@ -82,9 +78,11 @@ struct StopContext {
 std::string TryHelpLine(std::string_view program);
 
 // The screen text of a stop, exactly as the user sees it. "ERROR" goes at
-// its place among the steps; the lines after it (the message, where it was
-// caused, the lines that explain it, the note, "Couldn't finish
-// conversion") are the stop's own report (Screen::PrintError).
+// the place of the step the driver has open (at the cursor when none is),
+// and on a terminal a text location's byte position at the top right; the
+// lines after it (the message, where it was caused, the lines that explain
+// it, the note, "Couldn't finish conversion") are the stop's own report
+// (Screen::PrintError).
 void ReportFatalStop(Screen& screen, const FatalStop& stop, const StopContext& context = {});
 
 }  // namespace toolkit

@@ -45,7 +45,7 @@ std::string NotRegularMessage(const std::string& name, platform::FileKind kind) 
 }
 
 [[noreturn]] void StopTooLarge(const std::string& name) {
-  QuickEnd(0, 0, "File " + name + " is too large (2 GiB or more)");
+  QuickEnd("File " + name + " is too large (2 GiB or more)");
 }
 
 // The whole of an opened file into `bytes` (a vector of bytes or a string),
@@ -54,7 +54,7 @@ template <typename Bytes>
 Bytes ReadWhole(const std::string& name, platform::Opened opened) {
   if (opened.file == nullptr) {
     if (opened.kind != platform::FileKind::Missing) {
-      QuickEnd(0, 0, NotRegularMessage(name, opened.kind));
+      QuickEnd(NotRegularMessage(name, opened.kind));
     }
     FileError(name);
   }
@@ -102,21 +102,20 @@ std::string ReadOwnText(const std::string& name) {
 void CheckOwnFile(const std::string& name) {
   const auto kind = platform::KindOf(name, platform::Links::Refuse);
   if (kind != platform::FileKind::Missing && kind != platform::FileKind::Regular) {
-    QuickEnd(0, 0, NotRegularMessage(name, kind));
+    QuickEnd(NotRegularMessage(name, kind));
   }
 }
 
 void CheckRegularFile(const std::string& path) {
   const auto kind = platform::KindOf(path, platform::Links::Follow);
   if (kind == platform::FileKind::Missing) FileError(path);
-  if (kind != platform::FileKind::Regular) QuickEnd(0, 0, NotRegularMessage(path, kind));
+  if (kind != platform::FileKind::Regular) QuickEnd(NotRegularMessage(path, kind));
 }
 
 std::FILE* CreateOwnFile(const std::string& name) {
   const platform::Opened opened = platform::OpenOwnToWrite(name);
   if (opened.file != nullptr) return opened.file;
-  if (opened.kind != platform::FileKind::Missing)
-    QuickEnd(0, 0, NotRegularMessage(name, opened.kind));
+  if (opened.kind != platform::FileKind::Missing) QuickEnd(NotRegularMessage(name, opened.kind));
   FileError(name);
 }
 

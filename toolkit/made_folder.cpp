@@ -42,7 +42,7 @@ MadeFolder::~MadeFolder() {
 
 void MadeFolder::Check() const {
   if (there_) return;
-  if (KindOf(path_) != FileKind::Missing) QuickEnd(0, 0, path_ + " is not a folder");
+  if (KindOf(path_) != FileKind::Missing) QuickEnd(path_ + " is not a folder");
   FileError(path_, {"The folder " + path_ + " could not be made"});
 }
 

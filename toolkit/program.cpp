@@ -123,8 +123,9 @@ int RunBody(Screen& screen, const std::vector<std::string>& args, const StopCont
     ReportFatalStop(screen, stop, context);
     status = stop.ExitStatus();
   } catch (const std::bad_alloc&) {
-    ReportFatalStop(screen, FatalStop(FatalStop::Kind::QuickEnd, 0, 0, "Not enough memory"),
-                    context);
+    // Wherever it happened: ERROR at the cursor.
+    screen.CloseStep();
+    ReportFatalStop(screen, FatalStop(FatalStop::Kind::QuickEnd, "Not enough memory"), context);
   }
   PrintNotices(screen);
   screen.Flush();

@@ -22,20 +22,14 @@ ExactFactor::ExactFactor(float factor) {
   shift_ = exponent - 24;
 }
 
-void StopScaledTooLarge(std::int32_t v, std::int64_t offset, int column, int row,
-                        std::string_view file) {
+void StopScaledTooLarge(std::int32_t v, std::int64_t offset, std::string_view file) {
   std::string message = "Value ";
   AppendNumber(message, v, 0);
   message += " at ";
   AppendNumber(message, offset, 0);
   message += " does not fit 32 bits when scaled";
-  std::string where;
-  if (!file.empty()) {
-    where = "byte ";
-    AppendNumber(where, offset, 0);
-    where.append(" of ").append(file);
-  }
-  QuickEnd(column, row, std::move(message), std::move(where));
+  QuickEnd(std::move(message),
+           file.empty() ? Location{} : Location::InBinary(std::string(file), offset));
 }
 
 std::optional<float> ParseFactor(std::string_view text) {

@@ -57,17 +57,17 @@ inline std::optional<std::int32_t> ScaleLong(std::int32_t v, float factor) {
 }
 
 // The stop of ScaleOrStop: "Value <v> at <offset> does not fit 32 bits when
-// scaled" at (column, row), and when the file is named, where the value is:
-// "byte 36 of oval.3do".
-[[noreturn]] void StopScaledTooLarge(std::int32_t v, std::int64_t offset, int column, int row,
+// scaled", and when the file is named, where the value is: "byte 36 of
+// oval.3do".
+[[noreturn]] void StopScaledTooLarge(std::int32_t v, std::int64_t offset,
                                      std::string_view file = {});
 
 // v x factor for a field read at `offset` of `file`; a result that does not
 // fit 32 bits stops the run.
 inline std::int32_t ScaleOrStop(const ExactFactor& factor, std::int32_t v, std::int64_t offset,
-                                int column, int row, std::string_view file = {}) {
+                                std::string_view file = {}) {
   const auto scaled = factor.Scale(v);
-  if (!scaled) StopScaledTooLarge(v, offset, column, row, file);
+  if (!scaled) StopScaledTooLarge(v, offset, file);
   return *scaled;
 }
 

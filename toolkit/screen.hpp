@@ -12,10 +12,17 @@
 // file read exactly as the screen would.
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace toolkit {
+
+// A position on the screen, 1-based; (0, 0) is the cursor, wherever it is.
+struct ScreenPlace {
+  int column = 0;
+  int row = 0;
+};
 
 class Screen {
  public:
@@ -57,6 +64,13 @@ class Screen {
   // row 4 (further left for a position too long to end by column 80).
   void Check(std::int64_t position);
 
+  // The step whose label is on the screen and not yet finished: a stop
+  // shows its ERROR at the place given (see ReportFatalStop). Drivers open
+  // and close their steps (toolkit/steps.hpp); none is open at first.
+  void OpenStep(ScreenPlace error_at) { open_step_ = error_at; }
+  void CloseStep() { open_step_.reset(); }
+  std::optional<ScreenPlace> open_step() const { return open_step_; }
+
   const std::string& Captured() const { return captured_; }
   const std::string& CapturedErrors() const { return captured_errors_; }
   void Flush();
@@ -70,6 +84,7 @@ class Screen {
   std::string pending_;
   std::string captured_;
   std::string captured_errors_;
+  std::optional<ScreenPlace> open_step_;
   long long last_percent_ = -1;
   int last_progress_row_ = -1;
 };

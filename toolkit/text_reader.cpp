@@ -79,40 +79,19 @@ std::int16_t TextReader::ReadIntByWord() {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
 }
 
-namespace {
-
-// The word at fault as the location line quotes it: a long word is cut, and
-// a control byte (which would move the cursor or end a terminal's line) is
-// shown as '?'.
-void AppendQuoted(std::string& out, std::string_view word) {
-  constexpr std::size_t kShown = 40;
-  out += ": \"";
-  for (const char c : word.substr(0, kShown)) {
-    out.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c);
-  }
-  if (word.size() > kShown) out += "...";
-  out += '"';
-}
-
-}  // namespace
-
-std::string TextReader::Where() const {
-  std::string where = WhereAt(word_start_);
-  const std::string_view word = word_missing_ ? std::string_view() : WordAt(word_start_);
-  if (!word.empty()) AppendQuoted(where, word);
+Location TextReader::Where() const {
+  Location where = WhereAt(word_start_);
+  if (!word_missing_) where.word = WordAt(word_start_);
   return where;
 }
 
-std::string TextReader::WhereWithByte() const {
-  std::string where = WhereAt(word_start_);
-  where += ", byte ";
-  AppendNumber(where, Offset(), 0);
-  const std::string_view word = word_missing_ ? std::string_view() : WordAt(word_start_);
-  if (!word.empty()) AppendQuoted(where, word);
+Location TextReader::WhereWithByte() const {
+  Location where = Where();
+  where.byte = Offset();
   return where;
 }
 
-std::string TextReader::WhereAt(std::size_t position) const {
+Location TextReader::WhereAt(std::size_t position) const {
   if (!line_feeds_found_) {
     for (auto at = text_.find('\n'); at != std::string::npos; at = text_.find('\n', at + 1))
       line_feeds_.push_back(at);
@@ -120,9 +99,7 @@ std::string TextReader::WhereAt(std::size_t position) const {
   }
   const auto upto = std::min(position, text_.size());
   const auto before = std::lower_bound(line_feeds_.begin(), line_feeds_.end(), upto);
-  std::string where = name_ + ", line ";
-  AppendNumber(where, 1 + (before - line_feeds_.begin()), 0);
-  return where;
+  return Location::InText(name_, 1 + (before - line_feeds_.begin()));
 }
 
 std::string_view TextReader::WordAt(std::size_t position) const {
@@ -133,12 +110,7 @@ std::string_view TextReader::WordAt(std::size_t position) const {
 }
 
 void TextReader::Stop(std::string message) {
-  StopAt(column_, row_, std::move(message));
-}
-
-void TextReader::StopAt(int column, int row, std::string message) {
-  if (screen_ != nullptr) screen_->Check(Offset());
-  QuickEnd(column, row, std::move(message), WhereWithByte());
+  QuickEnd(std::move(message), WhereWithByte());
 }
 
 }  // namespace toolkit

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "toolkit/decimal_chars.hpp"
+#include "toolkit/location.hpp"
 
 // The number routines are the inner loop of reshape: inlined into the
 // record walk, they cost what a hand-written loop would.
@@ -24,8 +25,6 @@
 #endif
 
 namespace toolkit {
-
-class Screen;
 
 class TextReader {
  public:
@@ -48,16 +47,6 @@ class TextReader {
   // The rest of the current line, its line break included, whatever its length.
   void SkipLine();
 
-  // Where fatal stops of the step that reads this file put their ERROR mark,
-  // and the screen that Check writes to.
-  void SetStatus(Screen* screen, int column, int row) {
-    screen_ = screen;
-    column_ = column;
-    row_ = row;
-  }
-  // That status position, for stops that show no byte position.
-  int status_column() const { return column_; }
-  int status_row() const { return row_; }
   // A whole decimal number: optional sign and digits only. Longs take
   // -2147483648..4294967295 and ints -32768..65535 and keep their low 32 or
   // 16 bits; anything else (a missing word included) stops the run with
@@ -79,23 +68,20 @@ class TextReader {
   // A number word just read, checked as ReadLong does.
   std::int32_t ToLong(std::string_view word);
 
-  // Check (the byte position, at column 70 of row 4), then QuickEnd at the
-  // step's status position, saying where the last word stands
-  // (WhereWithByte).
+  // QuickEnd, saying where the last word stands and the byte position read
+  // up to (WhereWithByte).
   [[noreturn]] void Stop(std::string message);
-  // The same stop, at another status position.
-  [[noreturn]] void StopAt(int column, int row, std::string message);
   // "flavor.def, line 57: \"F99\"": the line of the last word read, and the
   // word (none when the text ended before one).
-  std::string Where() const;
-  // The same with the byte position that Check shows on a terminal:
+  Location Where() const;
+  // The same with the byte position read up to:
   // "flavor.def, line 57, byte 886: \"F99\"".
-  std::string WhereWithByte() const;
-  // The first character of the last word read, and the same place text for
-  // any byte position: warnings note a position cheaply and say where it is
-  // only when they are printed.
+  Location WhereWithByte() const;
+  // The first character of the last word read, and the line of any byte
+  // position (no word): warnings note a position cheaply and say where it
+  // is only when they are printed.
   std::size_t WordStart() const { return word_start_; }
-  std::string WhereAt(std::size_t position) const;
+  Location WhereAt(std::size_t position) const;
   // The word that starts at a position noted earlier.
   std::string_view WordAt(std::size_t position) const;
 
@@ -122,9 +108,6 @@ class TextReader {
   std::size_t pos_ = 0;
   std::size_t word_start_ = 0;
   bool word_missing_ = false;  // the last word asked for was not there: the text ended
-  Screen* screen_ = nullptr;
-  int column_ = 0;
-  int row_ = 0;
   // The positions of the line feeds, found when a place is first asked for.
   mutable std::vector<std::size_t> line_feeds_;
   mutable bool line_feeds_found_ = false;

@@ -14,6 +14,7 @@
 #include "toolkit/side_task.hpp"
 #include "toolkit/track_journal.hpp"
 #include "trackfit/object_round_trip.hpp"
+#include "trackfit/step_lines.hpp"
 #include "trackfit/track_files.hpp"
 #include "trackfit/trk_walk.hpp"
 
@@ -68,15 +69,15 @@ void RunLinescale(const TrackFiles& files, float shrink, Intermediates& intermed
   intermediates.LinescaleStarted();
   toolkit::platform::RegisterTemporary(files.fresh);
   const auto status = toolkit::RunLinescale(files.txt, files.fresh, FactorArgument(shrink));
-  if (!status) toolkit::QuickEnd(0, 0, "Couldn't start linescale");
+  if (!status) toolkit::QuickEnd("Couldn't start linescale");
   if (*status != 0) {
     std::string message = "linescale could not rescale " + files.txt + " (exit status ";
     toolkit::AppendNumber(message, *status, 0);
     message += ")";
-    toolkit::QuickEnd(0, 0, std::move(message));
+    toolkit::QuickEnd(std::move(message));
   }
   if (!toolkit::FileExists(files.fresh)) {
-    toolkit::QuickEnd(0, 0, "linescale did not write " + files.fresh);
+    toolkit::QuickEnd("linescale did not write " + files.fresh);
   }
   toolkit::CheckOwnFile(files.fresh);
 }
@@ -149,27 +150,29 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
   const Factors factors{ReadFactor(args[1], "shrink"), ReadFactor(args[2], "elevation")};
   const TrackFiles files(args[0]);
 
-  screen.Print("Checking Files ... ");
-  const TrackContent content = CheckFilesOf(args[0], files, args);
-  screen.Print("DONE\n");
+  std::optional<TrackContent> content;
+  toolkit::RunStep(screen, kCheckStep, [&] { content = CheckFilesOf(args[0], files, args); });
   Intermediates intermediates(files);
 
-  DefinitionTexts texts = Process3doFile(screen, content.object, files.object, factors);
+  toolkit::ScreenSteps read_steps(screen, kReadSteps);
+  DefinitionTexts texts = Process3doFile(read_steps, content->object, files.object, factors);
   const std::string kept = KeptWithoutRescaling(texts.flavor);
   screen.PrintLine();
 
   std::vector<std::uint8_t> object;
   {
-    screen.Print("Creating Temp File ... ");
-    screen.Flush();  // slotfill writes to the same screen
     // The room for the new object is made ready while slotfill writes.
     toolkit::BinaryWriter out;
-    // Its IDs are the offsets of the records of the object just read.
-    reshape::IdTable table =
-        intermediates.slot_file().Create(0, 0, static_cast<std::int64_t>(content.object.size()),
-                                         [&] { out.ReserveTouched(BuildRoom(texts)); });
-    screen.Print("DONE\n");
-    object = Build3doFile(screen, std::move(texts), files.object, table, content.marked,
+    std::optional<reshape::IdTable> table;
+    toolkit::RunStep(screen, kTempFileStep, [&] {
+      screen.Flush();  // slotfill writes to the same screen
+      // Its IDs are the offsets of the records of the object just read.
+      table.emplace(
+          intermediates.slot_file().Create(static_cast<std::int64_t>(content->object.size()),
+                                           [&] { out.ReserveTouched(BuildRoom(texts)); }));
+    });
+    toolkit::ScreenSteps build_steps(screen, kBuildSteps);
+    object = Build3doFile(build_steps, std::move(texts), files.object, *table, content->marked,
                           factors.shrink, std::move(out));
   }  // the table is not used past here: Remove unmaps offsets.tmp, then removes it
   screen.PrintLine();
@@ -178,25 +181,25 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
   toolkit::StagedContent object_content, trk_content;
   toolkit::SideTask object_sum([&] { object_content = toolkit::ContentOf(object); });
 
-  screen.Print("Updating TRK file ... ");
-  const auto trk = RescaleTrk(content.trk, {factors.shrink, factors.elevation}, files.trk);
-  toolkit::SideTask trk_sum([&] { trk_content = toolkit::ContentOf(trk); });
-  toolkit::StagedFile staged_object(files.object, object);
-  toolkit::StagedFile staged_trk(files.trk, trk);
-  screen.Print("DONE\n");
+  std::optional<toolkit::StagedFile> staged_object;
+  std::optional<toolkit::StagedFile> staged_trk;
+  toolkit::RunStep(screen, kTrkStep, [&] {
+    const auto trk = RescaleTrk(content->trk, {factors.shrink, factors.elevation}, files.trk);
+    toolkit::SideTask trk_sum([&] { trk_content = toolkit::ContentOf(trk); });
+    staged_object.emplace(files.object, object);
+    staged_trk.emplace(files.trk, trk);
+    trk_sum.Wait();
+  });
 
-  screen.Print("Updating TXT File ... ");
-  screen.Flush();  // linescale writes to the same screen
-  RunLinescale(files, factors.shrink, intermediates);
-  auto staged_txt = toolkit::StagedFile::Adopt(files.fresh, files.txt);
-  object_sum.Wait();
-  trk_sum.Wait();
-  ReplaceTrack(args[0], staged_object, staged_trk, staged_txt, object_content, trk_content);
-  screen.Print("DONE\n");
+  toolkit::RunStep(screen, kTxtStep, [&] {
+    screen.Flush();  // linescale writes to the same screen
+    RunLinescale(files, factors.shrink, intermediates);
+    auto staged_txt = toolkit::StagedFile::Adopt(files.fresh, files.txt);
+    object_sum.Wait();
+    ReplaceTrack(args[0], *staged_object, *staged_trk, staged_txt, object_content, trk_content);
+  });
 
-  screen.Print("Deleting Files ... ");
-  intermediates.Remove();
-  screen.Print("DONE\n");
+  toolkit::RunStep(screen, kDeleteStep, [&] { intermediates.Remove(); });
   if (!kept.empty()) screen.Print(kept + "\n");
   screen.PrintLine();
   screen.Print("The track was modified\n\n");

@@ -13,7 +13,7 @@
 #include "unshape/n1_reader.hpp"
 
 namespace trackfit {
-DefinitionTexts Process3doFile(toolkit::Screen& screen, std::span<const std::uint8_t> object,
+DefinitionTexts Process3doFile(toolkit::StepEvents& steps, std::span<const std::uint8_t> object,
                                const std::string& name, Factors factors) {
   toolkit::TextWriter flavor;
   toolkit::TextWriter vertex;
@@ -22,17 +22,16 @@ DefinitionTexts Process3doFile(toolkit::Screen& screen, std::span<const std::uin
   flavor.Buffer().reserve(2 * object.size() + 4096);
   vertex.Buffer().reserve(2 * object.size() + 4096);
   toolkit::InitFiles(flavor, vertex, 1);
-  unshape::Conversion c{screen, toolkit::BinaryReader(object), flavor, vertex, name};
+  unshape::Conversion c{steps, toolkit::BinaryReader(object), flavor, vertex, name};
   c.filesize = c.input.Size();
+  c.names = unshape::FileNames::MustReadBackWhole;
   unshape::N1ReadOptions options;
-  options.labels = {"Reading Header ... ", "Reading Flavors ... ", "Reading Vertices ... "};
   options.scaling = unshape::N1Scaling{factors.shrink, factors.elevation};
-  options.refuse_empty_names = true;
   unshape::ReadN1Object(c, options);
   return {std::move(flavor.Buffer()), std::move(vertex.Buffer())};
 }
 
-std::vector<std::uint8_t> Build3doFile(toolkit::Screen& screen, DefinitionTexts texts,
+std::vector<std::uint8_t> Build3doFile(toolkit::StepEvents& steps, DefinitionTexts texts,
                                        const std::string& name, reshape::IdTable& table,
                                        const MarkedLists& marked, float shrink,
                                        toolkit::BinaryWriter out) {
@@ -40,13 +39,9 @@ std::vector<std::uint8_t> Build3doFile(toolkit::Screen& screen, DefinitionTexts 
   toolkit::TextReader flavor("flavor.def of " + name, "FLAVOR.TXT", std::move(texts.flavor));
   toolkit::TextReader vertex("vertex.def of " + name, "VERTEX.TXT", std::move(texts.vertex));
   reshape::N1WriteOptions options;
-  options.labels = {"Creating Header ... ", "Updating Vertices ... ", "Updating Flavors ... ",
-                    "Updating Header ... "};
-  options.column = 0;  // no status column: DONE and ERROR follow the label
-  options.rows = {0, 0, 0, 0};
   options.lenient = true;
   options.flav11 = WriteFlav11(marked, ExpansionFactor(shrink));
-  reshape::WriteN1Object(screen, out, flavor, vertex, table, options);
+  reshape::WriteN1Object(steps, out, flavor, vertex, table, options);
   return std::move(out.Bytes());
 }
 

@@ -15,7 +15,7 @@
 
 #include "reshape/id_table.hpp"
 #include "toolkit/binary_writer.hpp"
-#include "toolkit/screen.hpp"
+#include "toolkit/steps.hpp"
 #include "trackfit/marked_lists.hpp"
 
 namespace trackfit {
@@ -30,14 +30,14 @@ struct Factors {
   float elevation;  // elfactor: z
 };
 
-// Process3doFile: "Reading Header ... ", "Reading Flavors ... ", "Reading
-// Vertices ... ". Every flavor kind is kept; the ones without sizes are
-// copied unscaled. A scaled value that does not fit 32 bits stops the run.
-DefinitionTexts Process3doFile(toolkit::Screen& screen, std::span<const std::uint8_t> object,
+// The reading half, in the three steps of unshape::N1Step. Every flavor
+// kind is kept; the ones without sizes are copied unscaled. A scaled value
+// that does not fit 32 bits stops the run.
+DefinitionTexts Process3doFile(toolkit::StepEvents& steps, std::span<const std::uint8_t> object,
                                const std::string& name, Factors factors);
 
-// Build3doFile: "Creating Header ... ", "Updating Vertices ... ", "Updating
-// Flavors ... ", "Updating Header ... ". A reference that names no record
+// The writing half, in the four steps of reshape::N1BuildStep (read
+// leniently: see reshape::N1WriteOptions). A reference that names no record
 // written before it (other than 0 and -1) stops the run. Returns the new
 // object, exactly as long as its content. `name` is the object's file: a
 // stop says where it was caused as "flavor.def of <name>, line N", the
@@ -45,7 +45,7 @@ DefinitionTexts Process3doFile(toolkit::Screen& screen, std::span<const std::uin
 // The texts are taken over (pass them with std::move when they are not
 // needed after). The object is written into `out`, which may come with its
 // room already made (see BuildRoom).
-std::vector<std::uint8_t> Build3doFile(toolkit::Screen& screen, DefinitionTexts texts,
+std::vector<std::uint8_t> Build3doFile(toolkit::StepEvents& steps, DefinitionTexts texts,
                                        const std::string& name, reshape::IdTable& table,
                                        const MarkedLists& marked, float shrink,
                                        toolkit::BinaryWriter out = {});

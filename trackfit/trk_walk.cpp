@@ -91,8 +91,8 @@ class Walk {
     if (field == TrkField::Kept) return;
     const std::int32_t v = LongAt(pos_);
     if (field == TrkField::ShrinkUnlessUnset && v == kTrkUnset) return;
-    const auto scaled = toolkit::ScaleOrStop(field == TrkField::Elevation ? elevation_ : shrink_, v,
-                                             pos_, 0, 0, name_);
+    const auto scaled =
+        toolkit::ScaleOrStop(field == TrkField::Elevation ? elevation_ : shrink_, v, pos_, name_);
     const auto u = static_cast<std::uint32_t>(scaled);
     auto* p = out_->data() + pos_;
     for (int i = 0; i < 4; ++i)
@@ -110,7 +110,7 @@ class Walk {
     message += part;
     message += " at ";
     toolkit::AppendNumber(message, offset, 0);
-    toolkit::QuickEnd(0, 0, std::move(message));
+    toolkit::QuickEnd(std::move(message));
   }
 
   std::span<const std::uint8_t> in_;

@@ -64,7 +64,7 @@ void ReadGPHandlers(Conversion& c, const tagged::Tag& tag) {
 
 void ProcessGPFile(Conversion& c) {
   toolkit::InitFiles(c.flavor, c.vertex, 3);
-  tagged::PrintProcessing(c, "GP");
+  tagged::BeginReading(c);
   // Every section is optional, but they can only stand in the order NORM,
   // XYZS, PLAN, STRN, PRIM, HAND; each test looks forward only.
   c.input.Seek(formats::kTaggedFileHead.Bytes());

@@ -23,11 +23,10 @@ struct TextSink {
   const N1ReadOptions& options;
   // The factors taken apart once.
   std::optional<FieldScaler> scaler =
-      options.scaling
-          ? std::optional<FieldScaler>(FieldScaler{toolkit::ExactFactor(options.scaling->shrink),
-                                                   toolkit::ExactFactor(options.scaling->elevation),
-                                                   kN1Column, kN1Row, c.name})
-          : std::nullopt;
+      options.scaling ? std::optional<FieldScaler>(
+                            FieldScaler{toolkit::ExactFactor(options.scaling->shrink),
+                                        toolkit::ExactFactor(options.scaling->elevation), c.name})
+                      : std::nullopt;
   std::optional<toolkit::LineWriter> line{};
 
   const FieldScaler* Scaler() const { return scaler ? &*scaler : nullptr; }
@@ -39,9 +38,7 @@ struct TextSink {
       toolkit::AppendField(text, count, n1::kCountWidth);
     c.flavor.EndLine();
   }
-  void FileName(std::string_view name, std::int64_t offset) {
-    PrintFileName(c, name, kN1Column, kN1Row, offset, options.refuse_empty_names);
-  }
+  void FileName(std::string_view name, std::int64_t offset) { PrintFileName(c, name, offset); }
 
   void BeginStep(N1Step step) {
     if (step == N1Step::Flavors) line.emplace(c.flavor);
@@ -52,7 +49,7 @@ struct TextSink {
   template <typename OnRef>
   void Flavor(const formats::RecordKind& kind, std::int64_t offset, OnRef on_ref) {
     PrintHead(*line, kind.keyword, static_cast<std::int32_t>(offset - c.basepos), n1::kIdWidth);
-    PrintRecord(c, *line, kind, kN1Column, kN1Row, offset, on_ref, Scaler());
+    PrintRecord(c, *line, kind, offset, on_ref, Scaler());
     line->EndLine();
   }
 
@@ -60,7 +57,7 @@ struct TextSink {
   // zero long. References past the end of the file read zeros.
   void Record(const formats::RecordKind& kind, std::int32_t id) {
     PrintHead(*line, kind.keyword, id, n1::kIdWidth);
-    PrintRecord(c, *line, kind, kN1Column, kN1Row, id, NoRef{}, Scaler(), nullptr, false);
+    PrintRecord(c, *line, kind, id, NoRef{}, Scaler(), nullptr, false);
     line->EndLine();
   }
 };
@@ -75,14 +72,10 @@ std::int32_t N1RecordBase(std::int32_t filesize, std::int32_t first_long) {
 VertexList ReadN1Object(Conversion& c, const N1ReadOptions& options) {
   c.basepos = N1RecordBase(c.filesize, c.input.LongAt(0));
   TextSink sink{c, options};
-  return N1Walk<TextSink>(c.screen, c.input, c.basepos, sink).Run(options.labels);
+  return N1Walk<TextSink>(c.steps, c.input, c.basepos, sink).Run();
 }
 
 void ProcessN1File(Conversion& c) {
-  std::string line = "Processing ";
-  toolkit::AppendPadded(line, c.name, 12);
-  line += " [N1 3DO File]\n";
-  c.screen.Print(line);
   toolkit::InitFiles(c.flavor, c.vertex, 1);
   CheckN1Header(c.input, c.warnings);
   ReadN1Object(c, N1ReadOptions{});

@@ -20,18 +20,11 @@ struct N1Scaling {
 };
 
 struct N1ReadOptions {
-  // The three step labels: header, flavors, vertices.
-  std::array<std::string_view, 3> labels = {"Reading header ... ", "Reading flavors ... ",
-                                            "Reading vertices ... "};
   std::optional<N1Scaling> scaling;
-  // Stop on an empty needed-file name as well. trackfit reads its text back
-  // leniently, passing over stray words, so the blank field would take the
-  // next line's keyword as the name and lose that record without a word.
-  bool refuse_empty_names = false;
 };
 
-// The three steps with their labels and "DONE"; the banners and type line
-// must already be written. Returns the vertex reference list it built.
+// The three steps (N1Step); the type line must already be written. Returns
+// the vertex reference list it built.
 VertexList ReadN1Object(Conversion& c, const N1ReadOptions& options);
 
 }  // namespace unshape

@@ -3,9 +3,9 @@
 // needed-file names, every flavor found by scanning the record area for
 // flavor codes, then the vertex records and empty records that the flavors
 // refer to (V01 records, then F00, then V02, each in the order first met).
-// The walk owns the scan, the vertex reference list and the three steps on
-// the screen; the sink reads each record's fields (formats::WalkRecord) and
-// turns them into text (the definition files) or a model (the viewer).
+// The walk owns the scan, the vertex reference list and the three steps
+// (N1Step, reported to toolkit::StepEvents); the sink reads each record's fields
+// (formats::WalkRecord) and turns them into text (the definition files) or a model (the viewer).
 //
 // A sink provides
 //   void Header(std::span<const std::int32_t, 3> counts);
@@ -25,15 +25,11 @@
 
 #include "formats/n1_records.hpp"
 #include "toolkit/binary_reader.hpp"
-#include "toolkit/screen.hpp"
+#include "toolkit/steps.hpp"
 #include "unshape/record_printer.hpp"
 #include "unshape/vertex_list.hpp"
 
 namespace unshape {
-
-// N1 steps have no status column: a stop prints ERROR right behind the label.
-inline constexpr int kN1Column = 0;
-inline constexpr int kN1Row = 0;
 
 enum class N1Step { Header, Flavors, Vertices };
 
@@ -43,31 +39,30 @@ std::int32_t N1RecordBase(std::int32_t filesize, std::int32_t first_long);
 template <typename Sink>
 class N1Walk {
  public:
-  N1Walk(toolkit::Screen& screen, toolkit::BinaryReader& input, std::int32_t basepos, Sink& sink)
-      : screen_(screen),
+  N1Walk(toolkit::StepEvents& steps, toolkit::BinaryReader& input, std::int32_t basepos, Sink& sink)
+      : steps_(steps),
         input_(input),
         basepos_(basepos),
         sink_(sink),
         // The IDs that name a place in the file after the record base.
         list_(std::clamp<std::int64_t>(std::int64_t{input.Size()} - basepos, 0, input.Size())) {}
 
-  // The three steps with their labels and "DONE"; returns the vertex
-  // reference list.
-  VertexList Run(const std::array<std::string_view, 3>& labels) {
-    Step(N1Step::Header, labels[0], [&] { ReadNeededFiles(); });
-    Step(N1Step::Flavors, labels[1], [&] { ReadFlavors(); });
-    Step(N1Step::Vertices, labels[2], [&] { ReadVertices(); });
+  // The three steps; returns the vertex reference list.
+  VertexList Run() {
+    Step(N1Step::Header, [&] { ReadNeededFiles(); });
+    Step(N1Step::Flavors, [&] { ReadFlavors(); });
+    Step(N1Step::Vertices, [&] { ReadVertices(); });
     return std::move(list_);
   }
 
  private:
   template <typename Body>
-  void Step(N1Step step, std::string_view label, Body body) {
-    screen_.Print(label);
+  void Step(N1Step step, Body body) {
+    steps_.Begin(static_cast<int>(step));
     sink_.BeginStep(step);
     body();
     sink_.EndStep(step);
-    screen_.Print("DONE\n");
+    steps_.Done();
   }
 
   void ReadNeededFiles() {
@@ -77,7 +72,7 @@ class N1Walk {
     sink_.Header(counts);
     const std::int64_t names = std::int64_t{counts[0]} + counts[1] + counts[2];
     if (names > 0 && !input_.Has(names * formats::n1::kNameSize)) {
-      StopTruncated(kN1Column, kN1Row, "the header", 0);
+      StopTruncated("the header", 0);
     }
     for (std::int64_t i = 0; i < names; ++i) {
       const std::int64_t offset = input_.Offset();
@@ -130,7 +125,7 @@ class N1Walk {
     records(VertexKind::V02, formats::n1::kV02);
   }
 
-  toolkit::Screen& screen_;
+  toolkit::StepEvents& steps_;
   toolkit::BinaryReader& input_;
   std::int32_t basepos_;
   Sink& sink_;

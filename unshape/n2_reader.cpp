@@ -36,7 +36,7 @@ void ReadN2Flavors(Conversion& c, const tagged::Tag& tag) {
 
 void ProcessN2File(Conversion& c) {
   toolkit::InitFiles(c.flavor, c.vertex, 2);
-  tagged::PrintProcessing(c, "N2");
+  tagged::BeginReading(c);
   // The sections can only stand in the order PREP, STRN, PRIM; each test
   // looks forward only.
   c.input.Seek(formats::kTaggedFileHead.Bytes());

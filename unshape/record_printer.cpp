@@ -2,12 +2,12 @@
 
 namespace unshape {
 
-void StopTruncated(int column, int row, std::string_view what, std::int64_t offset) {
+void StopTruncated(std::string_view what, std::int64_t offset) {
   std::string message = "Unexpected end of file in ";
   message.append(what);
   message.append(" at ");
   toolkit::AppendNumber(message, offset, 0);
-  toolkit::QuickEnd(column, row, std::move(message));
+  toolkit::QuickEnd(std::move(message));
 }
 
 namespace {
@@ -42,16 +42,17 @@ const char* Unreadable(std::string_view name) {
 
 }  // namespace
 
-void PrintFileName(Conversion& c, std::string_view name, int column, int row, std::int64_t offset,
-                   bool refuse_empty) {
+void PrintFileName(Conversion& c, std::string_view name, std::int64_t offset) {
   if (const char* what = Unreadable(name)) {
-    if (c.names_read_back && (refuse_empty || !name.empty())) {
+    const bool stops = c.names == FileNames::MustReadBackWhole ||
+                       (c.names == FileNames::MustReadBack && !name.empty());
+    if (stops) {
       std::string message = "File name at ";
       toolkit::AppendNumber(message, offset, 0);
       message.append(" cannot be written as one word");
-      toolkit::QuickEnd(column, row, std::move(message));
+      toolkit::QuickEnd(std::move(message));
     }
-    if (!c.names_read_back) {
+    if (c.names == FileNames::AsTheyAre) {
       std::string warning = "the file name at ";
       toolkit::AppendNumber(warning, offset, 0);
       warning.push_back(' ');

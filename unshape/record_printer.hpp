@@ -29,8 +29,8 @@ inline void PrintHead(toolkit::FieldWriter& line, std::string_view keyword, std:
   line.Field(id, id_width);
 }
 
-// "Unexpected end of file in <what> at <offset>" at the reader's status position.
-[[noreturn]] void StopTruncated(int column, int row, std::string_view what, std::int64_t offset);
+// "Unexpected end of file in <what> at <offset>".
+[[noreturn]] void StopTruncated(std::string_view what, std::int64_t offset);
 
 // "FIL " and a needed file's name, right-aligned in 8 columns. reshape reads
 // the name back as one word, so a name that holds a separator (blank, tab,
@@ -38,12 +38,11 @@ inline void PrintHead(toolkit::FieldWriter& line, std::string_view keyword, std:
 // file) would come back as something else, and could turn the rest of the
 // file into other records or cut it off; an empty name, written as blanks,
 // makes reshape take the next word as the name. When the conversion's text
-// must read back, such a name stops the run at the reader's status
-// position, with the name's offset (an empty one only when `refuse_empty`).
-// Otherwise the name is written as it is, with a warning that names its
-// offset and what it holds.
-void PrintFileName(Conversion& c, std::string_view name, int column, int row, std::int64_t offset,
-                   bool refuse_empty = false);
+// must read back (Conversion::names), such a name stops the run, with the
+// name's offset (an empty one only when it must read back whole). Otherwise
+// the name is written as it is, with a warning that names its offset and
+// what it holds.
+void PrintFileName(Conversion& c, std::string_view name, std::int64_t offset);
 
 // trackfit's reading half: the fields the description marks as sizes are
 // multiplied by the shrink factor, heights by the elevation factor. A value
@@ -51,15 +50,13 @@ void PrintFileName(Conversion& c, std::string_view name, int column, int row, st
 struct FieldScaler {
   toolkit::ExactFactor shrink;
   toolkit::ExactFactor elevation;
-  int column = 0;
-  int row = 0;
   std::string_view file = {};  // named in the stop, with the value's byte
 
   std::int32_t Read(toolkit::BinaryReader& input, formats::Scale scale) const {
     const std::int64_t at = input.Offset();
     const std::int32_t v = input.ReadLong();
     return toolkit::ScaleOrStop(scale == formats::Scale::Elevation ? elevation : shrink, v, at,
-                                column, row, file);
+                                file);
   }
   // A field read as it is, or scaled when its spec says so.
   std::int32_t ReadField(toolkit::BinaryReader& input, formats::Scale scale) const {
@@ -80,8 +77,6 @@ template <typename Out>
 struct RecordReader {
   toolkit::BinaryReader& input;
   Out out;
-  int column;
-  int row;
   std::string_view what;  // the record, for the message when the file ends first
   std::int64_t offset;    // where the record began
   const FieldScaler* scaler = nullptr;
@@ -89,7 +84,7 @@ struct RecordReader {
   bool checked = true;  // false: fields past the end read as zeros (N1 vertex records)
 
   SHAPEKIT_INLINE void Need(std::int64_t, std::int64_t bytes) {
-    if (checked && bytes > 0 && !input.Has(bytes)) StopTruncated(column, row, what, offset);
+    if (checked && bytes > 0 && !input.Has(bytes)) StopTruncated(what, offset);
   }
   SHAPEKIT_INLINE void Room(std::size_t fields) { out.Room(fields); }
   SHAPEKIT_INLINE std::int32_t Field(const formats::FieldAt& at) {
@@ -133,7 +128,7 @@ struct RecordReader {
     return !input.End() && !formats::n1::IsScanStop(input.LongAt(input.Offset()));
   }
   [[noreturn]] void Invalid(const formats::RecordKind&, std::span<const std::int32_t> fixed) {
-    toolkit::QuickEnd(column, row, invalid(input, fixed));
+    toolkit::QuickEnd(invalid(input, fixed));
   }
 };
 
@@ -163,13 +158,12 @@ struct LinePrinter {
 // Reads and prints one record of `kind` (its head already printed).
 template <typename OnRef = NoRef>
 SHAPEKIT_INLINE void PrintRecord(Conversion& c, toolkit::FieldWriter& line,
-                                 const formats::RecordKind& kind, int column, int row,
-                                 std::int64_t offset, OnRef on_ref = {},
-                                 const FieldScaler* scaler = nullptr, InvalidBody invalid = nullptr,
-                                 bool checked = true) {
+                                 const formats::RecordKind& kind, std::int64_t offset,
+                                 OnRef on_ref = {}, const FieldScaler* scaler = nullptr,
+                                 InvalidBody invalid = nullptr, bool checked = true) {
   LinePrinter<OnRef> out{line, on_ref};
-  RecordReader<LinePrinter<OnRef>> reader{c.input, out,    column,  row,    kind.keyword,
-                                          offset,  scaler, invalid, checked};
+  RecordReader<LinePrinter<OnRef>> reader{c.input, out,     kind.keyword, offset,
+                                          scaler,  invalid, checked};
   formats::WalkRecord(kind, reader);
 }
 

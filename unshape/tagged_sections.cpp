@@ -20,30 +20,25 @@ std::string SectionName(std::string_view section) {
 }
 
 [[noreturn]] void StopInSection(std::string_view section, std::int64_t offset) {
-  StopTruncated(kStatusColumn, kStatusRow, SectionName(section), offset);
+  StopTruncated(SectionName(section), offset);
 }
 
 }  // namespace
 
-void PrintProcessing(Conversion& c, std::string_view variant) {
-  std::string line = "Processing ";
-  toolkit::AppendPadded(line, c.name, 12);
-  line.append(" [");
-  line.append(variant);
-  line.append(" 3DO File] ");
-  c.screen.Print(line);
+void BeginReading(Conversion& c) {
+  c.steps.Begin(0);
 }
 
 void ShowProgress(Conversion& c) {
-  c.screen.WriteProgress(kStatusColumn, kStatusRow, c.input.Offset(), c.filesize);
+  c.steps.Progress(c.input.Offset(), c.filesize);
 }
 
 void ShowDone(Conversion& c) {
-  c.screen.Writexy(kStatusColumn, kStatusRow, "DONE\n");
+  c.steps.Done();
 }
 
 void Stop(std::string message) {
-  toolkit::QuickEnd(kStatusColumn, kStatusRow, std::move(message));
+  toolkit::QuickEnd(std::move(message));
 }
 
 void StopWithoutPrim(const Conversion& c) {
@@ -93,8 +88,7 @@ void ReadTable(Conversion& c, std::string_view section, std::int64_t tag_offset,
       line.Field(i, layout.index_width);
     }
     EntryPrinter out{line, layout.first_width};
-    RecordReader<EntryPrinter> reader{
-        c.input, out, kStatusColumn, kStatusRow, layout.entry.keyword, tag_offset};
+    RecordReader<EntryPrinter> reader{c.input, out, layout.entry.keyword, tag_offset};
     formats::WalkRecord(layout.entry, reader);
     line.EndLine();
   }
@@ -113,7 +107,7 @@ void ReadNeededFiles(Conversion& c, std::int64_t tag_offset) {
     // A name whose zero byte would lie beyond the end of the file.
     if (c.input.Offset() > c.filesize) StopInSection(kSection, tag_offset);
     used += static_cast<std::int64_t>(name.size()) + 1;
-    PrintFileName(c, name, kStatusColumn, kStatusRow, offset);
+    PrintFileName(c, name, offset);
   }
   SkipSpaces(c.input);
 }
@@ -155,8 +149,7 @@ void ReadFlavors(Conversion& c, std::int64_t tag_offset, const FlavorArea& area)
       Stop(std::move(message));
     }
     PrintHead(line, kind->keyword, code_offset - c.basepos, area.variant.id_width);
-    PrintRecord(c, line, *kind, kStatusColumn, kStatusRow, code_offset, NoRef{}, nullptr,
-                area.invalid);
+    PrintRecord(c, line, *kind, code_offset, NoRef{}, nullptr, area.invalid);
     line.EndLine();
   } while (c.input.Offset() - c.basepos <= limit);
 }

@@ -2,9 +2,9 @@
 // What the readers of the two tagged variants (N2 and GP) share.
 //
 // Both files are walked once, front to back, section by section: a tag long,
-// a long that is not interpreted, a size, the content. The "Processing" line
-// of both fills columns 1 to 38 of row 6, so the percentage read so far, and
-// at the end "DONE" or "ERROR", stand at column 39 of that row. Every section
+// a long that is not interpreted, a size, the content, all in one step
+// (step 0 of Conversion::steps) that reports how much of the file was read
+// after each record. Every section
 // and every flavor is checked against the end of the file before it is
 // printed: a damaged file stops with the offset of the section or flavor in
 // which the data ran out, and the output never grows beyond what the input
@@ -19,16 +19,13 @@
 
 namespace unshape::tagged {
 
-inline constexpr int kStatusColumn = 39;
-inline constexpr int kStatusRow = 6;
-
-// "Processing %12s [<variant> 3DO File] ", the cursor left behind it.
-void PrintProcessing(Conversion& c, std::string_view variant);
-// The percentage of the input read so far, at the status position.
+// The one step begins.
+void BeginReading(Conversion& c);
+// How much of the input was read so far.
 void ShowProgress(Conversion& c);
-// "DONE" at the status position.
+// The step is done.
 void ShowDone(Conversion& c);
-// A fatal stop at the status position.
+// A fatal stop.
 [[noreturn]] void Stop(std::string message);
 // The walk ended on a tag that leaves no PRIM section to read: the offset is
 // the one just behind that tag.

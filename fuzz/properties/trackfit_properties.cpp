@@ -12,6 +12,7 @@
 #include "toolkit/fatal.hpp"
 #include "toolkit/scaling.hpp"
 #include "toolkit/screen.hpp"
+#include "toolkit/steps.hpp"
 #include "toolkit/text_reader.hpp"
 #include "toolkit/text_writer.hpp"
 #include "trackfit/marked_lists.hpp"
@@ -65,14 +66,14 @@ Outcome Rescale(std::span<const std::uint8_t> trk, trackfit::TrkFactors factors,
 Outcome RoundTrip(std::span<const std::uint8_t> object, trackfit::Factors factors, Bytes& out,
                   std::size_t& text_size) {
   return Attempt("trackfit's round trip", [&] {
-    toolkit::Screen screen(toolkit::Screen::Mode::Log);
+    toolkit::NoSteps steps;
     const toolkit::BinaryReader in(object);
     const std::int32_t basepos = unshape::N1RecordBase(in.Size(), in.LongAt(0));
     const auto marked = trackfit::SearchF11(object, basepos);
-    const auto texts = trackfit::Process3doFile(screen, object, "track.3do", factors);
+    const auto texts = trackfit::Process3doFile(steps, object, "track.3do", factors);
     text_size = texts.flavor.size() + texts.vertex.size();
     auto table = reshape::IdTable::InMemory();
-    out = trackfit::Build3doFile(screen, texts, "track.3do", table, marked, factors.shrink);
+    out = trackfit::Build3doFile(steps, texts, "track.3do", table, marked, factors.shrink);
   });
 }
 

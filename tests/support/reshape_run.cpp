@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <utility>
+
 #include "support/fixture.hpp"
 #include "support/unshape_run.hpp"
 
@@ -15,14 +18,34 @@ std::string VertexDef(int type, const std::string& lines) {
   return VertexBanner(type) + Crlf(lines);
 }
 
+namespace {
+
+// Where a terminal screen put "ERROR": the cursor move just before it, or
+// (0, 0) when it followed the cursor.
+std::pair<int, int> ErrorPlace(const std::string& screen) {
+  const auto at = screen.rfind("ERROR\n");
+  if (at == std::string::npos) return {-1, -1};
+  if (at == 0 || screen[at - 1] != 'H') return {0, 0};
+  const auto start = screen.rfind("\x1b[", at);
+  int row = 0;
+  int column = 0;
+  if (start == std::string::npos ||
+      std::sscanf(screen.c_str() + start, "\x1b[%d;%dH", &row, &column) != 2) {
+    return {0, 0};
+  }
+  return {column, row};
+}
+
+}  // namespace
+
 void ExpectStops(std::span<const StopCase> cases, int type) {
   for (const auto& c : cases) {
-    const auto result = ReshapeText(FlavorDef(c.flavor), VertexDef(type, c.vertex));
+    const auto result = ReshapeText(FlavorDef(c.flavor), VertexDef(type, c.vertex),
+                                    toolkit::Screen::Mode::Terminal, true);
     ASSERT_TRUE(result.stop) << c.name;
     EXPECT_EQ(result.stop->message(), c.message) << c.name;
-    EXPECT_EQ(result.stop->column(), c.column) << c.name;
-    EXPECT_EQ(result.stop->row(), c.row) << c.name;
-    EXPECT_EQ(result.stop->where(), c.where) << c.name;
+    EXPECT_EQ(ErrorPlace(result.screen), std::make_pair(c.column, c.row)) << c.name;
+    EXPECT_EQ(result.stop->where().Text(), c.where) << c.name;
   }
 }
 

@@ -35,8 +35,9 @@ std::vector<std::uint8_t> InReshapeLayout(const std::vector<std::uint8_t>& objec
 std::string FlavorDef(const std::string& lines);
 std::string VertexDef(int type, const std::string& lines);
 
-// A table of definition pairs that must stop, each with its message, the
-// status position of its ERROR mark and the place of the word that caused it.
+// A table of definition pairs that must stop, each with its message, where
+// its ERROR mark stands on a terminal ((0, 0): right after the step's label)
+// and the place of the word that caused it.
 struct StopCase {
   const char* name;
   std::string flavor;  // lines with LF, wrapped by FlavorDef

@@ -18,6 +18,7 @@ Converted ConvertBytes(std::span<const std::uint8_t> bytes, const std::string& n
   const auto run = UnshapeBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), name);
   Converted result;
   result.stop = run.stop;
+  result.error_at = run.error_at;
   result.screen = run.screen;
   result.output_size = run.flavor.size() + run.vertex.size();
   const auto type_at = run.vertex.find("TYP ");

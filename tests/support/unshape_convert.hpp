@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "toolkit/fatal.hpp"
+#include "toolkit/screen.hpp"
 
 namespace testing_support {
 
@@ -19,7 +20,8 @@ struct Converted {
   int type = 0;        // the number of the type line
   std::string screen;  // what the screen showed
   std::optional<toolkit::FatalStop> stop;
-  std::size_t output_size = 0;  // both files, banners included
+  std::optional<toolkit::ScreenPlace> error_at;  // see Unshaped::error_at
+  std::size_t output_size = 0;                   // both files, banners included
 };
 
 Converted ConvertBytes(std::span<const std::uint8_t> bytes, const std::string& name = "obj.3do");

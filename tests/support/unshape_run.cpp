@@ -17,6 +17,7 @@ Unshaped UnshapeBytes(const std::vector<std::uint8_t>& bytes, const std::string&
             .Shown();
   } catch (const toolkit::FatalStop& stop) {
     result.stop = stop;
+    result.error_at = screen.open_step();
   }
   result.flavor = flavor.Text();
   result.vertex = vertex.Text();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "toolkit/fatal.hpp"
+#include "toolkit/screen.hpp"
 
 namespace testing_support {
 
@@ -17,6 +18,9 @@ struct Unshaped {
   std::string screen;
   std::vector<std::string> warnings;  // without their "Warning: " prefix
   std::optional<toolkit::FatalStop> stop;
+  // Where the stop's ERROR goes: the place of the step that was open, or
+  // none (at the cursor).
+  std::optional<toolkit::ScreenPlace> error_at;
 };
 
 Unshaped UnshapeBytes(const std::vector<std::uint8_t>& bytes, const std::string& name = "car.3do");
