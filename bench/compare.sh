@@ -262,11 +262,14 @@ for name in "${names[@]}"; do
   lines=()
   m=$(median "$name")
   if [ -n "${peer[$name]:-}" ]; then
-    check "x time of ${label[${peer[$name]}]}" "$(ratio "$m" "$(median "${peer[$name]}")")" 0.50
+    # unshape against xxd, reshape against xxd -r.
+    limit=0.50
+    [ "${name#u_}" != "$name" ] && limit=0.35
+    check "x time of ${label[${peer[$name]}]}" "$(ratio "$m" "$(median "${peer[$name]}")")" "$limit"
   fi
   if [ "$name" = t_trk_3m ]; then
     base=$(awk -v a="$(median u_trk_3m)" -v b="$(median r_trk_3m)" 'BEGIN {print a + b}')
-    check "x time of unshape + reshape" "$(ratio "$m" "$base")" 1.20
+    check "x time of unshape + reshape" "$(ratio "$m" "$base")" 1.00
   fi
   # Linearity: twice the input takes at most twice the time, plus 15 %.
   big=${twice[$name]:-}
