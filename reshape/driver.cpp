@@ -175,14 +175,9 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, const std
   // Once more now that offsets.tmp is there: on a file system that ignores
   // letter case, another spelling of it is only seen to be the same file now.
   RefuseOwnFileAsOutput(name, folder);
-  // offsets.tmp is no longer needed: it goes while the object is written
-  // and synced, two pieces of work on different files.
-  bool removed = false;
-  toolkit::SideTask removal([&] { removed = slot_file.Remove(); });
   toolkit::WriteOutput(name, out.Bytes());
-  removal.Wait();
   PrintOutcome(screen, warnings, name, "was created");
-  return removed ? 0 : kCleanUpFailed;
+  return slot_file.Remove() ? 0 : kCleanUpFailed;
 }
 
 int Check(toolkit::Screen& screen, const std::vector<std::string>& args,
