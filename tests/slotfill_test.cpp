@@ -30,8 +30,8 @@ TEST(Slotfill, FillsOffsetsTmpWhateverWasThereAndIgnoresArguments) {
   EXPECT_EQ(run.output, "");
   EXPECT_TRUE(AllSlotsEmpty(dir.ReadBytes("offsets.tmp")));
 
-  // Longer and shorter files with other bytes are replaced whole.
-  for (std::size_t size : {std::size_t{13000000}, std::size_t{10}}) {
+  // Longer, shorter and empty files are replaced whole.
+  for (std::size_t size : {std::size_t{13000000}, std::size_t{10}, std::size_t{0}}) {
     dir.Write("offsets.tmp", std::vector<std::uint8_t>(size, 0x12));
     run = RunIn(dir.path(), "slotfill", {"-x", "other.tmp", "5"});
     EXPECT_EQ(run.status, 0);

@@ -309,8 +309,13 @@ Opened OpenOwnToWrite(const std::string& path) {
     close(fd);
     return Opened{nullptr, kind, -1};
   }
-  // Emptied only now that it is known to be a regular file.
-  if (ftruncate(fd, 0) != 0) {
+  // Emptied only now that it is known to be a regular file, and only when
+  // it holds something: some file systems (ext4) take a file emptied and
+  // written again for one being replaced and start writing its data to the
+  // disk when it is closed. For offsets.tmp, removed moments later, that is
+  // 12.8 MB written for nothing, a removal that waits for it, and a sync of
+  // the run's output that may wait for it too.
+  if (st.st_size != 0 && ftruncate(fd, 0) != 0) {
     const int error = errno;
     close(fd);
     errno = error;
