@@ -18,12 +18,13 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // Writes a new temporary file beside `target` and returns its name; the
 // target is not touched.
-std::string WriteTemporary(const std::string& target, std::span<const std::uint8_t> bytes) {
+std::string WriteTemporary(const std::string& target, std::span<const std::uint8_t> bytes,
+                           bool sync) {
   auto created = platform::CreateExclusiveBeside(target);
   if (!created) FileError(target);
   FilePtr file(created->file);
   bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-  ok = ok && platform::SyncFile(file.get());
+  ok = ok && (!sync || platform::SyncFile(file.get()));
   ok = std::fclose(file.release()) == 0 && ok;
   if (!ok) {
     platform::Remove(created->path);
@@ -153,9 +154,9 @@ void ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> 
   staged.Commit();
 }
 
-StagedFile::StagedFile(std::string target, std::span<const std::uint8_t> bytes)
+StagedFile::StagedFile(std::string target, std::span<const std::uint8_t> bytes, Sync sync)
     : target_(std::move(target)) {
-  temp_ = WriteTemporary(target_, bytes);
+  temp_ = WriteTemporary(target_, bytes, sync == Sync::Now);
 }
 
 StagedFile StagedFile::Adopt(std::string finished, std::string target) {

@@ -94,8 +94,13 @@ void PutInPlace(const std::string& temp, const std::string& target);
 // stages its three files this way and commits them only when all are ready.
 class StagedFile {
  public:
+  // Whether the constructor syncs the file's data to the disk (Now), or
+  // leaves that to the caller, who syncs it before anything relies on it
+  // (Later: platform::SyncPath of temp_path(), for example while other
+  // work goes on).
+  enum class Sync { Now, Later };
   // Writes `bytes` to a new, exclusively created temporary file beside `target`.
-  StagedFile(std::string target, std::span<const std::uint8_t> bytes);
+  StagedFile(std::string target, std::span<const std::uint8_t> bytes, Sync sync = Sync::Now);
   // Takes over an existing finished file (for example one that another
   // program wrote) as the replacement of `target`.
   static StagedFile Adopt(std::string finished, std::string target);

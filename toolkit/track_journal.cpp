@@ -183,7 +183,7 @@ TrackJournal TrackJournal::Begin(const std::string& track,
   std::vector<Entry> entries;
   for (const auto& f : files) {
     Entry e{f.staged, f.target, {}, 0, 0};
-    if (!platform::SyncPath(f.staged)) WriteError(f.target);
+    if (!f.content && !platform::SyncPath(f.staged)) WriteError(f.target);
     const StagedContent content = f.content ? *f.content : ContentOf(ReadWholeFile(f.staged));
     e.size = content.size;
     e.checksum = content.checksum;

@@ -37,8 +37,9 @@ struct StagedReplacement {
   std::string staged;  // the finished new file
   std::string target;  // the file it replaces, beside it
   // What the staged file holds, when the caller wrote it from bytes it
-  // still has (and synced it): then it is not read back. Nothing: the file
-  // is read to find its size and checksum.
+  // still has and synced it to the disk: then it is neither synced nor read
+  // back. Nothing: the file is synced, then read to find its size and
+  // checksum.
   std::optional<StagedContent> content = {};
 };
 

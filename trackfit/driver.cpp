@@ -9,6 +9,7 @@
 #include "toolkit/files.hpp"
 #include "toolkit/number_format.hpp"
 #include "toolkit/platform/cleanup.hpp"
+#include "toolkit/platform/durable.hpp"
 #include "toolkit/run_start.hpp"
 #include "toolkit/scaling.hpp"
 #include "toolkit/side_task.hpp"
@@ -109,6 +110,31 @@ void ReplaceTrack(const std::string& track, toolkit::StagedFile& object, toolkit
   journal.Finish();
 }
 
+// The new object and TRK as staged files, both synced to the disk before
+// this returns: the object is synced on a second thread while the TRK is
+// written and synced. A stop is the one that staging and syncing the
+// object, then the TRK, one after the other, meets first.
+void StageBothSynced(const TrackFiles& files, std::span<const std::uint8_t> object,
+                     std::span<const std::uint8_t> trk,
+                     std::optional<toolkit::StagedFile>& staged_object,
+                     std::optional<toolkit::StagedFile>& staged_trk) {
+  using Sync = toolkit::StagedFile::Sync;
+  staged_object.emplace(files.object, object, Sync::Later);
+  toolkit::SideTask object_sync([&] {
+    if (!toolkit::platform::SyncPath(staged_object->temp_path())) toolkit::WriteError(files.object);
+  });
+  bool trk_synced = false;
+  try {
+    staged_trk.emplace(files.trk, trk, Sync::Later);
+    trk_synced = toolkit::platform::SyncPath(staged_trk->temp_path());
+  } catch (const toolkit::FatalStop&) {
+    object_sync.Wait();  // the object's stop comes first
+    throw;
+  }
+  object_sync.Wait();
+  if (!trk_synced) toolkit::WriteError(files.trk);
+}
+
 // The name of one of a track's files ("oval.3do") where the track's name
 // belongs: "oval.3do.txt" is then missing, and the stop says what to give.
 bool EndsWithTrackExtension(const std::string& name) {
@@ -186,8 +212,7 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
   toolkit::RunStep(screen, kTrkStep, [&] {
     const auto trk = RescaleTrk(content->trk, {factors.shrink, factors.elevation}, files.trk);
     toolkit::SideTask trk_sum([&] { trk_content = toolkit::ContentOf(trk); });
-    staged_object.emplace(files.object, object);
-    staged_trk.emplace(files.trk, trk);
+    StageBothSynced(files, object, trk, staged_object, staged_trk);
     trk_sum.Wait();
   });
 
