@@ -60,5 +60,9 @@ inline std::size_t BuildRoom(const DefinitionTexts& texts) {
 // size it knows how to scale, with their numbers in the text:
 // "Kept without rescaling: F03 x 2, F13 x 1", or empty when there are none.
 std::string KeptWithoutRescaling(std::string_view flavor_text);
+// The same line from the number of flavors of each N1 kind, in the order of
+// formats::n1::kVariant.kinds (the counts of kinds that are scaled are not
+// looked at).
+std::string KeptWithoutRescaling(std::span<const std::int64_t> counts);
 
 }  // namespace trackfit

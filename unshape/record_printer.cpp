@@ -10,11 +10,7 @@ void StopTruncated(std::string_view what, std::int64_t offset) {
   toolkit::QuickEnd(std::move(message));
 }
 
-namespace {
-
-// What in a name keeps reshape from reading it back as the same word, and
-// what reshape makes of it; null for a name that reads back.
-const char* Unreadable(std::string_view name) {
+const char* UnreadableName(std::string_view name) {
   if (name.empty()) return "is empty; reshape will read the next word in its place";
   // A Ctrl-Z ends the text of a definition file wherever it stands.
   if (name.find('\x1a') != std::string_view::npos) {
@@ -40,16 +36,16 @@ const char* Unreadable(std::string_view name) {
   return nullptr;
 }
 
-}  // namespace
+void StopUnwritableName(std::int64_t offset) {
+  std::string message = "File name at ";
+  toolkit::AppendNumber(message, offset, 0);
+  message.append(" cannot be written as one word");
+  toolkit::QuickEnd(std::move(message));
+}
 
 void PrintFileName(Conversion& c, std::string_view name, std::int64_t offset, bool refuse_empty) {
-  if (const char* what = Unreadable(name)) {
-    if (c.names_read_back && (refuse_empty || !name.empty())) {
-      std::string message = "File name at ";
-      toolkit::AppendNumber(message, offset, 0);
-      message.append(" cannot be written as one word");
-      toolkit::QuickEnd(std::move(message));
-    }
+  if (const char* what = UnreadableName(name)) {
+    if (c.names_read_back && (refuse_empty || !name.empty())) StopUnwritableName(offset);
     if (!c.names_read_back) {
       std::string warning = "the file name at ";
       toolkit::AppendNumber(warning, offset, 0);

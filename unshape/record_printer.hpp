@@ -44,6 +44,12 @@ inline void PrintHead(toolkit::FieldWriter& line, std::string_view keyword, std:
 void PrintFileName(Conversion& c, std::string_view name, std::int64_t offset,
                    bool refuse_empty = false);
 
+// What in a needed file's name keeps reshape from reading it back as the
+// same word, and what reshape makes of it; null for a name that reads back.
+const char* UnreadableName(std::string_view name);
+// The stop for such a name: "File name at <offset> cannot be written as one word".
+[[noreturn]] void StopUnwritableName(std::int64_t offset);
+
 // trackfit's reading half: the fields the description marks as sizes are
 // multiplied by the shrink factor, heights by the elevation factor. A value
 // that does not fit 32 bits when scaled stops the run.
