@@ -24,9 +24,9 @@ DefinitionTexts Process3doFile(toolkit::StepEvents& steps, std::span<const std::
   toolkit::InitFiles(flavor, vertex, 1);
   unshape::Conversion c{steps, toolkit::BinaryReader(object), flavor, vertex, name};
   c.filesize = c.input.Size();
+  c.names = unshape::FileNames::MustReadBackWhole;
   unshape::N1ReadOptions options;
   options.scaling = unshape::N1Scaling{factors.shrink, factors.elevation};
-  options.refuse_empty_names = true;
   unshape::ReadN1Object(c, options);
   return {std::move(flavor.Buffer()), std::move(vertex.Buffer())};
 }

@@ -52,10 +52,10 @@ struct ModelSink {
   void Header(std::span<const std::int32_t, 3> counts) {
     std::copy(counts.begin(), counts.end(), model.counts.begin());
   }
-  // A name must read back from the text as the word it is; an empty one too
-  // (see unshape::N1ReadOptions::refuse_empty_names).
+  // A name must read back from the text as the word it is, an empty one
+  // too, as in the round trip's reading half.
   void FileName(std::string_view name, std::int64_t offset) {
-    if (unshape::UnreadableName(name) != nullptr) unshape::StopUnwritableName(offset);
+    unshape::CheckFileName(unshape::FileNames::MustReadBackWhole, name, offset);
     std::uint8_t field[n1::kNameSize] = {};
     std::copy_n(name.begin(), std::min<std::size_t>(name.size(), n1::kNameSize), field);
     model.names.insert(model.names.end(), std::begin(field), std::end(field));

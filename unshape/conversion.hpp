@@ -11,6 +11,17 @@
 
 namespace unshape {
 
+// What a conversion does with a needed-file name that would not read back
+// from flavor.def as the same word (see PrintFileName).
+enum class FileNames {
+  MustReadBack,  // the run stops there (round trips that read the text back)
+  // The same, and an empty name stops too: a text read back leniently,
+  // passing over stray words, would take the next line's keyword as the
+  // name and lose that record without a word (trackfit).
+  MustReadBackWhole,
+  AsTheyAre,  // written as they are, each with a warning (unshape)
+};
+
 struct Conversion {
   // The steps of the variant's reader (see the readers below).
   toolkit::StepEvents& steps;
@@ -20,10 +31,7 @@ struct Conversion {
   std::string name;  // the input's name as typed on the command line
   std::int32_t filesize = 0;
   std::int32_t basepos = 0;
-  // Needed-file names must read back from flavor.def as the same word (see
-  // PrintFileName), or the run stops: trackfit reads its own text back.
-  // Otherwise they are written as they are, each with a warning.
-  bool names_read_back = true;
+  FileNames names = FileNames::MustReadBack;
   // What the user should know about an object that was converted.
   toolkit::Warnings warnings{};
 };

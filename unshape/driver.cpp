@@ -72,7 +72,7 @@ toolkit::Warnings Convert(toolkit::Screen& screen, std::span<const std::uint8_t>
                                          : std::span<const toolkit::StepLine>(&tagged_step, 1));
 
   Conversion c{steps, input, flavor, vertex, name};
-  c.names_read_back = names == FileNames::MustReadBack;
+  c.names = names;
   c.filesize = c.input.Size();
   c.input.Seek(4);
   switch (variant) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "toolkit/screen.hpp"
+#include "unshape/conversion.hpp"
 #include "toolkit/text_writer.hpp"
 #include "toolkit/warnings.hpp"
 
@@ -32,13 +33,6 @@ inline constexpr std::string_view kKeptNote = "flavor.def and vertex.def were le
 // definition files are written into `folder` (-d), made when missing.
 int Run(toolkit::Screen& screen, const std::vector<std::string>& args,
         AfterStop after_stop = AfterStop::KeepOld, const std::string& folder = ".");
-
-// What a conversion does with a needed-file name that would not read back
-// from flavor.def as the same word.
-enum class FileNames {
-  MustReadBack,  // the run stops there (round trips that read the text back)
-  AsTheyAre,     // written as they are, each with a warning (unshape)
-};
 
 // One conversion of bytes already in memory into two writers (unshape, tests,
 // fuzzing). Returns the warnings for the object.

@@ -38,9 +38,7 @@ struct TextSink {
       toolkit::AppendField(text, count, n1::kCountWidth);
     c.flavor.EndLine();
   }
-  void FileName(std::string_view name, std::int64_t offset) {
-    PrintFileName(c, name, offset, options.refuse_empty_names);
-  }
+  void FileName(std::string_view name, std::int64_t offset) { PrintFileName(c, name, offset); }
 
   void BeginStep(N1Step step) {
     if (step == N1Step::Flavors) line.emplace(c.flavor);

@@ -21,10 +21,6 @@ struct N1Scaling {
 
 struct N1ReadOptions {
   std::optional<N1Scaling> scaling;
-  // Stop on an empty needed-file name as well. trackfit reads its text back
-  // leniently, passing over stray words, so the blank field would take the
-  // next line's keyword as the name and lose that record without a word.
-  bool refuse_empty_names = false;
 };
 
 // The three steps (N1Step); the type line must already be written. Returns

@@ -10,7 +10,11 @@ void StopTruncated(std::string_view what, std::int64_t offset) {
   toolkit::QuickEnd(std::move(message));
 }
 
-const char* UnreadableName(std::string_view name) {
+namespace {
+
+// What in a name keeps reshape from reading it back as the same word, and
+// what reshape makes of it; null for a name that reads back.
+const char* Unreadable(std::string_view name) {
   if (name.empty()) return "is empty; reshape will read the next word in its place";
   // A Ctrl-Z ends the text of a definition file wherever it stands.
   if (name.find('\x1a') != std::string_view::npos) {
@@ -36,17 +40,25 @@ const char* UnreadableName(std::string_view name) {
   return nullptr;
 }
 
-void StopUnwritableName(std::int64_t offset) {
-  std::string message = "File name at ";
-  toolkit::AppendNumber(message, offset, 0);
-  message.append(" cannot be written as one word");
-  toolkit::QuickEnd(std::move(message));
+}  // namespace
+
+const char* CheckFileName(FileNames names, std::string_view name, std::int64_t offset) {
+  const char* what = Unreadable(name);
+  if (what == nullptr) return nullptr;
+  const bool stops =
+      names == FileNames::MustReadBackWhole || (names == FileNames::MustReadBack && !name.empty());
+  if (stops) {
+    std::string message = "File name at ";
+    toolkit::AppendNumber(message, offset, 0);
+    message.append(" cannot be written as one word");
+    toolkit::QuickEnd(std::move(message));
+  }
+  return what;
 }
 
-void PrintFileName(Conversion& c, std::string_view name, std::int64_t offset, bool refuse_empty) {
-  if (const char* what = UnreadableName(name)) {
-    if (c.names_read_back && (refuse_empty || !name.empty())) StopUnwritableName(offset);
-    if (!c.names_read_back) {
+void PrintFileName(Conversion& c, std::string_view name, std::int64_t offset) {
+  if (const char* what = CheckFileName(c.names, name, offset)) {
+    if (c.names == FileNames::AsTheyAre) {
       std::string warning = "the file name at ";
       toolkit::AppendNumber(warning, offset, 0);
       warning.push_back(' ');

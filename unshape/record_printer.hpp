@@ -38,17 +38,16 @@ inline void PrintHead(toolkit::FieldWriter& line, std::string_view keyword, std:
 // file) would come back as something else, and could turn the rest of the
 // file into other records or cut it off; an empty name, written as blanks,
 // makes reshape take the next word as the name. When the conversion's text
-// must read back, such a name stops the run, with the name's offset (an empty one only when
-// `refuse_empty`). Otherwise the name is written as it is, with a warning that names its offset and
+// must read back (Conversion::names), such a name stops the run, with the
+// name's offset (an empty one only when it must read back whole). Otherwise
+// the name is written as it is, with a warning that names its offset and
 // what it holds.
-void PrintFileName(Conversion& c, std::string_view name, std::int64_t offset,
-                   bool refuse_empty = false);
+void PrintFileName(Conversion& c, std::string_view name, std::int64_t offset);
 
-// What in a needed file's name keeps reshape from reading it back as the
-// same word, and what reshape makes of it; null for a name that reads back.
-const char* UnreadableName(std::string_view name);
-// The stop for such a name: "File name at <offset> cannot be written as one word".
-[[noreturn]] void StopUnwritableName(std::int64_t offset);
+// The check of PrintFileName alone, for a name at `offset`: stops when
+// `names` says that the name must read back and it would not; otherwise
+// returns what is wrong with it (null for a name that reads back).
+const char* CheckFileName(FileNames names, std::string_view name, std::int64_t offset);
 
 // trackfit's reading half: the fields the description marks as sizes are
 // multiplied by the shrink factor, heights by the elevation factor. A value
