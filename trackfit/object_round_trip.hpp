@@ -8,6 +8,11 @@
 // Both halves work in memory: flavor.def and vertex.def in the current
 // folder are neither written nor removed, so a user's own definition files
 // there survive a run.
+//
+// The program rebuilds the object directly (trackfit/scaled_object.hpp)
+// and runs the round trip only to give the stop of an object that its
+// writing half refuses, with the line of the text that caused it; the tests
+// hold the two against each other.
 #include <cstdint>
 #include <span>
 #include <string>
