@@ -22,6 +22,9 @@ inline constexpr std::int32_t kLastCode = static_cast<std::int32_t>(0x80000011u)
 // The fixed part of the header: area size, root ID, the three counts.
 inline constexpr FieldList<5> kHeader = {roles::V, roles::R, roles::C, roles::C, roles::C};
 inline constexpr int kHeaderFixedSize = kHeader.Bytes();
+inline constexpr int kAreaSizeAt = kHeader.OffsetOf(0);
+inline constexpr int kRootAt = kHeader.OffsetOf(1);
+inline constexpr int kCountsAt = kHeader.OffsetOf(2);
 inline constexpr int kNameSize = FieldBytes(Field::Name);
 
 // The 17 flavor kinds, F01 to F17.

@@ -92,6 +92,13 @@ struct FieldList {
   constexpr const FieldSpec* end() const { return at.data() + count; }
   // The bytes of all the fields.
   constexpr int Bytes() const { return bytes; }
+  // Where field i starts: the bytes of the fields before it.
+  constexpr int OffsetOf(std::size_t i) const {
+    int offset = 0;
+    for (std::size_t k = 0; k < i; ++k)
+      offset += FieldBytes(at[k].role);
+    return offset;
+  }
 };
 
 // The short names used in the tables.

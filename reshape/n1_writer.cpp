@@ -47,13 +47,16 @@ struct N1Writer {
 
   // --- Header: the NUM line and as many FIL lines as its counts announce.
 
-  // Two placeholders and the three counts; the header size follows from
-  // their sum. Returns the sum.
+  // The header's fields: the counts from the NUM line, placeholders for
+  // the others (patched once the records are written); the header size
+  // follows from the counts' sum. Returns the sum.
   std::int32_t ReadNumbers() {
-    out.WriteLong(0);
-    out.WriteLong(0);
     std::int64_t sum = 0;
-    for (int i = 0; i < 3; ++i) {
+    for (const formats::FieldSpec& field : n1::kHeader) {
+      if (field.role != formats::Field::Count) {
+        out.WriteLong(0);
+        continue;
+      }
       const std::int32_t count = flavor.ReadLong();
       out.WriteLong(count);
       sum += count;
@@ -207,8 +210,9 @@ struct N1Writer {
   // --- The two placeholders: the record area's size and the last record.
   void UpdateN1Header() {
     const auto end = static_cast<std::uint32_t>(out.Size());
-    out.Seek(0);
+    out.Seek(n1::kAreaSizeAt);
     out.WriteLong(static_cast<std::int32_t>(end - static_cast<std::uint32_t>(header)));
+    out.Seek(n1::kRootAt);
     out.WriteLong(lastflv);
     out.SeekEnd();
   }

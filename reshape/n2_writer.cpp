@@ -170,8 +170,9 @@ struct N2Writer {
   void UpdateN2Header() {
     const auto length = static_cast<std::uint32_t>(out.Size());
     const std::int32_t padding = PaddingFor(length);
-    Patch(8, static_cast<std::int32_t>(length + static_cast<std::uint32_t>(padding) -
-                                       formats::kTaggedFileHead.Bytes()));
+    Patch(formats::kTaggedFileHead.OffsetOf(2),
+          static_cast<std::int32_t>(length + static_cast<std::uint32_t>(padding) -
+                                    formats::kTaggedFileHead.Bytes()));
     for (std::int32_t i = 0; i < padding; ++i)
       out.WriteShort(n2::kPad);
   }

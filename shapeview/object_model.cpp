@@ -135,7 +135,8 @@ bool IsPolygon(const formats::RecordKind& kind) {
 ObjectModel ReadN1Model(std::span<const std::uint8_t> bytes) {
   ObjectModel model = EmptyN1Model();
   toolkit::BinaryReader input(bytes);
-  const std::int32_t basepos = unshape::N1RecordBase(input.Size(), input.LongAt(0));
+  const std::int32_t basepos =
+      unshape::N1RecordBase(input.Size(), input.LongAt(formats::n1::kAreaSizeAt));
   ModelSink sink{input, basepos, model};
   // The walk's steps are not shown; only a stop is.
   toolkit::NoSteps steps;

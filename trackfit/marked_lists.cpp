@@ -42,7 +42,7 @@ MarkedLists SearchF11(std::span<const std::uint8_t> object, std::int32_t basepos
     return entry;
   };
   MarkedLists marked;
-  const std::int32_t root = in.LongAt(4);
+  const std::int32_t root = in.LongAt(formats::n1::kRootAt);
   const std::int32_t code = at(root, 0);
   if (code == kFlav16) {
     const std::int32_t list = at(root, 1);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "formats/n1_records.hpp"
 #include "toolkit/fatal.hpp"
 #include "toolkit/files.hpp"
 #include "toolkit/platform/files.hpp"
@@ -34,7 +35,7 @@ TrackContent CheckFiles(const TrackFiles& files) {
   CheckOpens(files.trk, "r+b");
   content.trk = toolkit::ReadWholeFile(files.trk);
   const toolkit::BinaryReader object(content.object);
-  content.basepos = unshape::N1RecordBase(object.Size(), object.LongAt(0));
+  content.basepos = unshape::N1RecordBase(object.Size(), object.LongAt(formats::n1::kAreaSizeAt));
   content.marked = SearchF11(content.object, content.basepos);
   return content;
 }

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "toolkit/screen.hpp"
-#include "unshape/conversion.hpp"
 #include "toolkit/text_writer.hpp"
 #include "toolkit/warnings.hpp"
+#include "unshape/conversion.hpp"
 
 namespace unshape {
 

@@ -40,13 +40,13 @@ void CheckN1Header(const toolkit::BinaryReader& input, toolkit::Warnings& warnin
     return;
   }
   const std::int64_t held = size - header;
-  const std::int64_t given = input.LongAt(0);
+  const std::int64_t given = input.LongAt(n1::kAreaSizeAt);
   if (given != held) {
     warnings.Add("the header gives " + Number(given) + " bytes of records, the file holds " +
                  Number(held) + " after it");
   }
   // The last record written; an object without records names 0.
-  const std::int64_t last = input.LongAt(4);
+  const std::int64_t last = input.LongAt(n1::kRootAt);
   if (held == 0 && last == 0) return;
   if (last < 0 || last + 4 > held) {
     warnings.Add("the header puts the last flavor at " + Number(last) + ", outside the " +

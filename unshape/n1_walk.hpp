@@ -66,7 +66,7 @@ class N1Walk {
   }
 
   void ReadNeededFiles() {
-    input_.Seek(8);
+    input_.Seek(formats::n1::kCountsAt);
     const std::array<std::int32_t, 3> counts = {input_.ReadLong(), input_.ReadLong(),
                                                 input_.ReadLong()};
     sink_.Header(counts);
