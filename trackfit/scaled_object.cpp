@@ -160,13 +160,18 @@ class Builder {
     steps_.Done();
   }
 
-  // Two placeholders, the three counts and the names. A sum of counts below
-  // zero, or one whose names reach 2 GiB, places no record.
+  // The header's fields (the counts, placeholders for the others) and the
+  // names. A sum of counts below zero, or one whose names reach 2 GiB,
+  // places no record.
   void WriteHeader() {
-    out_.WriteLong(0);
-    out_.WriteLong(0);
     std::int64_t sum = 0;
-    for (const std::int32_t count : model_.counts) {
+    std::size_t next_count = 0;
+    for (const formats::FieldSpec& field : n1::kHeader) {
+      if (field.role != formats::Field::Count) {
+        out_.WriteLong(0);
+        continue;
+      }
+      const std::int32_t count = model_.counts[next_count++];
       out_.WriteLong(count);
       sum += count;
     }
@@ -231,8 +236,9 @@ class Builder {
   // The record area's size and the offset of the record registered last.
   void UpdateHeader() {
     const auto end = static_cast<std::uint32_t>(out_.Size());
-    out_.Seek(0);
+    out_.Seek(n1::kAreaSizeAt);
     out_.WriteLong(static_cast<std::int32_t>(end - static_cast<std::uint32_t>(header_)));
+    out_.Seek(n1::kRootAt);
     out_.WriteLong(lastflv_);
     out_.SeekEnd();
   }
