@@ -15,6 +15,7 @@
 #include "toolkit/side_task.hpp"
 #include "toolkit/track_journal.hpp"
 #include "trackfit/object_round_trip.hpp"
+#include "trackfit/scaled_object.hpp"
 #include "trackfit/step_lines.hpp"
 #include "trackfit/track_files.hpp"
 #include "trackfit/trk_walk.hpp"
@@ -181,8 +182,8 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
   Intermediates intermediates(files);
 
   toolkit::ScreenSteps read_steps(screen, kReadSteps);
-  DefinitionTexts texts = Process3doFile(read_steps, content->object, files.object, factors);
-  const std::string kept = KeptWithoutRescaling(texts.flavor);
+  const ScaledObject model = ReadScaledObject(read_steps, content->object, files.object, factors);
+  const std::string kept = KeptWithoutRescaling(model);
   screen.PrintLine();
 
   std::vector<std::uint8_t> object;
@@ -195,11 +196,11 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
       // Its IDs are the offsets of the records of the object just read.
       table.emplace(
           intermediates.slot_file().Create(static_cast<std::int64_t>(content->object.size()),
-                                           [&] { out.ReserveTouched(BuildRoom(texts)); }));
+                                           [&] { out.ReserveTouched(BuildRoom(model)); }));
     });
     toolkit::ScreenSteps build_steps(screen, kBuildSteps);
-    object = Build3doFile(build_steps, std::move(texts), files.object, *table, content->marked,
-                          factors.shrink, std::move(out));
+    const BuildInput input{content->object, files.object, factors, content->marked};
+    object = BuildScaledObject(build_steps, model, input, *table, std::move(out));
   }  // the table is not used past here: Remove unmaps offsets.tmp, then removes it
   screen.PrintLine();
   // The journal's checksums of the two files staged from memory are taken

@@ -64,39 +64,22 @@ std::int64_t ExpansionFactor(float shrink) {
   return k >= static_cast<double>(kLargestFactor) ? kLargestFactor : static_cast<std::int64_t>(k);
 }
 
+std::string LengthenedTooLong(std::int32_t id) {
+  std::string message = "The F11 list ";
+  toolkit::AppendNumber(message, id, 0);
+  message += " does not fit 32 bits when lengthened";
+  return message;
+}
+
 namespace {
 
-// The writer of an F11 whose entries after the first are repeated k times.
-struct LengtheningWriter : reshape::RecordWriter {
-  std::int64_t k;
-  std::int32_t id;
-
-  std::int32_t Field(const formats::FieldAt& at) {
-    if (at.part == formats::Part::Fixed) return Count();
-    const std::int32_t entry = reshape::ReadReference(table, text);
-    for (std::int64_t j = at.index == 0 ? k - 1 : 0; j < k; ++j)
-      out.WriteLong(entry);
-    return entry;
-  }
-
-  // The count n of a list of n > 0 entries becomes (n - 1) x k + 1.
-  std::int32_t Count() {
-    const std::int32_t n = text.ReadLong();
-    if (n <= 0) {
-      out.WriteLong(n);
-      return n;
-    }
-    const std::int64_t count = (std::int64_t{n} - 1) * k + 1;
-    if (count > std::numeric_limits<std::int32_t>::max() ||
-        static_cast<std::int64_t>(out.Size()) + 4 * count > toolkit::kMaxInputSize) {
-      std::string message = "The F11 list ";
-      toolkit::AppendNumber(message, id, 0);
-      message += " does not fit 32 bits when lengthened";
-      text.Stop(std::move(message));
-    }
-    out.WriteLong(static_cast<std::int32_t>(count));
-    return n;
-  }
+// The fields of a marked F11 from the definition text.
+struct TextList {
+  toolkit::TextReader& text;
+  const reshape::IdTable& table;
+  std::int32_t Count() { return text.ReadLong(); }
+  std::int32_t Entry() { return reshape::ReadReference(table, text); }
+  [[noreturn]] void TooLong(std::string message) { text.Stop(std::move(message)); }
 };
 
 }  // namespace
@@ -106,7 +89,8 @@ reshape::Flav11Writer WriteFlav11(MarkedLists marked, std::int64_t k) {
                      reshape::IdTable& table, std::int32_t id) {
     const auto& f11 = formats::n1::Flavor(11);
     if (marked.Has(id)) {
-      LengtheningWriter writer{{out, flavor, table}, k, id};
+      TextList source{flavor, table};
+      LengthenedList<TextList> writer{source, out, k, id};
       formats::WalkRecord(f11, writer);
     } else {
       reshape::RecordWriter writer{out, flavor, table};

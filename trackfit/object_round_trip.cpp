@@ -58,30 +58,33 @@ std::uint32_t KeywordKey(std::string_view keyword) {
 }  // namespace
 
 std::string KeptWithoutRescaling(std::string_view flavor_text) {
-  // The kinds the description keeps as they are, in table order.
-  std::vector<std::string_view> kept;
-  std::vector<std::uint32_t> keys;
-  for (const auto& kind : formats::n1::kVariant.kinds) {
-    if (kind.rescale != formats::Rescale::Kept) continue;
-    kept.push_back(kind.keyword);
-    keys.push_back(KeywordKey(kind.keyword));
+  // The kinds kept as they are, each with its number of lines.
+  const auto kinds = formats::n1::kVariant.kinds;
+  std::vector<std::uint32_t> keys(kinds.size());
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    if (kinds[i].rescale == formats::Rescale::Kept) keys[i] = KeywordKey(kinds[i].keyword);
   }
-  std::vector<std::int64_t> counts(kept.size());
+  std::vector<std::int64_t> counts(kinds.size());
   std::size_t line = 0;
   while (line < flavor_text.size()) {
     const auto end = flavor_text.find('\n', line);
     const std::uint32_t key = KeywordKey(flavor_text.substr(line, 3));
     for (std::size_t i = 0; i < keys.size(); ++i) {
-      if (key == keys[i]) ++counts[i];
+      if (key != 0 && key == keys[i]) ++counts[i];
     }
     if (end == std::string_view::npos) break;
     line = end + 1;
   }
+  return KeptWithoutRescaling(counts);
+}
+
+std::string KeptWithoutRescaling(std::span<const std::int64_t> counts) {
   std::string text;
-  for (std::size_t i = 0; i < kept.size(); ++i) {
-    if (counts[i] == 0) continue;
+  const auto kinds = formats::n1::kVariant.kinds;
+  for (std::size_t i = 0; i < kinds.size() && i < counts.size(); ++i) {
+    if (kinds[i].rescale != formats::Rescale::Kept || counts[i] == 0) continue;
     text += text.empty() ? "Kept without rescaling: " : ", ";
-    text.append(kept[i]);
+    text.append(kinds[i].keyword);
     text += " x ";
     toolkit::AppendNumber(text, counts[i], 0);
   }

@@ -8,6 +8,11 @@
 // Both halves work in memory: flavor.def and vertex.def in the current
 // folder are neither written nor removed, so a user's own definition files
 // there survive a run.
+//
+// The program rebuilds the object directly (trackfit/scaled_object.hpp)
+// and runs the round trip only to give the stop of an object that its
+// writing half refuses, with the line of the text that caused it; the tests
+// hold the two against each other.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -60,5 +65,9 @@ inline std::size_t BuildRoom(const DefinitionTexts& texts) {
 // size it knows how to scale, with their numbers in the text:
 // "Kept without rescaling: F03 x 2, F13 x 1", or empty when there are none.
 std::string KeptWithoutRescaling(std::string_view flavor_text);
+// The same line from the number of flavors of each N1 kind, in the order of
+// formats::n1::kVariant.kinds (the counts of kinds that are scaled are not
+// looked at).
+std::string KeptWithoutRescaling(std::span<const std::int64_t> counts);
 
 }  // namespace trackfit

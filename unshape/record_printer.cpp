@@ -42,16 +42,22 @@ const char* Unreadable(std::string_view name) {
 
 }  // namespace
 
+const char* CheckFileName(FileNames names, std::string_view name, std::int64_t offset) {
+  const char* what = Unreadable(name);
+  if (what == nullptr) return nullptr;
+  const bool stops =
+      names == FileNames::MustReadBackWhole || (names == FileNames::MustReadBack && !name.empty());
+  if (stops) {
+    std::string message = "File name at ";
+    toolkit::AppendNumber(message, offset, 0);
+    message.append(" cannot be written as one word");
+    toolkit::QuickEnd(std::move(message));
+  }
+  return what;
+}
+
 void PrintFileName(Conversion& c, std::string_view name, std::int64_t offset) {
-  if (const char* what = Unreadable(name)) {
-    const bool stops = c.names == FileNames::MustReadBackWhole ||
-                       (c.names == FileNames::MustReadBack && !name.empty());
-    if (stops) {
-      std::string message = "File name at ";
-      toolkit::AppendNumber(message, offset, 0);
-      message.append(" cannot be written as one word");
-      toolkit::QuickEnd(std::move(message));
-    }
+  if (const char* what = CheckFileName(c.names, name, offset)) {
     if (c.names == FileNames::AsTheyAre) {
       std::string warning = "the file name at ";
       toolkit::AppendNumber(warning, offset, 0);

@@ -44,6 +44,11 @@ inline void PrintHead(toolkit::FieldWriter& line, std::string_view keyword, std:
 // what it holds.
 void PrintFileName(Conversion& c, std::string_view name, std::int64_t offset);
 
+// The check of PrintFileName alone, for a name at `offset`: stops when
+// `names` says that the name must read back and it would not; otherwise
+// returns what is wrong with it (null for a name that reads back).
+const char* CheckFileName(FileNames names, std::string_view name, std::int64_t offset);
+
 // trackfit's reading half: the fields the description marks as sizes are
 // multiplied by the shrink factor, heights by the elevation factor. A value
 // that does not fit 32 bits when scaled stops the run.

@@ -1,6 +1,8 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "fuzz/properties/bounds.hpp"
@@ -17,6 +19,7 @@
 #include "toolkit/text_writer.hpp"
 #include "trackfit/marked_lists.hpp"
 #include "trackfit/object_round_trip.hpp"
+#include "trackfit/scaled_object.hpp"
 #include "trackfit/trk_walk.hpp"
 #include "unshape/driver.hpp"
 #include "unshape/n1_reader.hpp"
@@ -92,7 +95,105 @@ Outcome UnshapeReshape(std::span<const std::uint8_t> object, Bytes& out) {
   });
 }
 
+// The steps a build reports, as "b0 d b1 d b2": a stop leaves its step begun.
+class StepLog final : public toolkit::StepEvents {
+ public:
+  void Begin(int step) override { log_ += " b" + std::to_string(step); }
+  void Progress(std::int64_t, std::int64_t) override {}
+  void Done() override { log_ += " d"; }
+  const std::string& log() const { return log_; }
+
+ private:
+  std::string log_;
+};
+
+// One way of rebuilding: what it wrote and reported, or its stop.
+struct Build {
+  Bytes object;
+  std::string kept;
+  std::string steps;
+  std::optional<toolkit::FatalStop> stop;
+  std::string failure;
+};
+
+template <typename Body>
+Build Record(const char* what, Body&& body) {
+  Build build;
+  StepLog steps;
+  try {
+    body(steps, build);
+  } catch (const toolkit::FatalStop& stop) {
+    build.stop = stop;
+  } catch (const std::exception& e) {
+    build.failure =
+        std::string(what) + " ended with an exception other than a fatal stop: " + e.what();
+  }
+  build.steps = steps.log();
+  return build;
+}
+
+std::string Describe(const Build& b) {
+  if (!b.stop) return "no stop";
+  std::string text = b.stop->message() + " (" + b.stop->where().Text() + ")";
+  for (const auto& line : b.stop->lines())
+    text += " / " + line;
+  return text;
+}
+
 }  // namespace
+
+std::string CompareTrackfitBuilds(Input object, float shrink, float elevation) {
+  const std::string name = "track.3do";
+  const trackfit::Factors factors{shrink, elevation};
+  const toolkit::BinaryReader in(object);
+  const auto marked = trackfit::SearchF11(object, unshape::N1RecordBase(in.Size(), in.LongAt(0)));
+  const Build text = Record("the round trip", [&](toolkit::StepEvents& steps, Build& b) {
+    auto texts = trackfit::Process3doFile(steps, object, name, factors);
+    b.kept = trackfit::KeptWithoutRescaling(texts.flavor);
+    auto table = reshape::IdTable::InMemory();
+    b.object = trackfit::Build3doFile(steps, std::move(texts), name, table, marked, shrink);
+  });
+  const std::int64_t round_trips = trackfit::RoundTripsForStops();
+  const Build direct = Record("the direct build", [&](toolkit::StepEvents& steps, Build& b) {
+    const auto model = trackfit::ReadScaledObject(steps, object, name, factors);
+    b.kept = trackfit::KeptWithoutRescaling(model);
+    auto table = reshape::IdTable::InMemory();
+    const trackfit::BuildInput input{object, name, factors, marked};
+    b.object = trackfit::BuildScaledObject(steps, model, input, table);
+  });
+  if (!text.failure.empty()) return text.failure;
+  if (!direct.failure.empty()) return direct.failure;
+  if (direct.steps != text.steps) {
+    return "the direct build's steps" + direct.steps + " are not the round trip's" + text.steps +
+           " (direct: " + Describe(direct) + "; round trip: " + Describe(text) + ")";
+  }
+  if (direct.stop.has_value() != text.stop.has_value() ||
+      (direct.stop && (direct.stop->kind() != text.stop->kind() ||
+                       direct.stop->message() != text.stop->message() ||
+                       direct.stop->where().Text() != text.stop->where().Text() ||
+                       direct.stop->lines() != text.stop->lines()))) {
+    return "the direct build stopped with " + Describe(direct) + ", the round trip with " +
+           Describe(text);
+  }
+  if (text.stop) return {};
+  if (direct.kept != text.kept) {
+    return "the direct build's line \"" + direct.kept + "\" is not the round trip's \"" +
+           text.kept + "\"";
+  }
+  if (direct.object != text.object) {
+    std::size_t at = 0;
+    while (at < direct.object.size() && at < text.object.size() &&
+           direct.object[at] == text.object[at])
+      ++at;
+    return "the direct build wrote " + std::to_string(direct.object.size()) +
+           " bytes, the round trip " + std::to_string(text.object.size()) +
+           ", the first difference at byte " + std::to_string(at);
+  }
+  if (trackfit::RoundTripsForStops() != round_trips) {
+    return "the direct build ran the round trip for an object that builds";
+  }
+  return {};
+}
 
 FactorPrefix SplitFactors(Input input) {
   std::uint8_t b[4] = {0x00, 0x10, 0x00, 0x10};  // 1.0 and 1.0
@@ -137,6 +238,8 @@ std::string CheckTrkWalk(Input input) {
 
 std::string CheckTrackfitObject(Input input) {
   const FactorPrefix f = SplitFactors(input);
+  if (auto difference = CompareTrackfitBuilds(f.file, f.shrink, f.elevation); !difference.empty())
+    return difference;
   Bytes scaled;
   std::size_t text_size = 0;
   const Outcome run = RoundTrip(f.file, {f.shrink, f.elevation}, scaled, text_size);

@@ -1,10 +1,14 @@
 #include "support/trackfit_run.hpp"
 
+#include <gtest/gtest.h>
+
+#include "fuzz/properties/properties.hpp"
+
 #include "reshape/id_table.hpp"
 #include "toolkit/binary_reader.hpp"
 #include "toolkit/screen.hpp"
 #include "trackfit/marked_lists.hpp"
-#include "trackfit/object_round_trip.hpp"
+#include "trackfit/scaled_object.hpp"
 #include "trackfit/step_lines.hpp"
 #include "unshape/n1_reader.hpp"
 
@@ -17,16 +21,24 @@ Rescaled Rescale(const std::vector<std::uint8_t>& in, float shrink, float elevat
     const toolkit::BinaryReader reader(in);
     const auto marked =
         trackfit::SearchF11(in, unshape::N1RecordBase(reader.Size(), reader.LongAt(0)));
+    const std::string name = "oval.3do";
+    const trackfit::Factors factors{shrink, elevation};
     toolkit::ScreenSteps read_steps(screen, trackfit::kReadSteps);
-    const auto texts = trackfit::Process3doFile(read_steps, in, "oval.3do", {shrink, elevation});
-    out.kept = trackfit::KeptWithoutRescaling(texts.flavor);
+    const auto model = trackfit::ReadScaledObject(read_steps, in, name, factors);
+    out.kept = trackfit::KeptWithoutRescaling(model);
     auto table = reshape::IdTable::InMemory();
     toolkit::ScreenSteps build_steps(screen, trackfit::kBuildSteps);
-    out.object = trackfit::Build3doFile(build_steps, texts, "oval.3do", table, marked, shrink);
+    const trackfit::BuildInput input{in, name, factors, marked};
+    out.object = trackfit::BuildScaledObject(build_steps, model, input, table);
   } catch (const toolkit::FatalStop& stop) {
     out.stop = stop;
   }
   out.screen = screen.Captured();
+  // The program builds directly; the round trip through the text must agree.
+  if (const auto difference = fuzzing::CompareTrackfitBuilds(in, shrink, elevation);
+      !difference.empty()) {
+    ADD_FAILURE() << difference;
+  }
   return out;
 }
 

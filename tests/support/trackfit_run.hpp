@@ -1,7 +1,9 @@
 #pragma once
-// trackfit's round trip of one 3DO object in memory: the marked lists found
-// in the original, the reading half with both factors, the writing half
-// with an in-memory ID table.
+// trackfit's rescaling of one 3DO object in memory, as the program does it:
+// the marked lists found in the original, the reading half into the model
+// with both factors, the direct build with an in-memory ID table. Each run
+// is also checked against the round trip through the definition text
+// (fuzzing::CompareTrackfitBuilds): a difference fails the test.
 #include <cstdint>
 #include <optional>
 #include <string>
