@@ -16,7 +16,7 @@
 namespace reshape {
 
 // The stops, kept out of line: "Invalid ID = %ld" and "Invalid reference to
-// ID = %ld" at the status position of `text`.
+// ID = %ld", at the word `text` read last.
 [[noreturn]] void StopInvalidId(const toolkit::TextReader& text, std::int32_t id);
 [[noreturn]] void StopInvalidReference(const toolkit::TextReader& text, std::int32_t ref);
 

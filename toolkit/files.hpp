@@ -19,8 +19,8 @@ namespace toolkit {
 inline constexpr std::int64_t kMaxInputSize = 0x7FFFFFFF;
 
 // The whole file, read once (a pipe, a FIFO or a device as a stream);
-// FileError when it cannot be opened or read, "<name> is a folder" (QuickEnd
-// at (0, 0)) for a folder, QuickEnd at (0, 0) when it is 2 GiB or larger.
+// FileError when it cannot be opened or read, "<name> is a folder" (QuickEnd)
+// for a folder, QuickEnd when it is 2 GiB or larger.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
 // The same, as text (a definition file).
 std::string ReadWholeText(const std::string& path);
@@ -33,7 +33,7 @@ std::vector<std::uint8_t> ReadInput(const std::string& name);
 // Files the programs open by a fixed name (flavor.def, vertex.def,
 // offsets.tmp, <track>.new) are theirs only as regular files in the current
 // folder: a link there is never followed and a folder, FIFO or device is
-// never opened. Such a name stops the run (QuickEnd at (0, 0): "<name> is a
+// never opened. Such a name stops the run (QuickEnd: "<name> is a
 // link: it is not followed", "<name> is a folder" or "<name> is not a
 // regular file").
 //
