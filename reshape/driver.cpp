@@ -16,7 +16,6 @@
 #include "toolkit/number_format.hpp"
 #include "toolkit/platform/files.hpp"
 #include "toolkit/run_start.hpp"
-#include "toolkit/side_task.hpp"
 #include "toolkit/warnings.hpp"
 
 namespace reshape {
@@ -52,23 +51,6 @@ std::string ReadDefinitionFile(const std::string& folder, const std::string& nam
     }
     throw;
   }
-}
-
-struct DefinitionTexts {
-  std::string vertex;
-  std::string flavor;
-};
-
-// Both definition files of `folder`, read at the same time; a stop is the
-// one that reading vertex.def, then flavor.def, one after the other, meets
-// first.
-DefinitionTexts ReadDefinitionFiles(const std::string& folder, const std::string& object) {
-  DefinitionTexts texts;
-  toolkit::SideTask flavor(
-      [&] { texts.flavor = ReadDefinitionFile(folder, "flavor.def", object); });
-  texts.vertex = ReadDefinitionFile(folder, "vertex.def", object);
-  flavor.Wait();
-  return texts;
 }
 
 // The output is written only at the end, so check now that it could be: an
@@ -148,7 +130,8 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, const std
   const std::string& name = args[0];
 
   // vertex.def is looked at first; nothing is created when either is missing.
-  auto [vertex_text, flavor_text] = ReadDefinitionFiles(folder, name);
+  auto vertex_text = ReadDefinitionFile(folder, "vertex.def", name);
+  auto flavor_text = ReadDefinitionFile(folder, "flavor.def", name);
   CheckOutputCanBeWritten(name, folder);
   auto flavor = DefinitionReader(folder, "flavor.def", "FLAVOR.TXT", std::move(flavor_text));
   auto vertex = DefinitionReader(folder, "vertex.def", "VERTEX.TXT", std::move(vertex_text));

@@ -269,6 +269,46 @@ TEST(DefinitionFolder, HintToRunUnshapeFirst) {
   EXPECT_EQ(run.err, "ERROR: Can't open file:   vertex.def\n\n");
 }
 
+// vertex.def is looked at first: when both definition files are at fault,
+// the stop is vertex.def's, and nothing is created or changed.
+TEST(DefinitionFolder, TheStopIsTheFirstOneInFileOrder) {
+  struct Case {
+    const char* name;
+    bool vertex_folder;  // vertex.def is a folder (else: the file, or missing)
+    bool vertex_missing;
+    bool flavor_folder;
+    bool flavor_missing;
+    std::string first;  // the first line of the report
+  };
+  const Case cases[] = {
+      {"both folders", true, false, true, false, "vertex.def is a folder\n"},
+      {"vertex.def missing, flavor.def a folder", false, true, true, false,
+       "ERROR: Can't open file:   vertex.def\n\n"},
+      {"vertex.def a folder, flavor.def missing", true, false, false, true,
+       "vertex.def is a folder\n"},
+      {"flavor.def alone at fault", false, false, true, false, "flavor.def is a folder\n"},
+      {"flavor.def alone missing", false, false, false, true,
+       "ERROR: Can't open file:   flavor.def\n\n"},
+  };
+  const auto car = testing_support::ReadSample("car.3do");
+  const auto texts = testing_support::UnshapeBytes(car, "car.3do");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.Write("car.3do", car);
+    if (c.vertex_folder) fs::create_directory(dir / "vertex.def");
+    if (!c.vertex_folder && !c.vertex_missing) dir.Write("vertex.def", texts.vertex);
+    if (c.flavor_folder) fs::create_directory(dir / "flavor.def");
+    if (!c.flavor_folder && !c.flavor_missing) dir.Write("flavor.def", texts.flavor);
+    const auto before = testing_support::ImageOf(dir.path());
+    const auto run = RunSplitIn(dir.path(), "reshape", {"car.3do"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.starts_with(c.first)) << run.err;
+    EXPECT_EQ(testing_support::ImageOf(dir.path()), before);
+    EXPECT_FALSE(dir.Has("offsets.tmp"));
+  }
+}
+
 // Another run that holds the definition folder makes the run wait for it.
 TEST(DefinitionFolder, IsLockedLikeTheCurrentFolder) {
   if (testing_support::ForeignPrograms()) GTEST_SKIP() << "the lock is taken with flock here";

@@ -1,10 +1,8 @@
-// Work that a run does on a second thread: the task itself, and reshape's
-// definition files read at the same time, whose stops must still be the
-// ones of reading vertex.def first.
+// Work that a run does on a second thread: the task itself, and the
+// journal of the track files staged from memory.
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -13,18 +11,13 @@
 #include <signal.h>
 #endif
 
-#include "support/fault_run.hpp"
 #include "support/run.hpp"
-#include "support/samples.hpp"
-#include "support/unshape_run.hpp"
 #include "toolkit/fatal.hpp"
 #include "toolkit/side_task.hpp"
 #include "toolkit/track_journal.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
-using testing_support::RunSplitIn;
 using testing_support::TempDir;
 
 TEST(SideTask, WaitGivesBackTheStopTheWorkMet) {
@@ -70,47 +63,6 @@ TEST(SideTask, SignalsAreNotHandledOnTheSideThread) {
   EXPECT_TRUE(blocked);
 }
 #endif
-
-// Both definition files are read at once; when both are at fault, the stop
-// is vertex.def's, as when they were read one after the other, and nothing
-// is created or changed.
-TEST(ReshapeDefinitionFiles, TheStopIsTheFirstOneInFileOrder) {
-  struct Case {
-    const char* name;
-    bool vertex_folder;  // vertex.def is a folder (else: the file, or missing)
-    bool vertex_missing;
-    bool flavor_folder;
-    bool flavor_missing;
-    std::string first;  // the first line of the report
-  };
-  const Case cases[] = {
-      {"both folders", true, false, true, false, "vertex.def is a folder\n"},
-      {"vertex.def missing, flavor.def a folder", false, true, true, false,
-       "ERROR: Can't open file:   vertex.def\n\n"},
-      {"vertex.def a folder, flavor.def missing", true, false, false, true,
-       "vertex.def is a folder\n"},
-      {"flavor.def alone at fault", false, false, true, false, "flavor.def is a folder\n"},
-      {"flavor.def alone missing", false, false, false, true,
-       "ERROR: Can't open file:   flavor.def\n\n"},
-  };
-  const auto car = testing_support::ReadSample("car.3do");
-  const auto texts = testing_support::UnshapeBytes(car, "car.3do");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempDir dir;
-    dir.Write("car.3do", car);
-    if (c.vertex_folder) fs::create_directory(dir / "vertex.def");
-    if (!c.vertex_folder && !c.vertex_missing) dir.Write("vertex.def", texts.vertex);
-    if (c.flavor_folder) fs::create_directory(dir / "flavor.def");
-    if (!c.flavor_folder && !c.flavor_missing) dir.Write("flavor.def", texts.flavor);
-    const auto before = testing_support::ImageOf(dir.path());
-    const auto run = RunSplitIn(dir.path(), "reshape", {"car.3do"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.err.starts_with(c.first)) << run.err;
-    EXPECT_EQ(testing_support::ImageOf(dir.path()), before);
-    EXPECT_FALSE(dir.Has("offsets.tmp"));
-  }
-}
 
 }  // namespace
 
