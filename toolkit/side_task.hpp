@@ -1,9 +1,10 @@
 #pragma once
 // Work done on a second thread while the run goes on with other work: a
-// file read, a checksum. The work must touch nothing that the run uses
-// meanwhile, and it must print nothing: the run's screen stays in the run's
-// own order. Nor may it make or remove the run's temporary files: the list
-// that the signal handlers clean up is kept by the run's own thread.
+// checksum, a file synced to the disk. The work must touch nothing that the
+// run uses meanwhile, and it must print nothing: the run's screen stays in
+// the run's own order. Nor may it make or remove the run's temporary files:
+// the list that the signal handlers clean up is kept by the run's own
+// thread.
 //
 // Wait() gives the work's end back to the run: a fatal stop (or any other
 // exception) thrown by the work is thrown again there, so the run stops at

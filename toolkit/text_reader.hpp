@@ -149,7 +149,8 @@ inline std::size_t TextReader::ReadDigits(std::size_t i, std::size_t first,
   return i;
 }
 
-SHAPEKIT_READER_INLINE bool TextReader::ReadWholeNumber(std::int64_t lo, std::int64_t hi, std::int64_t& out) {
+SHAPEKIT_READER_INLINE bool TextReader::ReadWholeNumber(std::int64_t lo, std::int64_t hi,
+                                                        std::int64_t& out) {
   using namespace decimal_chars;
   const char* const text = text_.data();
   const std::size_t end = end_;
