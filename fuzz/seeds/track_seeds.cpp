@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 
 #include "fuzz/seeds/seed_set.hpp"
@@ -13,13 +14,15 @@ using testing_support::TrkBuilder;
 // Factors in 4096ths: 1.5 and 1.2, 0.5 and 1, 1 and 1, 2.5 and 0.8.
 constexpr std::int16_t kFactors[][2] = {{6144, 4915}, {2048, 4096}, {4096, 4096}, {10240, 3277}};
 
+// Sized once and filled by position: the growing form is misread by
+// GCC 12's overflow warning in optimised builds.
 Bytes WithFactors(const Bytes& file, const std::int16_t (&factors)[2]) {
-  Bytes input;
-  for (const std::int16_t f : factors) {
-    input.push_back(static_cast<std::uint8_t>(f & 0xFF));
-    input.push_back(static_cast<std::uint8_t>((f >> 8) & 0xFF));
+  Bytes input(4 + file.size());
+  for (std::size_t i = 0; i < 2; ++i) {
+    input[2 * i] = static_cast<std::uint8_t>(factors[i] & 0xFF);
+    input[2 * i + 1] = static_cast<std::uint8_t>((factors[i] >> 8) & 0xFF);
   }
-  input.insert(input.end(), file.begin(), file.end());
+  std::copy(file.begin(), file.end(), input.begin() + 4);
   return input;
 }
 
