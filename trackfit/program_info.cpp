@@ -22,10 +22,11 @@ const toolkit::ProgramInfo kProgramInfo{
         "The factors are decimal numbers such as 1.5, 0.8 or 2; anything else is\n"
         "refused before a file is read. The three files are replaced together at the\n"
         "end; after any stop all three are as they were.\n"
-        "The object's definition text is kept in memory: flavor.def and vertex.def in\n"
-        "the folder are never read, written or deleted. trackfit starts slotfill and\n"
-        "linescale (beside trackfit, or on PATH); the offsets.tmp and <track name>.new\n"
-        "that they make in the current folder are deleted at the end, after a stop too.\n"
+        "The object is rescaled in memory, without definition files: flavor.def and\n"
+        "vertex.def in the folder are never read, written or deleted. trackfit starts\n"
+        "slotfill and linescale (beside trackfit, or on PATH); the offsets.tmp and\n"
+        "<track name>.new that they make in the current folder are deleted at the end,\n"
+        "after a stop too.\n"
         "Example: trackfit oval 1.5 1.2",
     .options = "",
     .exit_status =
