@@ -56,6 +56,7 @@ std::optional<Failure> FillSlotFile(const std::string& path) {
   }
   // Unbuffered: each block is one write, so a short write is seen at once.
   std::setvbuf(file, nullptr, _IONBF, 0);
+  toolkit::platform::ReserveSpace(file, std::int64_t{kBlockSize} * kBlockCount);
 
   static std::array<unsigned char, kBlockSize> block;
   block.fill(0xFF);

@@ -1,6 +1,7 @@
 // slotfill: the slot file's size and content, the file it replaces, and
 // its run-time error line and exit codes.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -95,6 +96,28 @@ TEST(Slotfill, AFullDiskGivesError101) {
   EXPECT_EQ(run.status, 101);
   EXPECT_EQ(run.output, "Runtime error 101 at 0000:0042.\r\n");
   EXPECT_EQ(std::filesystem::file_size(dir / "offsets.tmp"), 1000000u);
+}
+
+// A real file system too small for the table: the space slotfill reserves
+// first cannot be had, and the run still fails at the write, as a full disk,
+// with the blocks that fitted written.
+TEST(Slotfill, ASmallFileSystemGivesError101) {
+  TempDir dir;
+  const auto mount_point = dir / "disk";
+  std::filesystem::create_directory(mount_point);
+  if (mount("shapekit-test", mount_point.c_str(), "tmpfs", 0, "size=2m") != 0) {
+    GTEST_SKIP() << "no small file system can be mounted here";
+  }
+  struct Unmount {
+    std::string at;
+    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+  } unmount{mount_point.string()};
+  const auto failure = slotfill::FillSlotFile((mount_point / "offsets.tmp").string());
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(slotfill::RuntimeErrorLine(*failure), "Runtime error 101 at 0000:0042.\r\n");
+  const auto size = std::filesystem::file_size(mount_point / "offsets.tmp");
+  EXPECT_GT(size, 0u);
+  EXPECT_LT(size, 12800000u);
 }
 
 }  // namespace

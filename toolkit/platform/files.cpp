@@ -456,6 +456,17 @@ bool RemoveEmptyFolder(const std::string& path) {
   return std::filesystem::remove(p, ec) && !ec;
 }
 
+void ReserveSpace(std::FILE* file, std::int64_t bytes) {
+#ifdef __linux__
+  // The system call itself, not posix_fallocate: where a file system cannot
+  // reserve space, that one writes zeros over the whole range instead.
+  if (bytes > 0) (void)fallocate(fileno(file), 0, 0, static_cast<off_t>(bytes));
+#else
+  (void)file;
+  (void)bytes;
+#endif
+}
+
 bool SyncFile(std::FILE* file) {
   if (std::fflush(file) != 0) return false;
 #ifdef _WIN32

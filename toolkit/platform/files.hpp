@@ -33,6 +33,13 @@ bool MakeFolder(const std::string& path);
 bool RemoveEmptyFolder(const std::string& path);
 // Writes the file's data to the disk before it is renamed into place.
 bool SyncFile(std::FILE* file);
+// Reserves the disk space for the first `bytes` bytes of a file about to be
+// written, where the system can do so at once (Linux): the writes that
+// follow then only copy data, which makes a large file much quicker to
+// write. Nothing is written and nothing is reported: where it cannot be
+// done, or fails (a full disk), the writes go on as they would have, and
+// report what they meet.
+void ReserveSpace(std::FILE* file, std::int64_t bytes);
 
 // What a name stands for. Other is anything that holds no stored bytes of
 // its own: a device, a FIFO, a socket.
