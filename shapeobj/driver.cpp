@@ -11,6 +11,7 @@
 #include "toolkit/fatal.hpp"
 #include "toolkit/files.hpp"
 #include "toolkit/number_format.hpp"
+#include "toolkit/own_options.hpp"
 #include "toolkit/run_start.hpp"
 #include "unshape/driver.hpp"
 
@@ -94,34 +95,19 @@ int ApplyObjFile(toolkit::Screen& screen, const Options& options) {
 }  // namespace
 
 Options ParseOptions(const std::vector<std::string>& args) {
+  static constexpr std::string_view kFlags[] = {"--apply"};
+  const auto given = toolkit::ReadOwnOptions(args, kFlags, kUsage);
   Options options;
-  bool names_only = false;
-  bool output_given = false;
-  std::vector<std::string> names;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (names_only || arg.empty() || arg[0] != '-' || arg == "-") {
-      names.push_back(arg);
-    } else if (arg == "--") {
-      names_only = true;
-    } else if (arg == "--help" || arg == "-h") {
-      options.action = Options::Action::Help;
-      return options;
-    } else if (arg == "--version") {
-      options.action = Options::Action::Version;
-      return options;
-    } else if (arg == "--apply" && options.action != Options::Action::Apply) {
-      options.action = Options::Action::Apply;
-    } else if (arg == "-o" && i + 1 < args.size() && !output_given) {
-      options.output = args[++i];
-      output_given = true;
-      if (options.output.empty()) toolkit::SyntaxError(std::string(kUsage));
-    } else {
-      toolkit::SyntaxError(std::string(kUsage));
-    }
+  if (given.ask != toolkit::OwnOptions::Ask::Run) {
+    options.action = given.ask == toolkit::OwnOptions::Ask::Help ? Options::Action::Help
+                                                                 : Options::Action::Version;
+    return options;
   }
-  if (names.size() != 1) toolkit::SyntaxError(std::string(kUsage));
-  options.input = names[0];
+  if (given.Has("--apply")) options.action = Options::Action::Apply;
+  const bool output_given = given.output.has_value();
+  options.output = given.output.value_or("");
+  if (given.names.size() != 1) toolkit::SyntaxError(std::string(kUsage));
+  options.input = given.names[0];
   if (options.action == Options::Action::Apply && output_given) {
     toolkit::SyntaxError("--apply writes vertex.def: it takes no -o\n" + std::string(kUsage));
   }

@@ -10,31 +10,20 @@
 #include "shapeview/svg_writer.hpp"
 #include "toolkit/fatal.hpp"
 #include "toolkit/files.hpp"
+#include "toolkit/own_options.hpp"
 
 namespace shapeview {
 
 Options ParseOptions(const std::vector<std::string>& args) {
+  const auto given = toolkit::ReadOwnOptions(args, {}, kUsage);
   Options options;
-  bool names_only = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (names_only || arg.empty() || arg[0] != '-' || arg == "-") {
-      options.objects.push_back(arg);
-    } else if (arg == "--") {
-      names_only = true;
-    } else if (arg == "--help" || arg == "-h") {
-      options.action = Options::Action::Help;
-      return options;
-    } else if (arg == "--version") {
-      options.action = Options::Action::Version;
-      return options;
-    } else if (arg == "-o" && i + 1 < args.size() && options.output.empty()) {
-      options.output = args[++i];
-      if (options.output.empty()) toolkit::SyntaxError(std::string(kUsage));
-    } else {
-      toolkit::SyntaxError(std::string(kUsage));
-    }
+  if (given.ask != toolkit::OwnOptions::Ask::Run) {
+    options.action = given.ask == toolkit::OwnOptions::Ask::Help ? Options::Action::Help
+                                                                 : Options::Action::Version;
+    return options;
   }
+  options.objects = given.names;
+  options.output = given.output.value_or("");
   if (options.objects.empty() || options.objects.size() > 2) {
     toolkit::SyntaxError(std::string(kUsage));
   }

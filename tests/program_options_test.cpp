@@ -14,6 +14,8 @@
 #include "slotfill/program_info.hpp"
 #include "support/run.hpp"
 #include "support/unshape_run.hpp"
+#include "toolkit/fatal.hpp"
+#include "toolkit/own_options.hpp"
 #include "toolkit/program.hpp"
 #include "trackfit/program_info.hpp"
 #include "unshape/program_info.hpp"
@@ -130,6 +132,51 @@ TEST(ProgramOptions, ProgramsWithOptionsOfTheirOwnGetEveryWord) {
     if (c.runs) {
       EXPECT_EQ(seen, c.args) << label;
     }
+  }
+}
+
+// The shared reading of the viewer's and the OBJ writer's own options.
+TEST(ProgramOptions, OwnOptionsOfTheViewerAndTheObjWriter) {
+  static constexpr std::string_view kFlags[] = {"--apply"};
+  struct Case {
+    std::vector<std::string> args;
+    const char* read;  // names|flags|output|ask, or "refused"
+  };
+  const std::vector<Case> cases = {
+      {{"a.3do", "-", "b"}, "a.3do,-,b|||run"},
+      {{"--apply", "x.obj"}, "x.obj|--apply||run"},
+      {{"-o", "-x.svg", "a"}, "a||-x.svg|run"},  // -o takes the next word, whatever it is
+      {{"--", "--apply", "-o", "-"}, "--apply,-o,-|||run"},
+      {{"a", "--apply", "--help", "-z"}, "a|--apply||help"},  // help ends the reading
+      {{"-h"}, "|||help"},
+      {{"--version", "--bad"}, "|||version"},
+      {{"--apply", "--apply", "a"}, "refused"},
+      {{"-o", "x", "-o", "y", "a"}, "refused"},
+      {{"-o", "", "a"}, "refused"},
+      {{"a", "-o"}, "refused"},
+      {{"-x", "a", "--help"}, "refused"},  // refused before --help is met
+      {{"--output", "a"}, "refused"},
+  };
+  const auto join = [](const auto& words) {
+    std::string text;
+    for (const auto& w : words)
+      text += (text.empty() ? "" : ",") + std::string(w);
+    return text;
+  };
+  for (const auto& c : cases) {
+    std::string read;
+    try {
+      const auto o = toolkit::ReadOwnOptions(c.args, kFlags, "usage");
+      const char* ask = o.ask == toolkit::OwnOptions::Ask::Run    ? "run"
+                        : o.ask == toolkit::OwnOptions::Ask::Help ? "help"
+                                                                  : "version";
+      read = join(o.names) + "|" + join(o.flags) + "|" + o.output.value_or("") + "|" + ask;
+    } catch (const toolkit::FatalStop& stop) {
+      EXPECT_EQ(stop.kind(), toolkit::FatalStop::Kind::Syntax);
+      EXPECT_EQ(stop.message(), "usage");
+      read = "refused";
+    }
+    EXPECT_EQ(read, c.read) << testing::PrintToString(c.args);
   }
 }
 
