@@ -9,6 +9,11 @@ namespace toolkit {
 
 SideTask::SideTask(std::function<void()> work) : work_(std::move(work)) {
   try {
+    // A thread starts with the signal mask of the one that starts it: held
+    // here, the clean-up signals can never reach the new thread, not even
+    // before it keeps them off itself. Caught there, the clean-up would run
+    // beside this thread, which may be making a temporary file just then.
+    const platform::SignalsHeld held;
     thread_ = std::thread([this] {
       platform::KeepSignalsOffThisThread();
       Run();
