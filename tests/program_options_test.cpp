@@ -159,8 +159,10 @@ TEST(ProgramOptions, OwnOptionsOfTheViewerAndTheObjWriter) {
   };
   const auto join = [](const auto& words) {
     std::string text;
-    for (const auto& w : words)
-      text += (text.empty() ? "" : ",") + std::string(w);
+    for (const auto& w : words) {
+      if (!text.empty()) text.push_back(',');
+      text.append(w);
+    }
     return text;
   };
   for (const auto& c : cases) {
@@ -170,7 +172,9 @@ TEST(ProgramOptions, OwnOptionsOfTheViewerAndTheObjWriter) {
       const char* ask = o.ask == toolkit::OwnOptions::Ask::Run    ? "run"
                         : o.ask == toolkit::OwnOptions::Ask::Help ? "help"
                                                                   : "version";
-      read = join(o.names) + "|" + join(o.flags) + "|" + o.output.value_or("") + "|" + ask;
+      read = join(o.names);
+      read.append("|").append(join(o.flags)).append("|").append(o.output.value_or(""));
+      read.append("|").append(ask);
     } catch (const toolkit::FatalStop& stop) {
       EXPECT_EQ(stop.kind(), toolkit::FatalStop::Kind::Syntax);
       EXPECT_EQ(stop.message(), "usage");
