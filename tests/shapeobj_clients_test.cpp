@@ -121,9 +121,7 @@ class ShapeobjBlender : public ::testing::Test {
 // vertex moved, exported, applied and rebuilt: exactly that vertex moved.
 TEST_F(ShapeobjBlender, MovesOneVertexOfTheCar) {
   TempDir dir;
-  dir.Write("car.3do", ReadSample("car.3do"));
-  ASSERT_EQ(RunIn(dir.path(), "unshape", {"car.3do"}).status, 0);
-  ASSERT_EQ(RunIn(dir.path(), "shapeobj", {"car.3do"}).status, 0);
+  ASSERT_NO_FATAL_FAILURE(testing_support::PutCarWithItsObj(dir));
   const auto before = dir.Read("vertex.def");
   // The fifth vertex, V01 84 at x -2000, y -900, z 800, 500 along -x and
   // 40 up.

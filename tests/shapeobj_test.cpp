@@ -85,9 +85,7 @@ TEST(ShapeobjProgram, WritesEveryKindOfFace) {
 // vertex.def, and reshape then changes only its bytes in the object.
 TEST(ShapeobjProgram, AppliesAMovedVertexAndNothingElse) {
   TempDir dir;
-  dir.Write("car.3do", ReadSample("car.3do"));
-  ASSERT_EQ(RunIn(dir.path(), "unshape", {"car.3do"}).status, 0);
-  ASSERT_EQ(RunIn(dir.path(), "shapeobj", {"car.3do"}).status, 0);
+  ASSERT_NO_FATAL_FAILURE(testing_support::PutCarWithItsObj(dir));
   const auto vertex = dir.Read("vertex.def");
   const auto flavor = dir.Read("flavor.def");
   // V01 84 is x -2000, y -900, z 800: OBJ -2000 800 900. x and the height
@@ -109,9 +107,7 @@ TEST(ShapeobjProgram, AppliesAMovedVertexAndNothingElse) {
 
 TEST(ShapeobjProgram, RefusesObjFilesThatNoLongerMatch) {
   TempDir dir;
-  dir.Write("car.3do", ReadSample("car.3do"));
-  ASSERT_EQ(RunIn(dir.path(), "unshape", {"car.3do"}).status, 0);
-  ASSERT_EQ(RunIn(dir.path(), "shapeobj", {"car.3do"}).status, 0);
+  ASSERT_NO_FATAL_FAILURE(testing_support::PutCarWithItsObj(dir));
   const auto obj = dir.Read("car.obj");
   const auto vertex = dir.Read("vertex.def");
   const auto flavor = dir.Read("flavor.def");

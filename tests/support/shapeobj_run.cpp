@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/samples.hpp"
+
 namespace testing_support {
+
+void PutCarWithItsObj(const TempDir& dir) {
+  dir.Write("car.3do", ReadSample("car.3do"));
+  ASSERT_EQ(RunIn(dir.path(), "unshape", {"car.3do"}).status, 0);
+  ASSERT_EQ(RunIn(dir.path(), "shapeobj", {"car.3do"}).status, 0);
+}
 
 void ExpectOneVertexMoved(const TempDir& dir, const std::string& object, const std::string& before,
                           const std::string& from, const std::string& to) {

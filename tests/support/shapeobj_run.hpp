@@ -7,6 +7,12 @@
 
 namespace testing_support {
 
+// The sample car in `dir` with what shapeobj --apply starts from: its
+// definition files (unshape) and its OBJ file (shapeobj). Fails the test
+// when either program does not end with status 0 (call it through
+// ASSERT_NO_FATAL_FAILURE).
+void PutCarWithItsObj(const TempDir& dir);
+
 // In `dir`, where --apply changed vertex.def of `object` and `before` is
 // the vertex.def it had: reshapes the object from both and unshapes both
 // again. Expects the two objects to differ only within the coordinates of
