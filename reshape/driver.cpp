@@ -16,6 +16,7 @@
 #include "toolkit/number_format.hpp"
 #include "toolkit/platform/files.hpp"
 #include "toolkit/run_start.hpp"
+#include "toolkit/side_task.hpp"
 #include "toolkit/warnings.hpp"
 
 namespace reshape {
@@ -35,11 +36,11 @@ void RefuseOwnFileAsOutput(const std::string& name, const std::string& folder) {
 
 // The definition file `name` in `folder`. When neither definition file is
 // there, the stop says that unshape makes them.
-std::string ReadDefinitionFile(const std::string& folder, const std::string& name,
-                               const std::string& object) {
+toolkit::platform::LargeText ReadDefinitionFile(const std::string& folder, const std::string& name,
+                                                const std::string& object) {
   const std::string path = toolkit::InFolder(folder, name);
   try {
-    return toolkit::ReadOwnText(path);
+    return toolkit::ReadOwnLargeText(path);
   } catch (toolkit::FatalStop& stop) {
     if (stop.kind() == toolkit::FatalStop::Kind::FileError &&
         !toolkit::FileExists(toolkit::InFolder(folder, "flavor.def")) &&
@@ -107,8 +108,8 @@ std::optional<toolkit::platform::FolderLocks> StartRun(toolkit::Screen& screen,
 }
 
 toolkit::TextReader DefinitionReader(const std::string& folder, const char* name, const char* label,
-                                     std::string text) {
-  return toolkit::TextReader(toolkit::InFolder(folder, name), label, std::move(text));
+                                     toolkit::platform::LargeText text) {
+  return toolkit::TextReader::Keeping(toolkit::InFolder(folder, name), label, std::move(text));
 }
 
 // The warnings, the rule and "The file <name> <outcome>".
@@ -145,12 +146,18 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, const std
     std::optional<IdTable> table;
     toolkit::RunStep(screen, kTempFileStep, [&] {
       screen.Flush();  // slotfill writes to the same screen
-      // An object takes about a third of its text: the room for it is made
-      // ready while slotfill writes.
+      // While slotfill writes, the words of both files are found and their
+      // numbers converted (only the build needs the table), and the room
+      // for the object is made ready: it takes about a third of its text.
       const std::size_t room =
           static_cast<std::size_t>(flavor.Size()) / 2 + static_cast<std::size_t>(vertex.Size()) / 2;
-      table.emplace(slot_file.Create(IdsBelow(flavor.Size() + vertex.Size()),
-                                     [&] { out.ReserveTouched(room); }));
+      table.emplace(slot_file.Create(IdsBelow(flavor.Size() + vertex.Size()), [&] {
+        toolkit::SideTask flavor_words([&] { flavor.IndexWords(); });
+        toolkit::SideTask vertex_words([&] { vertex.IndexWords(); });
+        out.ReserveTouched(room);
+        flavor_words.Wait();
+        vertex_words.Wait();
+      }));
     });
     Build(screen, flavor, vertex, *table, out, &warnings);
   }  // the table is not used past here: Remove unmaps offsets.tmp, then removes it

@@ -173,6 +173,103 @@ TEST(TextReader, NumbersInOnePassAreTheWordAndItsValue) {
   }
 }
 
+// A reader that found its words ahead (IndexWords) reads exactly what one
+// reading the characters reads: every result, position, place and stop,
+// through any mix of reads, comment lines skipped, and jumps back into the
+// word just read (the cut names of N1) or anywhere else. Seeded random
+// texts of numbers of every width, words that are none, comments, line
+// ends and a Ctrl-Z.
+TEST(TextReader, WordsFoundAheadReadAsTheCharacters) {
+  std::mt19937 rng(21);
+  const char* words[] = {"0",
+                         "7",
+                         "-12",
+                         "+40",
+                         "65535",
+                         "65536",
+                         "-32768",
+                         "-32769",
+                         "2147483647",
+                         "2147483648",
+                         "4294967295",
+                         "4294967296",
+                         "-2147483647",
+                         "-2147483648",
+                         "-2147483649",
+                         "123456789",
+                         "12345678901234567890",
+                         "12345678a",
+                         "--5",
+                         "+",
+                         "F01",
+                         "V01",
+                         "REM",
+                         "texr1000tex",
+                         "\x01",
+                         "007",
+                         "-0"};
+  const char* gaps[] = {" ", "   ", "           ", "\t", "\n", "\r\n", " \n  ", "\f\v"};
+  for (int round = 0; round < 400; ++round) {
+    std::string text = round % 5 == 0 ? "  " : "";
+    const int count = 1 + static_cast<int>(rng() % 60);
+    // Some texts hold plain numbers only, so that reads go on to the end.
+    const std::size_t kinds = round % 3 == 2 ? 11 : std::size(words);
+    for (int i = 0; i < count; ++i) {
+      text += words[rng() % kinds];
+      text += gaps[rng() % std::size(gaps)];
+    }
+    if (round % 4 == 1) text.resize(text.size() - 1);  // a last word without a separator
+    if (round % 3 == 0) text.insert(rng() % text.size(), "\x1a");
+    toolkit::TextReader ahead("flavor.def", "FLAVOR.TXT", text);
+    toolkit::TextReader plain("flavor.def", "FLAVOR.TXT", text);
+    ahead.IndexWords();
+    const auto state = [](const toolkit::TextReader& r) {
+      return std::to_string(r.Offset()) + (r.End() ? " end " : " ") +
+             std::to_string(r.WordStart()) + " " + r.WhereWithByte().Text();
+    };
+    for (int step = 0; step < 80; ++step) {
+      const unsigned op = rng() % 10;
+      const int back = static_cast<int>(rng() % 12);
+      const auto run = [&](toolkit::TextReader& r) -> std::string {
+        try {
+          switch (op) {
+            case 0:
+            case 1:
+            case 2:
+              return std::to_string(r.ReadLong());
+            case 3:
+            case 4:
+              return std::to_string(r.ReadInt());
+            case 5:
+            case 6:
+              return std::string(r.ReadWord());
+            case 7:
+              r.SkipLine();
+              return "skipped";
+            case 8:
+              r.Seek(std::max(0, r.Offset() - back));  // back into the word, or further
+              return "seek";
+            default:
+              r.Seek(std::min(r.Size(), r.Offset() + back));
+              return "seek";
+          }
+        } catch (const toolkit::FatalStop& stop) {
+          return "stop: " + stop.message() + " / " + stop.where().Text();
+        }
+      };
+      const std::string got = run(ahead);
+      const std::string want = run(plain);
+      ASSERT_EQ(got, want) << "round " << round << " step " << step << " op " << op;
+      ASSERT_EQ(ahead.Offset(), plain.Offset()) << "round " << round << " step " << step;
+      // The place of the last word is found when asked for: asked now and
+      // then, so that reads, skips and jumps come between.
+      if (rng() % 4 == 0) {
+        ASSERT_EQ(state(ahead), state(plain)) << "round " << round << " step " << step;
+      }
+    }
+  }
+}
+
 // Words are what lies between white space, whatever else they hold
 // (control characters, bytes above 127), up to the end of the text.
 TEST(TextReader, WordsAreTheTextSplitAtWhiteSpace) {

@@ -5,6 +5,7 @@
 
 #include "toolkit/fatal.hpp"
 #include "toolkit/platform/files.hpp"
+#include "toolkit/platform/memory.hpp"
 
 namespace toolkit {
 namespace {
@@ -65,7 +66,9 @@ Bytes ReadWhole(const std::string& name, platform::Opened opened) {
   // and the whole of a stream are read in blocks.
   const std::int64_t expected = std::max<std::int64_t>(opened.size, 0);
   if (expected > kMaxInputSize) StopTooLarge(name);
-  Bytes bytes(static_cast<std::size_t>(expected), 0);
+  Bytes bytes;
+  platform::ReserveLarge(bytes, static_cast<std::size_t>(expected));
+  bytes.resize(static_cast<std::size_t>(expected));
   bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
   char block[1 << 16];
   for (;;) {
@@ -98,6 +101,10 @@ std::vector<std::uint8_t> ReadInput(const std::string& name) {
 
 std::string ReadOwnText(const std::string& name) {
   return ReadWhole<std::string>(name, platform::OpenToRead(name, platform::Links::Refuse));
+}
+
+platform::LargeText ReadOwnLargeText(const std::string& name) {
+  return ReadWhole<platform::LargeText>(name, platform::OpenToRead(name, platform::Links::Refuse));
 }
 
 void CheckOwnFile(const std::string& name) {

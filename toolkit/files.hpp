@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/platform/memory.hpp"
+
 namespace toolkit {
 
 // Inputs of 2 GiB or more are refused: every size and position of the
@@ -39,6 +41,8 @@ std::vector<std::uint8_t> ReadInput(const std::string& name);
 //
 // ReadOwnText: the whole file, as ReadWholeText, refused as above.
 std::string ReadOwnText(const std::string& name);
+// The same in large pages, for a text of megabytes read once.
+platform::LargeText ReadOwnLargeText(const std::string& name);
 // Stops when `name` is there and is not a regular file.
 void CheckOwnFile(const std::string& name);
 // Stops unless `path` leads to a regular file (links followed): FileError

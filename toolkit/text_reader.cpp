@@ -35,6 +35,14 @@ bool ParseWholeNumber(std::string_view word, std::int64_t lo, std::int64_t hi, s
 }
 
 TextReader::TextReader(std::string name, std::string label, std::string text)
+    : TextReader(std::move(name), std::move(label), platform::LargeText(text.data(), text.size()),
+                 0) {}
+
+TextReader TextReader::Keeping(std::string name, std::string label, platform::LargeText text) {
+  return TextReader(std::move(name), std::move(label), std::move(text), 0);
+}
+
+TextReader::TextReader(std::string name, std::string label, platform::LargeText text, int)
     : name_(std::move(name)), label_(std::move(label)), text_(std::move(text)) {
   end_ = std::min(text_.find('\x1a'), text_.size());
 }
@@ -43,20 +51,100 @@ TextReader TextReader::FromFile(const std::string& path, std::string label) {
   return TextReader(path, std::move(label), ReadWholeText(path));
 }
 
+void TextReader::Seek(std::int32_t position) {
+  if (!start_known_) FindWordStart();
+  pos_ = static_cast<std::size_t>(position);
+  if (!words_.empty()) Resync();
+}
+
 std::string_view TextReader::ReadWord() {
   std::size_t i = SkipSpace(pos_);
   const std::size_t start = i;
   i = decimal_chars::WordEnd(text_.data(), i, end_);
-  if (start < end_) word_start_ = start;
+  if (start < end_) {
+    word_start_ = start;
+    start_known_ = true;
+  } else if (!start_known_) {
+    FindWordStart();  // the last word stays the one a stop names
+  }
   word_missing_ = start >= end_;
   pos_ = i;
+  if (!words_.empty()) Resync();
   return std::string_view(text_).substr(start, i - start);
 }
 
 void TextReader::SkipLine() {
   if (pos_ >= end_) return;
+  if (!start_known_) FindWordStart();
   const auto nl = text_.find('\n', pos_);
   pos_ = nl == std::string::npos || nl >= end_ ? std::max(pos_, end_) : nl + 1;
+  if (!words_.empty()) Resync();
+}
+
+void TextReader::IndexWords() {
+  words_.clear();
+  // A word takes a character and a separator at least: room for the most
+  // there can be is taken once, and only what is written of it is touched.
+  platform::ReserveLarge(words_, end_ / 2 + 1);
+  for (std::size_t i = SkipSpace(0); i < end_; i = SkipSpace(i)) {
+    std::int64_t v;
+    std::size_t after;
+    std::int32_t value = kReadTheWord;
+    if (NumberAt(i, kReadTheWord + 1LL, 2147483647LL, v, after)) {
+      value = static_cast<std::int32_t>(v);
+    } else {
+      after = decimal_chars::WordEnd(text_.data(), i, end_);
+    }
+    words_.push_back({static_cast<std::uint32_t>(after), value});
+    i = after;
+  }
+  next_ = 0;
+  in_step_ = 0;
+  if (!words_.empty()) Resync();
+}
+
+void TextReader::Resync() {
+  const std::size_t n = words_.size();
+  // The usual case: the word just read from the characters was the next one.
+  if (in_step_ != 0 && next_ < n && words_[next_].end == pos_) {
+    ++next_;
+    return;
+  }
+  while (next_ > 0 && words_[next_ - 1].end > pos_)
+    --next_;
+  while (next_ < n && words_[next_].end <= pos_)
+    ++next_;
+  // Out of step inside a word: the position follows a character of a word
+  // that ends later (a jump back into a word that was cut).
+  const std::size_t before = next_ == 0 ? 0 : words_[next_ - 1].end;
+  const bool inside = pos_ > before && pos_ <= end_ && !IsSpace(text_[pos_ - 1]);
+  in_step_ = inside ? 0 : n;
+}
+
+void TextReader::FindWordStart() const {
+  std::size_t i = std::min(pos_, end_);
+  while (i > 0 && !IsSpace(text_[i - 1]))
+    --i;
+  word_start_ = i;
+  start_known_ = true;
+}
+
+std::int32_t TextReader::ReadLongOutOfStep() {
+  std::int64_t v;
+  if (ReadWholeNumber(-2147483648LL, 4294967295LL, v)) {
+    Resync();
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+  }
+  return ReadLongByWord();  // ReadWord puts the list in step
+}
+
+std::int16_t TextReader::ReadIntOutOfStep() {
+  std::int64_t v;
+  if (ReadWholeNumber(-32768, 65535, v)) {
+    Resync();
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
+  }
+  return ReadIntByWord();
 }
 
 std::int32_t TextReader::ToLong(std::string_view word) {
@@ -67,7 +155,7 @@ std::int32_t TextReader::ToLong(std::string_view word) {
 
 std::int32_t TextReader::ReadLongByWord() {
   const auto word = ReadWord();
-  if (word.empty()) word_start_ = pos_;
+  if (word.empty()) word_start_ = pos_;  // start_known_: ReadWord made it so
   return ToLong(word);
 }
 
@@ -80,8 +168,9 @@ std::int16_t TextReader::ReadIntByWord() {
 }
 
 Location TextReader::Where() const {
-  Location where = WhereAt(word_start_);
-  if (!word_missing_) where.word = WordAt(word_start_);
+  const std::size_t start = WordStart();
+  Location where = WhereAt(start);
+  if (!word_missing_) where.word = WordAt(start);
   return where;
 }
 

@@ -6,6 +6,15 @@
 // Ctrl-Z byte ends the text. The reader keeps the byte position, which the
 // record loops compare with the file size and Check shows, and it knows the
 // line of the last word, so that a stop can say where it was caused.
+//
+// A reader can find its words ahead of their reading (IndexWords): where
+// each word ends and, for a plain number, its value. The reads then take a
+// number from that list instead of its characters, and IndexWords can run
+// on another thread while the program waits for something else. Whatever
+// the list cannot answer exactly (a word that is not a plain number of 32
+// bits, a read after a jump into a word) is read from the characters as it
+// would be without the list: the words, numbers, positions and stops are
+// the same either way.
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -15,6 +24,7 @@
 
 #include "toolkit/decimal_chars.hpp"
 #include "toolkit/location.hpp"
+#include "toolkit/platform/memory.hpp"
 
 // The number routines are the inner loop of reshape: inlined into the
 // record walk, they cost what a hand-written loop would.
@@ -31,13 +41,15 @@ class TextReader {
   // name: the file's name as shown to the user ("flavor.def"); label: the
   // name in the messages ("FLAVOR.TXT").
   TextReader(std::string name, std::string label, std::string text);
+  // The same, keeping the text it is given (a file read whole in large pages).
+  static TextReader Keeping(std::string name, std::string label, platform::LargeText text);
   // Reads the whole file; a file that cannot be opened is a FileError.
   static TextReader FromFile(const std::string& path, std::string label);
 
   // The size of the file, bytes after a Ctrl-Z included (flvsize, vtxsize).
   std::int32_t Size() const { return static_cast<std::int32_t>(text_.size()); }
   std::int32_t Offset() const { return static_cast<std::int32_t>(pos_); }
-  void Seek(std::int32_t position) { pos_ = static_cast<std::size_t>(position); }
+  void Seek(std::int32_t position);
   // End(file, size) == 1.
   bool End() const { return pos_ >= text_.size(); }
 
@@ -52,6 +64,11 @@ class TextReader {
   // 16 bits; anything else (a missing word included) stops the run with
   // "Invalid number in <label>".
   SHAPEKIT_READER_INLINE std::int32_t ReadLong() {
+    if (next_ < in_step_) {
+      const IndexedWord word = words_[next_];
+      if (word.value != kReadTheWord) return TakeIndexed(word);
+    }
+    if (!words_.empty()) return ReadLongOutOfStep();
     std::int64_t v;
     if (ReadWholeNumber(-2147483648LL, 4294967295LL, v)) {
       return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
@@ -59,12 +76,24 @@ class TextReader {
     return ReadLongByWord();
   }
   SHAPEKIT_READER_INLINE std::int16_t ReadInt() {
+    if (next_ < in_step_) {
+      const IndexedWord word = words_[next_];
+      if (word.value >= -32768 && word.value <= 65535) {
+        return static_cast<std::int16_t>(static_cast<std::uint16_t>(TakeIndexed(word)));
+      }
+    }
+    if (!words_.empty()) return ReadIntOutOfStep();
     std::int64_t v;
     if (ReadWholeNumber(-32768, 65535, v)) {
       return static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
     }
     return ReadIntByWord();
   }
+
+  // Finds every word from the reading position on, ahead of its reading
+  // (see above). It touches only this reader, which nothing else may use
+  // meanwhile.
+  void IndexWords();
   // A number word just read, checked as ReadLong does.
   std::int32_t ToLong(std::string_view word);
 
@@ -80,7 +109,10 @@ class TextReader {
   // The first character of the last word read, and the line of any byte
   // position (no word): warnings note a position cheaply and say where it
   // is only when they are printed.
-  std::size_t WordStart() const { return word_start_; }
+  std::size_t WordStart() const {
+    if (!start_known_) FindWordStart();
+    return word_start_;
+  }
   Location WhereAt(std::size_t position) const;
   // The word that starts at a position noted earlier.
   std::string_view WordAt(std::size_t position) const;
@@ -89,8 +121,41 @@ class TextReader {
   const std::string& label() const { return label_; }
 
  private:
+  TextReader(std::string name, std::string label, platform::LargeText text, int);
+
+  // A word found ahead: the position after its last character, and its
+  // value when it is a whole number of 32 bits (kReadTheWord otherwise, and
+  // for the one value that stands for it, which is then read as a word).
+  struct IndexedWord {
+    std::uint32_t end;
+    std::int32_t value;
+  };
+  static constexpr std::int32_t kReadTheWord = -2147483647 - 1;
+
+  SHAPEKIT_READER_INLINE std::int32_t TakeIndexed(IndexedWord word) {
+    ++next_;
+    pos_ = word.end;
+    word_missing_ = false;
+    start_known_ = false;
+    return word.value;
+  }
+  // The reads that the list does not answer: from the characters, then
+  // the list put in step with the new position.
+  std::int32_t ReadLongOutOfStep();
+  std::int16_t ReadIntOutOfStep();
+  // The list's next word becomes the first one that ends after the reading
+  // position; the list is in step unless that position lies inside it.
+  void Resync();
+  // The first character of the word that ends at the reading position.
+  void FindWordStart() const;
+
   // The position of the next character that is not white space.
   std::size_t SkipSpace(std::size_t i) const;
+  // The whole number (sign, 1 to 18 digits) in [lo, hi] that starts at i,
+  // where a word starts: false for anything else; `after` is the position
+  // after its last digit.
+  bool NumberAt(std::size_t i, std::int64_t lo, std::int64_t hi, std::int64_t& out,
+                std::size_t& after) const;
   // The next word when it is a whole number in [lo, hi], read in one pass
   // over its characters; false (nothing read) for anything else.
   bool ReadWholeNumber(std::int64_t lo, std::int64_t hi, std::int64_t& out);
@@ -103,18 +168,26 @@ class TextReader {
 
   std::string name_;
   std::string label_;
-  std::string text_;
+  platform::LargeText text_;
   std::size_t end_ = 0;  // end of the text: the first Ctrl-Z, or the size
   std::size_t pos_ = 0;
-  std::size_t word_start_ = 0;
-  bool word_missing_ = false;  // the last word asked for was not there: the text ended
+  mutable std::size_t word_start_ = 0;
+  mutable bool start_known_ = true;  // word_start_ is up to date
+  bool word_missing_ = false;        // the last word asked for was not there: the text ended
+  // The words found ahead (IndexWords), the next one to read, and the
+  // number of words while the list is in step with the reading position
+  // (0 while it is not, so that one comparison tells both).
+  std::vector<IndexedWord, platform::LargeAllocator<IndexedWord>> words_;
+  std::size_t next_ = 0;
+  std::size_t in_step_ = 0;
   // The positions of the line feeds, found when a place is first asked for.
   mutable std::vector<std::size_t> line_feeds_;
   mutable bool line_feeds_found_ = false;
 };
 
-// Both are inline: they are the inner loop of reshape, called for every
-// field of every record.
+// These are inline: they are the inner loop of reshape, called for every
+// field of every record that the list of words does not answer, and of
+// IndexWords.
 
 SHAPEKIT_READER_INLINE std::size_t TextReader::SkipSpace(std::size_t i) const {
   using namespace decimal_chars;
@@ -151,11 +224,21 @@ inline std::size_t TextReader::ReadDigits(std::size_t i, std::size_t first,
 
 SHAPEKIT_READER_INLINE bool TextReader::ReadWholeNumber(std::int64_t lo, std::int64_t hi,
                                                         std::int64_t& out) {
+  const std::size_t start = SkipSpace(pos_);
+  std::size_t after;
+  if (!NumberAt(start, lo, hi, out, after)) return false;
+  word_start_ = start;
+  start_known_ = true;
+  word_missing_ = false;
+  pos_ = after;
+  return true;
+}
+
+SHAPEKIT_READER_INLINE bool TextReader::NumberAt(std::size_t i, std::int64_t lo, std::int64_t hi,
+                                                 std::int64_t& out, std::size_t& after) const {
   using namespace decimal_chars;
   const char* const text = text_.data();
   const std::size_t end = end_;
-  std::size_t i = SkipSpace(pos_);
-  const std::size_t start = i;
   if (i >= end) return false;
   const bool negative = text[i] == '-';
   if (negative || text[i] == '+') ++i;
@@ -187,9 +270,7 @@ SHAPEKIT_READER_INLINE bool TextReader::ReadWholeNumber(std::int64_t lo, std::in
   const auto signed_value =
       negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
   if (signed_value < lo || signed_value > hi) return false;
-  word_start_ = start;
-  word_missing_ = false;
-  pos_ = i;
+  after = i;
   out = signed_value;
   return true;
 }

@@ -30,19 +30,25 @@ enum class Outcome { Done, Stopped, Failed };
 
 struct Result {
   Outcome outcome = Outcome::Done;
-  std::string failure;
+  std::string failure;  // or, for a stop, its message and place
 };
 
-Result Reshape(const Texts& texts, Bytes& bytes) {
+// words_ahead: the readers find their words before the build, as the
+// program does while slotfill runs.
+Result Reshape(const Texts& texts, Bytes& bytes, bool words_ahead = false) {
   toolkit::Screen screen(toolkit::Screen::Mode::Log);
   toolkit::TextReader flavor("flavor.def", "FLAVOR.TXT", texts.flavor);
   toolkit::TextReader vertex("vertex.def", "VERTEX.TXT", texts.vertex);
+  if (words_ahead) {
+    flavor.IndexWords();
+    vertex.IndexWords();
+  }
   auto table = reshape::IdTable::InMemory();
   toolkit::BinaryWriter out;
   try {
     reshape::Build(screen, flavor, vertex, table, out);
-  } catch (const toolkit::FatalStop&) {
-    return {Outcome::Stopped, {}};
+  } catch (const toolkit::FatalStop& stop) {
+    return {Outcome::Stopped, stop.message() + " / " + stop.where().Text()};
   } catch (const std::exception& e) {
     return {Outcome::Failed,
             std::string("reshape ended with an exception other than a fatal stop: ") + e.what()};
@@ -127,6 +133,13 @@ std::string CheckReshape(Input pair) {
   Bytes first;
   Result r = Reshape(texts, first);
   if (r.outcome == Outcome::Failed) return r.failure;
+  // The words found ahead change nothing: the same bytes or the same stop.
+  Bytes ahead;
+  const Result with_words = Reshape(texts, ahead, true);
+  if (with_words.outcome != r.outcome || with_words.failure != r.failure || ahead != first) {
+    return "reading the words found ahead gave another result: \"" + with_words.failure +
+           "\" instead of \"" + r.failure + "\"";
+  }
   if (r.outcome == Outcome::Stopped) return {};
   if (first.size() > ObjectBound(pair.size())) {
     return "reshape wrote " + std::to_string(first.size()) + " bytes for " +
