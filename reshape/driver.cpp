@@ -152,8 +152,8 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, const std
       const std::size_t room =
           static_cast<std::size_t>(flavor.Size()) / 2 + static_cast<std::size_t>(vertex.Size()) / 2;
       table.emplace(slot_file.Create(IdsBelow(flavor.Size() + vertex.Size()), [&] {
-        toolkit::SideTask flavor_words([&] { flavor.IndexWords(); });
-        toolkit::SideTask vertex_words([&] { vertex.IndexWords(); });
+        toolkit::SideTask flavor_words([&] { flavor.IndexWords(3); });
+        toolkit::SideTask vertex_words([&] { vertex.IndexWords(2); });
         out.ReserveTouched(room);
         flavor_words.Wait();
         vertex_words.Wait();
@@ -165,9 +165,11 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, const std
   // Once more now that offsets.tmp is there: on a file system that ignores
   // letter case, another spelling of it is only seen to be the same file now.
   RefuseOwnFileAsOutput(name, folder);
-  toolkit::WriteOutput(name, out.Bytes());
+  // offsets.tmp is removed while the object goes to the disk.
+  bool removed = false;
+  toolkit::WriteOutput(name, out.Bytes(), [&] { removed = slot_file.Remove(); });
   PrintOutcome(screen, warnings, name, "was created");
-  return slot_file.Remove() ? 0 : kCleanUpFailed;
+  return removed ? 0 : kCleanUpFailed;
 }
 
 int Check(toolkit::Screen& screen, const std::vector<std::string>& args,

@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "toolkit/fatal.hpp"
+#include "toolkit/platform/durable.hpp"
 #include "toolkit/platform/files.hpp"
 #include "toolkit/platform/memory.hpp"
+#include "toolkit/side_task.hpp"
 
 namespace toolkit {
 namespace {
@@ -139,9 +141,22 @@ bool NamesEntryHere(const std::string& path, std::string_view name) {
   return platform::NamesEntryHere(path, name) || SameFile(path, std::string(name));
 }
 
-void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes) {
+void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes,
+                 const std::function<void()>& meanwhile) {
   if (platform::KindOf(path, platform::Links::Follow) != platform::FileKind::Other) {
-    ReplaceFileContents(path, bytes);
+    if (!meanwhile) {
+      ReplaceFileContents(path, bytes);
+      return;
+    }
+    StagedFile staged(path, bytes, StagedFile::Sync::Later);
+    {
+      SideTask sync([&] {
+        if (!platform::SyncPath(staged.temp_path())) WriteError(path);
+      });
+      meanwhile();
+      sync.Wait();
+    }
+    staged.Commit();
     return;
   }
   // A device or a FIFO is written to, never replaced by a file.
@@ -150,6 +165,7 @@ void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes) {
   bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
   ok = std::fclose(file.release()) == 0 && ok;
   if (!ok) WriteError(path);
+  if (meanwhile) meanwhile();
 }
 
 bool FileExists(const std::string& path) {

@@ -7,6 +7,7 @@
 // the old one or the complete new one, never a half-written one.
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -66,8 +67,12 @@ bool FileExists(const std::string& path);
 
 // Puts an output the user named in place: ReplaceFileContents, but a device
 // or FIFO is written to as it is instead of being replaced. FileError or
-// WriteError when that fails.
-void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes);
+// WriteError when that fails. `meanwhile`, when given, is done on this
+// thread while the new file's data goes to the disk on another, before the
+// file is put in place (after the writing, for a device or FIFO); a stop
+// it throws comes first.
+void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes,
+                 const std::function<void()>& meanwhile = {});
 
 // Puts `bytes` in place as `path`: writes them to a new temporary file in
 // the same folder and renames it over `path`. The new file gets the mode of

@@ -1,11 +1,13 @@
 #include "toolkit/text_reader.hpp"
 
 #include <algorithm>
+#include <memory>
 
 #include "toolkit/fatal.hpp"
 #include "toolkit/files.hpp"
 #include "toolkit/number_format.hpp"
 #include "toolkit/screen.hpp"
+#include "toolkit/side_task.hpp"
 
 namespace toolkit {
 using decimal_chars::IsSpace;
@@ -58,6 +60,19 @@ void TextReader::Seek(std::int32_t position) {
 }
 
 std::string_view TextReader::ReadWord() {
+  if (next_ < in_step_) {
+    // The next word is the list's: it starts after the white space before
+    // its end.
+    const std::size_t end = words_[next_++].end;
+    std::size_t start = end - 1;
+    while (start > 0 && !IsSpace(text_[start - 1]))
+      --start;
+    word_start_ = start;
+    start_known_ = true;
+    word_missing_ = false;
+    pos_ = end;
+    return std::string_view(text_).substr(start, end - start);
+  }
   std::size_t i = SkipSpace(pos_);
   const std::size_t start = i;
   i = decimal_chars::WordEnd(text_.data(), i, end_);
@@ -81,12 +96,11 @@ void TextReader::SkipLine() {
   if (!words_.empty()) Resync();
 }
 
-void TextReader::IndexWords() {
-  words_.clear();
+void TextReader::IndexRange(std::size_t from, std::size_t to, Words& words) const {
   // A word takes a character and a separator at least: room for the most
   // there can be is taken once, and only what is written of it is touched.
-  platform::ReserveLarge(words_, end_ / 2 + 1);
-  for (std::size_t i = SkipSpace(0); i < end_; i = SkipSpace(i)) {
+  platform::ReserveLarge(words, (to - from) / 2 + 1);
+  for (std::size_t i = SkipSpace(from); i < to; i = SkipSpace(i)) {
     std::int64_t v;
     std::size_t after;
     std::int32_t value = kReadTheWord;
@@ -95,9 +109,42 @@ void TextReader::IndexWords() {
     } else {
       after = decimal_chars::WordEnd(text_.data(), i, end_);
     }
-    words_.push_back({static_cast<std::uint32_t>(after), value});
+    words.push_back({static_cast<std::uint32_t>(after), value});
     i = after;
   }
+}
+
+void TextReader::IndexWords(int pieces) {
+  // The pieces are cut at white space, so that each word lies in one; the
+  // first is done here, the others on threads of their own, and their
+  // words are put after the first one's.
+  pieces = std::clamp(pieces, 1, 8);
+  std::vector<std::size_t> cut(static_cast<std::size_t>(pieces) + 1, end_);
+  cut[0] = 0;
+  for (std::size_t k = 1; k < cut.size() - 1; ++k) {
+    std::size_t at = std::max(cut[k - 1], end_ / static_cast<std::size_t>(pieces) * k);
+    while (at < end_ && !IsSpace(text_[at]))
+      ++at;
+    cut[k] = at;
+  }
+  std::vector<Words> later(cut.size() - 2);
+  {
+    std::vector<std::unique_ptr<SideTask>> tasks;
+    for (std::size_t k = 0; k < later.size(); ++k) {
+      tasks.push_back(std::make_unique<SideTask>(
+          [this, &cut, &later, k] { IndexRange(cut[k + 1], cut[k + 2], later[k]); }));
+    }
+    words_.clear();
+    IndexRange(cut[0], cut[1], words_);
+    for (auto& task : tasks)
+      task->Wait();
+  }
+  std::size_t total = words_.size();
+  for (const Words& w : later)
+    total += w.size();
+  platform::ReserveLarge(words_, total);
+  for (const Words& w : later)
+    words_.insert(words_.end(), w.begin(), w.end());
   next_ = 0;
   in_step_ = 0;
   if (!words_.empty()) Resync();

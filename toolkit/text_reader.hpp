@@ -90,10 +90,10 @@ class TextReader {
     return ReadIntByWord();
   }
 
-  // Finds every word from the reading position on, ahead of its reading
-  // (see above). It touches only this reader, which nothing else may use
-  // meanwhile.
-  void IndexWords();
+  // Finds every word of the text ahead of its reading (see above), in
+  // `pieces` parts at once on as many threads. It touches only this reader,
+  // which nothing else may use meanwhile.
+  void IndexWords(int pieces = 1);
   // A number word just read, checked as ReadLong does.
   std::int32_t ToLong(std::string_view word);
 
@@ -131,6 +131,9 @@ class TextReader {
     std::int32_t value;
   };
   static constexpr std::int32_t kReadTheWord = -2147483647 - 1;
+  using Words = std::vector<IndexedWord, platform::LargeAllocator<IndexedWord>>;
+  // The words that start in [from, to), `to` at white space or the end.
+  void IndexRange(std::size_t from, std::size_t to, Words& words) const;
 
   SHAPEKIT_READER_INLINE std::int32_t TakeIndexed(IndexedWord word) {
     ++next_;
@@ -177,7 +180,7 @@ class TextReader {
   // The words found ahead (IndexWords), the next one to read, and the
   // number of words while the list is in step with the reading position
   // (0 while it is not, so that one comparison tells both).
-  std::vector<IndexedWord, platform::LargeAllocator<IndexedWord>> words_;
+  Words words_;
   std::size_t next_ = 0;
   std::size_t in_step_ = 0;
   // The positions of the line feeds, found when a place is first asked for.

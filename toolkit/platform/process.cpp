@@ -185,7 +185,15 @@ StartedProgram StartedProgram::Start(const std::string& name,
   {
     SignalsHeld held;  // the helper is known to the clean-up before it runs
     const pid_t parent = getpid();
+#if defined(__linux__)
+    // The child only changes its own signal settings and starts the helper:
+    // it can run in this process's memory, which spares copying the page
+    // tables of a process that holds megabytes (this thread waits until the
+    // helper has started or failed).
+    pid = vfork();
+#else
     pid = fork();
+#endif
     if (pid == 0) {
       // Only async-signal-safe calls between fork and exec.
       close(report[0]);
