@@ -131,11 +131,16 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, const std
   const std::string& name = args[0];
 
   // vertex.def is looked at first; nothing is created when either is missing.
-  auto vertex_text = ReadDefinitionFile(folder, "vertex.def", name);
-  auto flavor_text = ReadDefinitionFile(folder, "flavor.def", name);
+  // The words of each file are found, and their numbers converted, on a
+  // thread of its own from the moment it is read until slotfill is done:
+  // only the build needs the table.
+  auto vertex = DefinitionReader(folder, "vertex.def", "VERTEX.TXT",
+                                 ReadDefinitionFile(folder, "vertex.def", name));
+  toolkit::SideTask vertex_words([&] { vertex.IndexWords(); });
+  auto flavor = DefinitionReader(folder, "flavor.def", "FLAVOR.TXT",
+                                 ReadDefinitionFile(folder, "flavor.def", name));
+  toolkit::SideTask flavor_words([&] { flavor.IndexWords(); });
   CheckOutputCanBeWritten(name, folder);
-  auto flavor = DefinitionReader(folder, "flavor.def", "FLAVOR.TXT", std::move(flavor_text));
-  auto vertex = DefinitionReader(folder, "vertex.def", "VERTEX.TXT", std::move(vertex_text));
 
   toolkit::BinaryWriter out;
   toolkit::Warnings warnings;
@@ -146,17 +151,14 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, const std
     std::optional<IdTable> table;
     toolkit::RunStep(screen, kTempFileStep, [&] {
       screen.Flush();  // slotfill writes to the same screen
-      // While slotfill writes, the words of both files are found and their
-      // numbers converted (only the build needs the table), and the room
-      // for the object is made ready: it takes about a third of its text.
+      // While slotfill writes, the room for the object is made ready: it
+      // takes about a third of its text.
       const std::size_t room =
           static_cast<std::size_t>(flavor.Size()) / 2 + static_cast<std::size_t>(vertex.Size()) / 2;
       table.emplace(slot_file.Create(IdsBelow(flavor.Size() + vertex.Size()), [&] {
-        toolkit::SideTask flavor_words([&] { flavor.IndexWords(3); });
-        toolkit::SideTask vertex_words([&] { vertex.IndexWords(2); });
         out.ReserveTouched(room);
-        flavor_words.Wait();
         vertex_words.Wait();
+        flavor_words.Wait();
       }));
     });
     Build(screen, flavor, vertex, *table, out, &warnings);

@@ -222,7 +222,7 @@ TEST(TextReader, WordsFoundAheadReadAsTheCharacters) {
     if (round % 3 == 0) text.insert(rng() % text.size(), "\x1a");
     toolkit::TextReader ahead("flavor.def", "FLAVOR.TXT", text);
     toolkit::TextReader plain("flavor.def", "FLAVOR.TXT", text);
-    ahead.IndexWords(1 + round % 4);  // in pieces too, cut anywhere
+    ahead.IndexWords();
     const auto state = [](const toolkit::TextReader& r) {
       return std::to_string(r.Offset()) + (r.End() ? " end " : " ") +
              std::to_string(r.WordStart()) + " " + r.WhereWithByte().Text();

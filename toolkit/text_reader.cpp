@@ -1,13 +1,11 @@
 #include "toolkit/text_reader.hpp"
 
 #include <algorithm>
-#include <memory>
 
 #include "toolkit/fatal.hpp"
 #include "toolkit/files.hpp"
 #include "toolkit/number_format.hpp"
 #include "toolkit/screen.hpp"
-#include "toolkit/side_task.hpp"
 
 namespace toolkit {
 using decimal_chars::IsSpace;
@@ -114,37 +112,9 @@ void TextReader::IndexRange(std::size_t from, std::size_t to, Words& words) cons
   }
 }
 
-void TextReader::IndexWords(int pieces) {
-  // The pieces are cut at white space, so that each word lies in one; the
-  // first is done here, the others on threads of their own, and their
-  // words are put after the first one's.
-  pieces = std::clamp(pieces, 1, 8);
-  std::vector<std::size_t> cut(static_cast<std::size_t>(pieces) + 1, end_);
-  cut[0] = 0;
-  for (std::size_t k = 1; k < cut.size() - 1; ++k) {
-    std::size_t at = std::max(cut[k - 1], end_ / static_cast<std::size_t>(pieces) * k);
-    while (at < end_ && !IsSpace(text_[at]))
-      ++at;
-    cut[k] = at;
-  }
-  std::vector<Words> later(cut.size() - 2);
-  {
-    std::vector<std::unique_ptr<SideTask>> tasks;
-    for (std::size_t k = 0; k < later.size(); ++k) {
-      tasks.push_back(std::make_unique<SideTask>(
-          [this, &cut, &later, k] { IndexRange(cut[k + 1], cut[k + 2], later[k]); }));
-    }
-    words_.clear();
-    IndexRange(cut[0], cut[1], words_);
-    for (auto& task : tasks)
-      task->Wait();
-  }
-  std::size_t total = words_.size();
-  for (const Words& w : later)
-    total += w.size();
-  platform::ReserveLarge(words_, total);
-  for (const Words& w : later)
-    words_.insert(words_.end(), w.begin(), w.end());
+void TextReader::IndexWords() {
+  words_.clear();
+  IndexRange(0, end_, words_);
   next_ = 0;
   in_step_ = 0;
   if (!words_.empty()) Resync();

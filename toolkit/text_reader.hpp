@@ -90,10 +90,9 @@ class TextReader {
     return ReadIntByWord();
   }
 
-  // Finds every word of the text ahead of its reading (see above), in
-  // `pieces` parts at once on as many threads. It touches only this reader,
-  // which nothing else may use meanwhile.
-  void IndexWords(int pieces = 1);
+  // Finds every word of the text ahead of its reading (see above). It
+  // touches only this reader, which nothing else may use meanwhile.
+  void IndexWords();
   // A number word just read, checked as ReadLong does.
   std::int32_t ToLong(std::string_view word);
 
