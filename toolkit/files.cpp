@@ -94,11 +94,10 @@ std::string ReadWholeText(const std::string& path) {
   return ReadWhole<std::string>(path, platform::OpenToRead(path, platform::Links::Follow));
 }
 
-std::vector<std::uint8_t> ReadInput(const std::string& name) {
-  if (name == kStandardInput) {
-    return ReadWhole<std::vector<std::uint8_t>>(name, platform::OpenStandardInput());
-  }
-  return ReadWholeFile(name);
+platform::LargeBytes ReadInput(const std::string& name) {
+  return ReadWhole<platform::LargeBytes>(
+      name, name == kStandardInput ? platform::OpenStandardInput()
+                                   : platform::OpenToRead(name, platform::Links::Follow));
 }
 
 std::string ReadOwnText(const std::string& name) {

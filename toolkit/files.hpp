@@ -31,7 +31,7 @@ std::string ReadWholeText(const std::string& path);
 // The name that stands for standard input where the user names an input.
 inline constexpr std::string_view kStandardInput = "-";
 // An input the user named: ReadWholeFile, or standard input for "-".
-std::vector<std::uint8_t> ReadInput(const std::string& name);
+platform::LargeBytes ReadInput(const std::string& name);
 
 // Files the programs open by a fixed name (flavor.def, vertex.def,
 // offsets.tmp, <track>.new) are theirs only as regular files in the current

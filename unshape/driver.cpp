@@ -9,7 +9,9 @@
 #include "toolkit/files.hpp"
 #include "toolkit/made_folder.hpp"
 #include "toolkit/number_format.hpp"
+#include "toolkit/platform/files.hpp"
 #include "toolkit/run_start.hpp"
+#include "toolkit/side_task.hpp"
 #include "toolkit/steps.hpp"
 #include "unshape/conversion.hpp"
 
@@ -128,9 +130,14 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, AfterStop
       auto vertex = toolkit::TextWriter::Beside(vertex_path);
       warnings = ConvertInto(screen, bytes, name, flavor, vertex);
       if (made_folder) made_folder->Keep();
+      // The old files are freed after both renames, at the same time.
+      toolkit::platform::HeldFile old_flavor(flavor_path);
+      toolkit::platform::HeldFile old_vertex(vertex_path);
       flavor.Commit();
       flavor_in_place = true;
       vertex.Commit();
+      toolkit::SideTask release([&] { old_flavor.Close(); });
+      old_vertex.Close();
     } catch (toolkit::FatalStop& stop) {
       // Once flavor.def is in place, a failed rename of vertex.def leaves
       // the new flavor.def beside the old vertex.def: no note then.

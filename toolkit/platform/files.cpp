@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "toolkit/platform/cleanup.hpp"
 
@@ -419,6 +420,25 @@ bool RenameReplacing(const std::string& from, const std::string& to) {
 #endif
   if (renamed) UnregisterTemporary(from);
   return renamed;
+}
+
+HeldFile::HeldFile(const std::string& path) {
+#ifndef _WIN32
+  fd_ = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  struct stat st;
+  if (fd_ >= 0 && (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) Close();
+#else
+  (void)path;
+#endif
+}
+
+HeldFile::HeldFile(HeldFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+void HeldFile::Close() {
+#ifndef _WIN32
+  if (fd_ >= 0) close(fd_);
+#endif
+  fd_ = -1;
 }
 
 bool Remove(const std::string& path) {

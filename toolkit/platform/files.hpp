@@ -21,6 +21,27 @@ struct NewFile {
 std::optional<NewFile> CreateExclusiveBeside(const std::string& target);
 // Renames `from` over `to`, replacing `to` in one step; false on failure.
 bool RenameReplacing(const std::string& from, const std::string& to);
+
+// A regular file held open while a rename replaces it. The system frees a
+// replaced file's blocks when its last name and its last open handle are
+// gone: held, that work is done when the holder is closed, on any thread,
+// instead of inside the rename (with online discard it takes some
+// milliseconds for a file of megabytes). Holds nothing where the name is
+// anything but a regular file reached without a link, or on Windows, where
+// an open file cannot be replaced.
+class HeldFile {
+ public:
+  HeldFile() = default;
+  explicit HeldFile(const std::string& path);
+  HeldFile(HeldFile&& other) noexcept;
+  HeldFile& operator=(HeldFile&&) = delete;
+  HeldFile(const HeldFile&) = delete;
+  ~HeldFile() { Close(); }
+  void Close();
+
+ private:
+  int fd_ = -1;
+};
 bool Remove(const std::string& path);
 // True when the name is taken, by anything (a link that leads nowhere too).
 bool Exists(const std::string& path);

@@ -47,7 +47,8 @@ struct LargeAllocator {
   friend bool operator==(LargeAllocator, LargeAllocator) { return true; }
 };
 
-// A text of megabytes (a definition file read whole).
+// A text of megabytes (a definition file read whole), and bytes (an object).
 using LargeText = std::basic_string<char, std::char_traits<char>, LargeAllocator<char>>;
+using LargeBytes = std::vector<std::uint8_t, LargeAllocator<std::uint8_t>>;
 
 }  // namespace toolkit::platform
