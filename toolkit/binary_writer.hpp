@@ -13,8 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/platform/memory.hpp"
-
 namespace toolkit {
 
 class BinaryWriter {
@@ -71,11 +69,11 @@ class BinaryWriter {
     buffer_.resize(size_);
     return buffer_;
   }
-  void Reserve(std::size_t n) { platform::ReserveLarge(buffer_, n); }
+  void Reserve(std::size_t n) { buffer_.reserve(n); }
   // Reserve, with every page of the memory touched now (zeros) rather than
   // as the bytes come: for a moment when the process would otherwise wait.
   void ReserveTouched(std::size_t n) {
-    platform::ReserveLarge(buffer_, n);
+    buffer_.reserve(n);
     buffer_.resize(buffer_.capacity());
   }
 
@@ -94,7 +92,6 @@ class BinaryWriter {
     std::size_t size = std::max({end, 2 * buffer_.size(), kStep});
     if (end <= buffer_.capacity())
       size = std::min(std::max(end, buffer_.size() + kStep), buffer_.capacity());
-    platform::ReserveLarge(buffer_, size);
     buffer_.resize(size);
   }
 

@@ -6,7 +6,6 @@
 #include "toolkit/fatal.hpp"
 #include "toolkit/platform/durable.hpp"
 #include "toolkit/platform/files.hpp"
-#include "toolkit/platform/memory.hpp"
 #include "toolkit/side_task.hpp"
 
 namespace toolkit {
@@ -68,9 +67,7 @@ Bytes ReadWhole(const std::string& name, platform::Opened opened) {
   // and the whole of a stream are read in blocks.
   const std::int64_t expected = std::max<std::int64_t>(opened.size, 0);
   if (expected > kMaxInputSize) StopTooLarge(name);
-  Bytes bytes;
-  platform::ReserveLarge(bytes, static_cast<std::size_t>(expected));
-  bytes.resize(static_cast<std::size_t>(expected));
+  Bytes bytes(static_cast<std::size_t>(expected), 0);
   bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
   char block[1 << 16];
   for (;;) {
@@ -94,18 +91,15 @@ std::string ReadWholeText(const std::string& path) {
   return ReadWhole<std::string>(path, platform::OpenToRead(path, platform::Links::Follow));
 }
 
-platform::LargeBytes ReadInput(const std::string& name) {
-  return ReadWhole<platform::LargeBytes>(
-      name, name == kStandardInput ? platform::OpenStandardInput()
-                                   : platform::OpenToRead(name, platform::Links::Follow));
+std::vector<std::uint8_t> ReadInput(const std::string& name) {
+  if (name == kStandardInput) {
+    return ReadWhole<std::vector<std::uint8_t>>(name, platform::OpenStandardInput());
+  }
+  return ReadWholeFile(name);
 }
 
 std::string ReadOwnText(const std::string& name) {
   return ReadWhole<std::string>(name, platform::OpenToRead(name, platform::Links::Refuse));
-}
-
-platform::LargeText ReadOwnLargeText(const std::string& name) {
-  return ReadWhole<platform::LargeText>(name, platform::OpenToRead(name, platform::Links::Refuse));
 }
 
 void CheckOwnFile(const std::string& name) {

@@ -13,8 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/platform/memory.hpp"
-
 namespace toolkit {
 
 // Inputs of 2 GiB or more are refused: every size and position of the
@@ -31,7 +29,7 @@ std::string ReadWholeText(const std::string& path);
 // The name that stands for standard input where the user names an input.
 inline constexpr std::string_view kStandardInput = "-";
 // An input the user named: ReadWholeFile, or standard input for "-".
-platform::LargeBytes ReadInput(const std::string& name);
+std::vector<std::uint8_t> ReadInput(const std::string& name);
 
 // Files the programs open by a fixed name (flavor.def, vertex.def,
 // offsets.tmp, <track>.new) are theirs only as regular files in the current
@@ -42,8 +40,6 @@ platform::LargeBytes ReadInput(const std::string& name);
 //
 // ReadOwnText: the whole file, as ReadWholeText, refused as above.
 std::string ReadOwnText(const std::string& name);
-// The same in large pages, for a text of megabytes read once.
-platform::LargeText ReadOwnLargeText(const std::string& name);
 // Stops when `name` is there and is not a regular file.
 void CheckOwnFile(const std::string& name);
 // Stops unless `path` leads to a regular file (links followed): FileError

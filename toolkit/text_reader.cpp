@@ -35,14 +35,6 @@ bool ParseWholeNumber(std::string_view word, std::int64_t lo, std::int64_t hi, s
 }
 
 TextReader::TextReader(std::string name, std::string label, std::string text)
-    : TextReader(std::move(name), std::move(label), platform::LargeText(text.data(), text.size()),
-                 0) {}
-
-TextReader TextReader::Keeping(std::string name, std::string label, platform::LargeText text) {
-  return TextReader(std::move(name), std::move(label), std::move(text), 0);
-}
-
-TextReader::TextReader(std::string name, std::string label, platform::LargeText text, int)
     : name_(std::move(name)), label_(std::move(label)), text_(std::move(text)) {
   end_ = std::min(text_.find('\x1a'), text_.size());
 }
@@ -97,7 +89,7 @@ void TextReader::SkipLine() {
 void TextReader::IndexRange(std::size_t from, std::size_t to, Words& words) const {
   // A word takes a character and a separator at least: room for the most
   // there can be is taken once, and only what is written of it is touched.
-  platform::ReserveLarge(words, (to - from) / 2 + 1);
+  words.reserve((to - from) / 2 + 1);
   for (std::size_t i = SkipSpace(from); i < to; i = SkipSpace(i)) {
     std::int64_t v;
     std::size_t after;

@@ -24,7 +24,6 @@
 
 #include "toolkit/decimal_chars.hpp"
 #include "toolkit/location.hpp"
-#include "toolkit/platform/memory.hpp"
 
 // The number routines are the inner loop of reshape: inlined into the
 // record walk, they cost what a hand-written loop would.
@@ -41,8 +40,6 @@ class TextReader {
   // name: the file's name as shown to the user ("flavor.def"); label: the
   // name in the messages ("FLAVOR.TXT").
   TextReader(std::string name, std::string label, std::string text);
-  // The same, keeping the text it is given (a file read whole in large pages).
-  static TextReader Keeping(std::string name, std::string label, platform::LargeText text);
   // Reads the whole file; a file that cannot be opened is a FileError.
   static TextReader FromFile(const std::string& path, std::string label);
 
@@ -120,8 +117,6 @@ class TextReader {
   const std::string& label() const { return label_; }
 
  private:
-  TextReader(std::string name, std::string label, platform::LargeText text, int);
-
   // A word found ahead: the position after its last character, and its
   // value when it is a whole number of 32 bits (kReadTheWord otherwise, and
   // for the one value that stands for it, which is then read as a word).
@@ -130,7 +125,7 @@ class TextReader {
     std::int32_t value;
   };
   static constexpr std::int32_t kReadTheWord = -2147483647 - 1;
-  using Words = std::vector<IndexedWord, platform::LargeAllocator<IndexedWord>>;
+  using Words = std::vector<IndexedWord>;
   // The words that start in [from, to), `to` at white space or the end.
   void IndexRange(std::size_t from, std::size_t to, Words& words) const;
 
@@ -170,7 +165,7 @@ class TextReader {
 
   std::string name_;
   std::string label_;
-  platform::LargeText text_;
+  std::string text_;
   std::size_t end_ = 0;  // end of the text: the first Ctrl-Z, or the size
   std::size_t pos_ = 0;
   mutable std::size_t word_start_ = 0;
