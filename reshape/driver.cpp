@@ -36,11 +36,11 @@ void RefuseOwnFileAsOutput(const std::string& name, const std::string& folder) {
 
 // The definition file `name` in `folder`. When neither definition file is
 // there, the stop says that unshape makes them.
-std::string ReadDefinitionFile(const std::string& folder, const std::string& name,
-                               const std::string& object) {
+toolkit::FileText ReadDefinitionFile(const std::string& folder, const std::string& name,
+                                     const std::string& object) {
   const std::string path = toolkit::InFolder(folder, name);
   try {
-    return toolkit::ReadOwnText(path);
+    return toolkit::ReadOwnFileText(path);
   } catch (toolkit::FatalStop& stop) {
     if (stop.kind() == toolkit::FatalStop::Kind::FileError &&
         !toolkit::FileExists(toolkit::InFolder(folder, "flavor.def")) &&
@@ -108,7 +108,7 @@ std::optional<toolkit::platform::FolderLocks> StartRun(toolkit::Screen& screen,
 }
 
 toolkit::TextReader DefinitionReader(const std::string& folder, const char* name, const char* label,
-                                     std::string text) {
+                                     toolkit::FileText text) {
   return toolkit::TextReader(toolkit::InFolder(folder, name), label, std::move(text));
 }
 

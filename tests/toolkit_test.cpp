@@ -1,16 +1,23 @@
 // The toolkit's field formats, text reading, framing and exact scaling.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <random>
 
 #include "support/fixture.hpp"
+#include "support/run.hpp"
 #include "toolkit/binary_reader.hpp"
 #include "toolkit/binary_writer.hpp"
 #include "toolkit/def_framing.hpp"
 #include "toolkit/fatal.hpp"
+#include "toolkit/files.hpp"
 #include "toolkit/number_format.hpp"
+#include "toolkit/platform/cleanup.hpp"
 #include "toolkit/scaling.hpp"
 #include "toolkit/screen.hpp"
 #include "toolkit/text_reader.hpp"
@@ -269,6 +276,57 @@ TEST(TextReader, WordsFoundAheadReadAsTheCharacters) {
     }
   }
 }
+
+// reshape maps the definition files: the text is the file's, a file with
+// nothing in it is read, and a reader over either reads the same words.
+TEST(FileText, RegularFilesAreMappedAndEmptyOnesRead) {
+  testing_support::TempDir dir;
+  const std::string text = "REM x\r\nTYP 1\nV01 4 1 2 3\x1a trailing";
+  dir.Write("vertex.def", text);
+  dir.Write("flavor.def", std::string());
+  toolkit::FileText mapped = toolkit::ReadOwnFileText((dir / "vertex.def").string());
+  toolkit::FileText empty = toolkit::ReadOwnFileText((dir / "flavor.def").string());
+#ifndef _WIN32
+  ASSERT_TRUE(mapped.mapped.has_value());
+  EXPECT_EQ(mapped.mapped->text(), text);
+#endif
+  EXPECT_FALSE(empty.mapped.has_value());
+  EXPECT_EQ(empty.read, "");
+  toolkit::TextReader from_file("vertex.def", "VERTEX.TXT", std::move(mapped));
+  toolkit::TextReader from_string("vertex.def", "VERTEX.TXT", text);
+  for (;;) {
+    const std::string_view a = from_file.ReadWord();
+    ASSERT_EQ(a, from_string.ReadWord());
+    ASSERT_EQ(from_file.Offset(), from_string.Offset());
+    if (a.empty()) break;
+  }
+  EXPECT_EQ(from_file.Size(), from_string.Size());
+}
+
+#ifndef _WIN32
+// A definition file that another program cuts short while it is mapped
+// ends the run as a stop does: a message, status 1, and the run's temporary
+// files removed (any other fault is no such stop).
+TEST(FileTextDeathTest, AFileCutShortWhileMappedStopsTheRun) {
+  testing_support::TempDir dir;
+  const std::string path = (dir / "flavor.def").string();
+  const std::string temporary = (dir / "offsets.tmp").string();
+  dir.Write("flavor.def", std::string(3 * 4096, '7'));
+  dir.Write("offsets.tmp", std::string("slots"));
+  EXPECT_EXIT(
+      {
+        toolkit::platform::RegisterTemporary(temporary);
+        const toolkit::FileText text = toolkit::ReadOwnFileText(path);
+        if (!text.mapped) std::exit(3);
+        if (truncate(path.c_str(), 0) != 0) std::exit(4);
+        volatile char c = text.mapped->text()[2 * 4096];
+        (void)c;
+        std::exit(5);
+      },
+      testing::ExitedWithCode(1), "flavor.def was cut short by another program while it was read");
+  EXPECT_FALSE(dir.Has("offsets.tmp"));
+}
+#endif
 
 // Words are what lies between white space, whatever else they hold
 // (control characters, bytes above 127), up to the end of the text.

@@ -102,6 +102,17 @@ std::string ReadOwnText(const std::string& name) {
   return ReadWhole<std::string>(name, platform::OpenToRead(name, platform::Links::Refuse));
 }
 
+FileText ReadOwnFileText(const std::string& name) {
+  platform::Opened opened = platform::OpenToRead(name, platform::Links::Refuse);
+  if (opened.file != nullptr && opened.size > 0 && opened.size <= kMaxInputSize) {
+    if (auto mapped = platform::MappedText::Map(opened.file, opened.size, name)) {
+      std::fclose(opened.file);
+      return {{}, std::move(mapped)};
+    }
+  }
+  return {ReadWhole<std::string>(name, opened), std::nullopt};
+}
+
 void CheckOwnFile(const std::string& name) {
   const auto kind = platform::KindOf(name, platform::Links::Refuse);
   if (kind != platform::FileKind::Missing && kind != platform::FileKind::Regular) {

@@ -8,10 +8,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "toolkit/platform/mapped_file.hpp"
 
 namespace toolkit {
 
@@ -40,6 +43,13 @@ std::vector<std::uint8_t> ReadInput(const std::string& name);
 //
 // ReadOwnText: the whole file, as ReadWholeText, refused as above.
 std::string ReadOwnText(const std::string& name);
+// The same, mapped into memory where it can be (a regular file of some
+// size: platform::MappedText), read into `read` otherwise.
+struct FileText {
+  std::string read;
+  std::optional<platform::MappedText> mapped;
+};
+FileText ReadOwnFileText(const std::string& name);
 // Stops when `name` is there and is not a regular file.
 void CheckOwnFile(const std::string& name);
 // Stops unless `path` leads to a regular file (links followed): FileError

@@ -35,7 +35,21 @@ bool ParseWholeNumber(std::string_view word, std::int64_t lo, std::int64_t hi, s
 }
 
 TextReader::TextReader(std::string name, std::string label, std::string text)
-    : name_(std::move(name)), label_(std::move(label)), text_(std::move(text)) {
+    : name_(std::move(name)),
+      label_(std::move(label)),
+      owned_(std::make_unique<std::string>(std::move(text))),
+      text_(*owned_) {
+  end_ = std::min(text_.find('\x1a'), text_.size());
+}
+
+TextReader::TextReader(std::string name, std::string label, FileText text)
+    : name_(std::move(name)), label_(std::move(label)), mapped_(std::move(text.mapped)) {
+  if (mapped_) {
+    text_ = mapped_->text();
+  } else {
+    owned_ = std::make_unique<std::string>(std::move(text.read));
+    text_ = *owned_;
+  }
   end_ = std::min(text_.find('\x1a'), text_.size());
 }
 

@@ -18,12 +18,16 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "toolkit/decimal_chars.hpp"
+#include "toolkit/files.hpp"
 #include "toolkit/location.hpp"
+#include "toolkit/platform/mapped_file.hpp"
 
 // The number routines are the inner loop of reshape: inlined into the
 // record walk, they cost what a hand-written loop would.
@@ -40,6 +44,8 @@ class TextReader {
   // name: the file's name as shown to the user ("flavor.def"); label: the
   // name in the messages ("FLAVOR.TXT").
   TextReader(std::string name, std::string label, std::string text);
+  // The same over a file's text, read or mapped.
+  TextReader(std::string name, std::string label, FileText text);
   // Reads the whole file; a file that cannot be opened is a FileError.
   static TextReader FromFile(const std::string& path, std::string label);
 
@@ -165,7 +171,10 @@ class TextReader {
 
   std::string name_;
   std::string label_;
-  std::string text_;
+  // The text: a string of its own, or a file mapped into memory.
+  std::unique_ptr<std::string> owned_;
+  std::optional<platform::MappedText> mapped_;
+  std::string_view text_;
   std::size_t end_ = 0;  // end of the text: the first Ctrl-Z, or the size
   std::size_t pos_ = 0;
   mutable std::size_t word_start_ = 0;

@@ -58,6 +58,39 @@ void BM_ReadLong(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadLong)->Unit(benchmark::kMillisecond);
 
+// Finding the words ahead, as reshape does while slotfill runs: where each
+// ends and the value of each number.
+void BM_IndexWords(benchmark::State& state) {
+  const auto& text = bench::Text("n1").flavor;
+  for (auto _ : state) {
+    toolkit::TextReader reader("flavor.def", "FLAVOR.TXT", text);
+    reader.IndexWords();
+    benchmark::DoNotOptimize(reader.Offset());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_IndexWords)->Unit(benchmark::kMillisecond);
+
+// Every number with ReadLong once the words were found ahead (not timed).
+void BM_ReadLongFoundAhead(benchmark::State& state) {
+  const auto& text = Numbers();
+  std::size_t count = 0;
+  for (toolkit::TextReader words("flavor.def", "FLAVOR.TXT", text); !words.ReadWord().empty();)
+    ++count;
+  for (auto _ : state) {
+    state.PauseTiming();
+    toolkit::TextReader reader("flavor.def", "FLAVOR.TXT", text);
+    reader.IndexWords();
+    state.ResumeTiming();
+    std::int64_t sum = 0;
+    for (std::size_t i = 0; i < count; ++i)
+      sum += reader.ReadLong();
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ReadLongFoundAhead)->Unit(benchmark::kMillisecond);
+
 // The word-by-word path: a word, then its value.
 void BM_ParseWholeNumber(benchmark::State& state) {
   const std::string_view words[] = {"0",        "17",         "-1",         "123456",

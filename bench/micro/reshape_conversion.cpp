@@ -13,13 +13,21 @@
 
 namespace {
 
-void Build(benchmark::State& state, const std::string& variant) {
+// words_ahead: the readers found their words before the build (not
+// timed), as in the program, where that is done while slotfill runs.
+void Build(benchmark::State& state, const std::string& variant, bool words_ahead = false) {
   const auto& text = bench::Text(variant);
   auto table = reshape::IdTable::InMemory();
   for (auto _ : state) {
+    if (words_ahead) state.PauseTiming();
     toolkit::Screen screen(toolkit::Screen::Mode::Log);
     toolkit::TextReader flavor("flavor.def", "FLAVOR.TXT", text.flavor);
     toolkit::TextReader vertex("vertex.def", "VERTEX.TXT", text.vertex);
+    if (words_ahead) {
+      flavor.IndexWords();
+      vertex.IndexWords();
+      state.ResumeTiming();
+    }
     toolkit::BinaryWriter out;
     out.Reserve((text.flavor.size() + text.vertex.size()) / 2);
     reshape::Build(screen, flavor, vertex, table, out);
@@ -38,6 +46,16 @@ void BM_ReshapeN2(benchmark::State& state) {
   Build(state, "n2");
 }
 BENCHMARK(BM_ReshapeN2)->Unit(benchmark::kMillisecond);
+
+void BM_ReshapeN1WordsFoundAhead(benchmark::State& state) {
+  Build(state, "n1", true);
+}
+BENCHMARK(BM_ReshapeN1WordsFoundAhead)->Unit(benchmark::kMillisecond);
+
+void BM_ReshapeN2WordsFoundAhead(benchmark::State& state) {
+  Build(state, "n2", true);
+}
+BENCHMARK(BM_ReshapeN2WordsFoundAhead)->Unit(benchmark::kMillisecond);
 
 // Registration of increasing IDs and lookups of recent ones, as the writers
 // do them, through the text ("ID ref ref ...").

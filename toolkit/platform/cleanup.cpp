@@ -119,6 +119,35 @@ extern "C" void OnSignal(int sig) {
   _exit(128 + sig);
 }
 
+// The watched mappings: begin, end and the message, stored ahead for the
+// handler.
+struct Watched {
+  std::atomic<const char*> begin{nullptr};
+  std::atomic<const char*> end{nullptr};
+  std::atomic<char*> message{nullptr};
+};
+constexpr int kWatchedSlots = 8;
+Watched watched[kWatchedSlots];
+
+// SIGBUS in a watched mapping: its file was cut short. Any other SIGBUS is
+// left to the default action, which the fault meets again on return.
+extern "C" void OnBusError(int, siginfo_t* info, void*) {
+  const auto* at = static_cast<const char*>(info->si_addr);
+  for (auto& w : watched) {
+    const char* begin = w.begin.load();
+    if (begin == nullptr || at < begin || at >= w.end.load()) continue;
+    EndHelper();
+    for (auto& slot : registered) {
+      if (const char* path = slot.load()) unlink(path);
+    }
+    if (const char* message = w.message.load()) {
+      [[maybe_unused]] const auto written = write(2, message, std::strlen(message));
+    }
+    _exit(1);
+  }
+  signal(SIGBUS, SIG_DFL);
+}
+
 void Lock() {}
 void Unlock() {}
 
@@ -171,6 +200,46 @@ void UnregisterTemporary(const std::string& path) {
   }
   Unlock();
   delete[] found;
+}
+
+void WatchMapping(const void* begin, std::size_t size, const std::string& message) {
+#ifdef _WIN32
+  (void)begin;
+  (void)size;
+  (void)message;
+#else
+  static const bool installed_bus = [] {
+    struct sigaction action {};
+    action.sa_sigaction = OnBusError;
+    action.sa_flags = SA_SIGINFO;
+    action.sa_mask = CleanupSignals();
+    return sigaction(SIGBUS, &action, nullptr) == 0;
+  }();
+  (void)installed_bus;
+  const auto* first = static_cast<const char*>(begin);
+  for (auto& w : watched) {
+    const char* expected = nullptr;
+    if (!w.begin.compare_exchange_strong(expected, first)) continue;
+    w.end.store(first + size);
+    w.message.store(CopyOf("\n" + message + "\n"));
+    return;
+  }
+#endif
+}
+
+void UnwatchMapping(const void* begin) {
+#ifdef _WIN32
+  (void)begin;
+#else
+  for (auto& w : watched) {
+    if (w.begin.load() != begin) continue;
+    char* message = w.message.exchange(nullptr);
+    w.end.store(nullptr);
+    w.begin.store(nullptr);
+    delete[] message;
+    return;
+  }
+#endif
 }
 
 void SetRunningHelper(long long helper) {

@@ -11,6 +11,7 @@
 // The handler runs at any moment, so everything it needs is stored ahead:
 // the names are copied when they are registered, and it only unlinks,
 // signals and waits (calls that are safe in a signal handler), then _exit.
+#include <cstddef>
 #include <string>
 
 namespace toolkit::platform {
@@ -27,6 +28,14 @@ void UnregisterTemporary(const std::string& path);
 // The helper being run (a process id on POSIX, a process handle on
 // Windows): ended and waited for by the handler. 0 when none runs.
 void SetRunningHelper(long long helper);
+
+// A file mapped for reading, which another program could cut short
+// meanwhile: a read of its pages past the new end raises SIGBUS. While it is
+// watched, that ends the run as a fatal stop does: the helper ended, the
+// run's temporary files removed, "<message>" on standard error, status 1.
+// Nothing on Windows, where a mapped file cannot be cut short.
+void WatchMapping(const void* begin, std::size_t size, const std::string& message);
+void UnwatchMapping(const void* begin);
 
 // For a thread that does side work beside the run's own: SIGINT, SIGTERM
 // and SIGHUP are never handled on it. They then always reach the run's

@@ -1,7 +1,9 @@
 #include "toolkit/platform/mapped_file.hpp"
 
 #include <algorithm>
+
 #include <utility>
+#include "toolkit/platform/cleanup.hpp"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -110,6 +112,51 @@ void MappedFile::Unmap() {
 #endif
   data_ = nullptr;
   size_ = 0;
+}
+
+std::optional<MappedText> MappedText::Map(std::FILE* file, std::int64_t size,
+                                          const std::string& name) {
+#ifdef _WIN32
+  (void)file;
+  (void)size;
+  (void)name;
+  return std::nullopt;
+#else
+  if (file == nullptr || size <= 0 || static_cast<unsigned long long>(size) > SIZE_MAX) {
+    return std::nullopt;
+  }
+  const int fd = fileno(file);
+  struct stat st;
+  if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != size) {
+    return std::nullopt;
+  }
+  const auto bytes = static_cast<std::size_t>(size);
+  int flags = MAP_PRIVATE;
+#ifdef MAP_POPULATE
+  flags |= MAP_POPULATE;  // the pages in one call, not a fault each
+#endif
+  void* view = mmap(nullptr, bytes, PROT_READ, flags, fd, 0);
+  if (view == MAP_FAILED) return std::nullopt;
+  // A file still growing is read as a stream, to its end.
+  char more;
+  if (pread(fd, &more, 1, static_cast<off_t>(size)) != 0) {
+    munmap(view, bytes);
+    return std::nullopt;
+  }
+  WatchMapping(view, bytes, name + " was cut short by another program while it was read");
+  return MappedText(static_cast<const char*>(view), bytes);
+#endif
+}
+
+MappedText::MappedText(MappedText&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+
+MappedText::~MappedText() {
+#ifndef _WIN32
+  if (data_ == nullptr) return;
+  UnwatchMapping(data_);
+  munmap(const_cast<char*>(data_), size_);
+#endif
 }
 
 }  // namespace toolkit::platform

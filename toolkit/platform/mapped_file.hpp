@@ -3,9 +3,11 @@
 // into its bytes is a store into the file, with no system call per access.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace toolkit::platform {
 
@@ -38,6 +40,33 @@ class MappedFile {
   void Unmap();
 
   std::uint8_t* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+// A regular file mapped whole for reading only: its bytes without a copy.
+// The pages are the system's cache of the file, so a file of megabytes
+// costs no fresh memory to read. Should another program cut the file short
+// while it is mapped, the run stops (WatchMapping); a file that grows is
+// not mapped.
+class MappedText {
+ public:
+  // Maps the regular file open as `file`, of `size` bytes (more than 0),
+  // without moving its position; nothing where it cannot be mapped (on
+  // Windows, a file that is not regular or has another size now, or more
+  // bytes than `size`). `name` is the file's name in the stop.
+  static std::optional<MappedText> Map(std::FILE* file, std::int64_t size, const std::string& name);
+
+  MappedText(MappedText&& other) noexcept;
+  MappedText& operator=(MappedText&&) = delete;
+  MappedText(const MappedText&) = delete;
+  ~MappedText();
+
+  std::string_view text() const { return {data_, size_}; }
+
+ private:
+  MappedText(const char* data, std::size_t size) : data_(data), size_(size) {}
+
+  const char* data_ = nullptr;
   std::size_t size_ = 0;
 };
 
