@@ -100,11 +100,12 @@ void TextReader::SkipLine() {
   if (!words_.empty()) Resync();
 }
 
-void TextReader::IndexRange(std::size_t from, std::size_t to, Words& words) const {
+void TextReader::IndexWords() {
+  words_.clear();
   // A word takes a character and a separator at least: room for the most
   // there can be is taken once, and only what is written of it is touched.
-  words.reserve((to - from) / 2 + 1);
-  for (std::size_t i = SkipSpace(from); i < to; i = SkipSpace(i)) {
+  words_.reserve(end_ / 2 + 1);
+  for (std::size_t i = SkipSpace(0); i < end_; i = SkipSpace(i)) {
     std::int64_t v;
     std::size_t after;
     std::int32_t value = kReadTheWord;
@@ -113,14 +114,9 @@ void TextReader::IndexRange(std::size_t from, std::size_t to, Words& words) cons
     } else {
       after = decimal_chars::WordEnd(text_.data(), i, end_);
     }
-    words.push_back({static_cast<std::uint32_t>(after), value});
+    words_.push_back({static_cast<std::uint32_t>(after), value});
     i = after;
   }
-}
-
-void TextReader::IndexWords() {
-  words_.clear();
-  IndexRange(0, end_, words_);
   next_ = 0;
   in_step_ = 0;
   if (!words_.empty()) Resync();

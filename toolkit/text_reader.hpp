@@ -131,9 +131,6 @@ class TextReader {
     std::int32_t value;
   };
   static constexpr std::int32_t kReadTheWord = -2147483647 - 1;
-  using Words = std::vector<IndexedWord>;
-  // The words that start in [from, to), `to` at white space or the end.
-  void IndexRange(std::size_t from, std::size_t to, Words& words) const;
 
   SHAPEKIT_READER_INLINE std::int32_t TakeIndexed(IndexedWord word) {
     ++next_;
@@ -183,7 +180,7 @@ class TextReader {
   // The words found ahead (IndexWords), the next one to read, and the
   // number of words while the list is in step with the reading position
   // (0 while it is not, so that one comparison tells both).
-  Words words_;
+  std::vector<IndexedWord> words_;
   std::size_t next_ = 0;
   std::size_t in_step_ = 0;
   // The positions of the line feeds, found when a place is first asked for.

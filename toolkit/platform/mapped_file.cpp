@@ -1,8 +1,8 @@
 #include "toolkit/platform/mapped_file.hpp"
 
 #include <algorithm>
-
 #include <utility>
+
 #include "toolkit/platform/cleanup.hpp"
 
 #ifdef _WIN32
