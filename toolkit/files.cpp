@@ -102,8 +102,10 @@ std::string ReadOwnText(const std::string& name) {
   return ReadWhole<std::string>(name, platform::OpenToRead(name, platform::Links::Refuse));
 }
 
-FileText ReadOwnFileText(const std::string& name) {
-  platform::Opened opened = platform::OpenToRead(name, platform::Links::Refuse);
+namespace {
+
+// An opened file mapped, or read as ReadWhole reads it.
+FileText MappedOrRead(const std::string& name, platform::Opened opened) {
   if (opened.file != nullptr && opened.size > 0 && opened.size <= kMaxInputSize) {
     if (auto mapped = platform::MappedText::Map(opened.file, opened.size, name)) {
       std::fclose(opened.file);
@@ -111,6 +113,18 @@ FileText ReadOwnFileText(const std::string& name) {
     }
   }
   return {ReadWhole<std::string>(name, opened), std::nullopt};
+}
+
+}  // namespace
+
+FileText ReadOwnFileText(const std::string& name) {
+  return MappedOrRead(name, platform::OpenToRead(name, platform::Links::Refuse));
+}
+
+FileText ReadInputFileText(const std::string& name) {
+  if (name == kStandardInput)
+    return {ReadWhole<std::string>(name, platform::OpenStandardInput()), {}};
+  return MappedOrRead(name, platform::OpenToRead(name, platform::Links::Follow));
 }
 
 void CheckOwnFile(const std::string& name) {

@@ -48,8 +48,16 @@ std::string ReadOwnText(const std::string& name);
 struct FileText {
   std::string read;
   std::optional<platform::MappedText> mapped;
+
+  std::string_view view() const { return mapped ? mapped->text() : std::string_view(read); }
+  std::span<const std::uint8_t> bytes() const {
+    const std::string_view v = view();
+    return {reinterpret_cast<const std::uint8_t*>(v.data()), v.size()};
+  }
 };
 FileText ReadOwnFileText(const std::string& name);
+// ReadInput, mapped into memory where it can be.
+FileText ReadInputFileText(const std::string& name);
 // Stops when `name` is there and is not a regular file.
 void CheckOwnFile(const std::string& name);
 // Stops unless `path` leads to a regular file (links followed): FileError

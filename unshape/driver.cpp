@@ -104,9 +104,10 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, AfterStop
   screen.PrintHeader(kTitle);
   if (args.size() != 1) toolkit::SyntaxError(std::string(kUsage));
   const std::string& name = args[0];
-  // Read once, so that a pipe works as well as a file; a file that cannot be
-  // opened stops before any output exists.
-  const auto bytes = toolkit::ReadInput(name);
+  // Read once (mapped, when it is a file), so that a pipe works as well as a
+  // file; a file that cannot be opened stops before any output exists.
+  const toolkit::FileText input = toolkit::ReadInputFileText(name);
+  const std::span<const std::uint8_t> bytes = input.bytes();
   if (made_folder) made_folder->Check();
   const std::string flavor_path = toolkit::InFolder(folder, "flavor.def");
   const std::string vertex_path = toolkit::InFolder(folder, "vertex.def");
