@@ -1,7 +1,8 @@
 #pragma once
 // File access of the converters: whole files in, whole files out.
 //
-// Inputs are read into memory at once. A binary output is finished in memory
+// Inputs are read into memory at once, or mapped whole (the definition files
+// reshape reads, the object unshape reads). A binary output is finished in memory
 // and then put in place by writing a temporary file beside it, created
 // exclusively, and renaming it over the target: the user's file is either
 // the old one or the complete new one, never a half-written one.
