@@ -225,6 +225,9 @@ TEST(TextReader, WordsFoundAheadReadAsTheCharacters) {
       text += words[rng() % kinds];
       text += gaps[rng() % std::size(gaps)];
     }
+    // Words far apart: 64 KiB of blanks or of a comment between two words.
+    if (round % 9 == 4) text.insert(rng() % text.size(), std::string(70000, ' ') + "5 ");
+    if (round % 9 == 7) text.insert(0, "REM " + std::string(70000, 'x') + "\n7 ");
     if (round % 4 == 1) text.resize(text.size() - 1);  // a last word without a separator
     if (round % 3 == 0) text.insert(rng() % text.size(), "\x1a");
     toolkit::TextReader ahead("flavor.def", "FLAVOR.TXT", text);

@@ -60,14 +60,16 @@ TextReader TextReader::FromFile(const std::string& path, std::string label) {
 void TextReader::Seek(std::int32_t position) {
   if (!start_known_) FindWordStart();
   pos_ = static_cast<std::size_t>(position);
-  if (!words_.empty()) Resync();
+  if (!values_.empty()) Resync();
 }
 
 std::string_view TextReader::ReadWord() {
   if (next_ < in_step_) {
     // The next word is the list's: it starts after the white space before
     // its end.
-    const std::size_t end = words_[next_++].end;
+    const std::size_t end = EndOf(next_, last_end_);
+    ++next_;
+    last_end_ = end;
     std::size_t start = end - 1;
     while (start > 0 && !IsSpace(text_[start - 1]))
       --start;
@@ -88,7 +90,7 @@ std::string_view TextReader::ReadWord() {
   }
   word_missing_ = start >= end_;
   pos_ = i;
-  if (!words_.empty()) Resync();
+  if (!values_.empty()) Resync();
   return std::string_view(text_).substr(start, i - start);
 }
 
@@ -97,14 +99,18 @@ void TextReader::SkipLine() {
   if (!start_known_) FindWordStart();
   const auto nl = text_.find('\n', pos_);
   pos_ = nl == std::string::npos || nl >= end_ ? std::max(pos_, end_) : nl + 1;
-  if (!words_.empty()) Resync();
+  if (!values_.empty()) Resync();
 }
 
 void TextReader::IndexWords() {
-  words_.clear();
+  values_.clear();
+  steps_.clear();
+  far_.clear();
   // A word takes a character and a separator at least: room for the most
   // there can be is taken once, and only what is written of it is touched.
-  words_.reserve(end_ / 2 + 1);
+  values_.reserve(end_ / 2 + 1);
+  steps_.reserve(end_ / 2 + 1);
+  std::size_t before = 0;
   for (std::size_t i = SkipSpace(0); i < end_; i = SkipSpace(i)) {
     std::int64_t v;
     std::size_t after;
@@ -114,28 +120,48 @@ void TextReader::IndexWords() {
     } else {
       after = decimal_chars::WordEnd(text_.data(), i, end_);
     }
-    words_.push_back({static_cast<std::uint32_t>(after), value});
+    values_.push_back(value);
+    if (after - before <= kLongestStep) {
+      steps_.push_back(static_cast<std::uint16_t>(after - before));
+    } else {
+      steps_.push_back(0);
+      far_.push_back({values_.size() - 1, after, before});
+    }
+    before = after;
     i = after;
   }
   next_ = 0;
+  last_end_ = 0;
   in_step_ = 0;
-  if (!words_.empty()) Resync();
+  if (!values_.empty()) Resync();
+}
+
+const TextReader::FarEnd& TextReader::Far(std::size_t k) const {
+  return *std::lower_bound(far_.begin(), far_.end(), k,
+                           [](const FarEnd& far, std::size_t index) { return far.index < index; });
 }
 
 void TextReader::Resync() {
-  const std::size_t n = words_.size();
+  const std::size_t n = values_.size();
   // The usual case: the word just read from the characters was the next one.
-  if (in_step_ != 0 && next_ < n && words_[next_].end == pos_) {
+  if (in_step_ != 0 && next_ < n && EndOf(next_, last_end_) == pos_) {
     ++next_;
+    last_end_ = pos_;
     return;
   }
-  while (next_ > 0 && words_[next_ - 1].end > pos_)
+  while (next_ > 0 && last_end_ > pos_) {
     --next_;
-  while (next_ < n && words_[next_].end <= pos_)
+    last_end_ = next_ == 0 ? 0 : EndBefore(next_, last_end_);
+  }
+  while (next_ < n) {
+    const std::size_t end = EndOf(next_, last_end_);
+    if (end > pos_) break;
     ++next_;
+    last_end_ = end;
+  }
   // Out of step inside a word: the position follows a character of a word
   // that ends later (a jump back into a word that was cut).
-  const std::size_t before = next_ == 0 ? 0 : words_[next_ - 1].end;
+  const std::size_t before = last_end_;
   const bool inside = pos_ > before && pos_ <= end_ && !IsSpace(text_[pos_ - 1]);
   in_step_ = inside ? 0 : n;
 }

@@ -68,10 +68,11 @@ class TextReader {
   // "Invalid number in <label>".
   SHAPEKIT_READER_INLINE std::int32_t ReadLong() {
     if (next_ < in_step_) {
-      const IndexedWord word = words_[next_];
-      if (word.value != kReadTheWord) return TakeIndexed(word);
+      const std::int32_t value = values_[next_];
+      const std::uint16_t step = steps_[next_];
+      if (value != kReadTheWord && step != 0) return TakeIndexed(value, step);
     }
-    if (!words_.empty()) return ReadLongOutOfStep();
+    if (!values_.empty()) return ReadLongOutOfStep();
     std::int64_t v;
     if (ReadWholeNumber(-2147483648LL, 4294967295LL, v)) {
       return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
@@ -80,12 +81,13 @@ class TextReader {
   }
   SHAPEKIT_READER_INLINE std::int16_t ReadInt() {
     if (next_ < in_step_) {
-      const IndexedWord word = words_[next_];
-      if (word.value >= -32768 && word.value <= 65535) {
-        return static_cast<std::int16_t>(static_cast<std::uint16_t>(TakeIndexed(word)));
+      const std::int32_t value = values_[next_];
+      const std::uint16_t step = steps_[next_];
+      if (value >= -32768 && value <= 65535 && step != 0) {
+        return static_cast<std::int16_t>(static_cast<std::uint16_t>(TakeIndexed(value, step)));
       }
     }
-    if (!words_.empty()) return ReadIntOutOfStep();
+    if (!values_.empty()) return ReadIntOutOfStep();
     std::int64_t v;
     if (ReadWholeNumber(-32768, 65535, v)) {
       return static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
@@ -123,22 +125,37 @@ class TextReader {
   const std::string& label() const { return label_; }
 
  private:
-  // A word found ahead: the position after its last character, and its
-  // value when it is a whole number of 32 bits (kReadTheWord otherwise, and
-  // for the one value that stands for it, which is then read as a word).
-  struct IndexedWord {
-    std::uint32_t end;
-    std::int32_t value;
-  };
+  // A word found ahead: its value when it is a whole number of 32 bits
+  // (kReadTheWord otherwise, and for the one value that stands for it,
+  // which is then read as a word), and its step: how far its end lies from
+  // the end of the word before (from the start of the text, for the first).
+  // A step of 64 KiB or more (a long comment, a long run of blanks) is 0,
+  // and the word's end is kept among the far ends.
   static constexpr std::int32_t kReadTheWord = -2147483647 - 1;
+  static constexpr std::size_t kLongestStep = 65535;
+  struct FarEnd {
+    std::size_t index;   // the word
+    std::size_t end;     // its end
+    std::size_t before;  // the end of the word before it (0 for the first)
+  };
 
-  SHAPEKIT_READER_INLINE std::int32_t TakeIndexed(IndexedWord word) {
+  SHAPEKIT_READER_INLINE std::int32_t TakeIndexed(std::int32_t value, std::uint16_t step) {
     ++next_;
-    pos_ = word.end;
+    last_end_ += step;
+    pos_ = last_end_;
     word_missing_ = false;
     start_known_ = false;
-    return word.value;
+    return value;
   }
+  // The end of word k, which follows a word that ends at `before`; the end
+  // of the word before word k, which ends at `end`.
+  std::size_t EndOf(std::size_t k, std::size_t before) const {
+    return steps_[k] != 0 ? before + steps_[k] : Far(k).end;
+  }
+  std::size_t EndBefore(std::size_t k, std::size_t end) const {
+    return steps_[k] != 0 ? end - steps_[k] : Far(k).before;
+  }
+  const FarEnd& Far(std::size_t k) const;
   // The reads that the list does not answer: from the characters, then
   // the list put in step with the new position.
   std::int32_t ReadLongOutOfStep();
@@ -177,11 +194,15 @@ class TextReader {
   mutable std::size_t word_start_ = 0;
   mutable bool start_known_ = true;  // word_start_ is up to date
   bool word_missing_ = false;        // the last word asked for was not there: the text ended
-  // The words found ahead (IndexWords), the next one to read, and the
-  // number of words while the list is in step with the reading position
-  // (0 while it is not, so that one comparison tells both).
-  std::vector<IndexedWord> words_;
+  // The words found ahead (IndexWords), six bytes each; the next one to
+  // read and the end of the one before it; the number of words while the
+  // list is in step with the reading position (0 while it is not, so that
+  // one comparison tells both).
+  std::vector<std::int32_t> values_;
+  std::vector<std::uint16_t> steps_;
+  std::vector<FarEnd> far_;
   std::size_t next_ = 0;
+  std::size_t last_end_ = 0;
   std::size_t in_step_ = 0;
   // The positions of the line feeds, found when a place is first asked for.
   mutable std::vector<std::size_t> line_feeds_;
