@@ -60,7 +60,7 @@ TextReader TextReader::FromFile(const std::string& path, std::string label) {
 void TextReader::Seek(std::int32_t position) {
   if (!start_known_) FindWordStart();
   pos_ = static_cast<std::size_t>(position);
-  if (!values_.empty()) Resync();
+  if (words_ != 0) Resync();
 }
 
 std::string_view TextReader::ReadWord() {
@@ -90,7 +90,7 @@ std::string_view TextReader::ReadWord() {
   }
   word_missing_ = start >= end_;
   pos_ = i;
-  if (!values_.empty()) Resync();
+  if (words_ != 0) Resync();
   return std::string_view(text_).substr(start, i - start);
 }
 
@@ -99,17 +99,17 @@ void TextReader::SkipLine() {
   if (!start_known_) FindWordStart();
   const auto nl = text_.find('\n', pos_);
   pos_ = nl == std::string::npos || nl >= end_ ? std::max(pos_, end_) : nl + 1;
-  if (!values_.empty()) Resync();
+  if (words_ != 0) Resync();
 }
 
 void TextReader::IndexWords() {
-  values_.clear();
-  steps_.clear();
   far_.clear();
   // A word takes a character and a separator at least: room for the most
-  // there can be is taken once, and only what is written of it is touched.
-  values_.reserve(end_ / 2 + 1);
-  steps_.reserve(end_ / 2 + 1);
+  // there can be is taken once (not initialised), and only what is written
+  // of it is touched.
+  values_.reset(new std::int32_t[end_ / 2 + 1]);
+  steps_.reset(new std::uint16_t[end_ / 2 + 1]);
+  std::size_t n = 0;
   std::size_t before = 0;
   for (std::size_t i = SkipSpace(0); i < end_; i = SkipSpace(i)) {
     std::int64_t v;
@@ -120,20 +120,22 @@ void TextReader::IndexWords() {
     } else {
       after = decimal_chars::WordEnd(text_.data(), i, end_);
     }
-    values_.push_back(value);
+    values_[n] = value;
     if (after - before <= kLongestStep) {
-      steps_.push_back(static_cast<std::uint16_t>(after - before));
+      steps_[n] = static_cast<std::uint16_t>(after - before);
     } else {
-      steps_.push_back(0);
-      far_.push_back({values_.size() - 1, after, before});
+      steps_[n] = 0;
+      far_.push_back({n, after, before});
     }
+    ++n;
     before = after;
     i = after;
   }
+  words_ = n;
   next_ = 0;
   last_end_ = 0;
   in_step_ = 0;
-  if (!values_.empty()) Resync();
+  if (words_ != 0) Resync();
 }
 
 const TextReader::FarEnd& TextReader::Far(std::size_t k) const {
@@ -142,7 +144,7 @@ const TextReader::FarEnd& TextReader::Far(std::size_t k) const {
 }
 
 void TextReader::Resync() {
-  const std::size_t n = values_.size();
+  const std::size_t n = words_;
   // The usual case: the word just read from the characters was the next one.
   if (in_step_ != 0 && next_ < n && EndOf(next_, last_end_) == pos_) {
     ++next_;

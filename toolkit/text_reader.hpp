@@ -72,7 +72,7 @@ class TextReader {
       const std::uint16_t step = steps_[next_];
       if (value != kReadTheWord && step != 0) return TakeIndexed(value, step);
     }
-    if (!values_.empty()) return ReadLongOutOfStep();
+    if (words_ != 0) return ReadLongOutOfStep();
     std::int64_t v;
     if (ReadWholeNumber(-2147483648LL, 4294967295LL, v)) {
       return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
@@ -87,7 +87,7 @@ class TextReader {
         return static_cast<std::int16_t>(static_cast<std::uint16_t>(TakeIndexed(value, step)));
       }
     }
-    if (!values_.empty()) return ReadIntOutOfStep();
+    if (words_ != 0) return ReadIntOutOfStep();
     std::int64_t v;
     if (ReadWholeNumber(-32768, 65535, v)) {
       return static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
@@ -198,8 +198,11 @@ class TextReader {
   // read and the end of the one before it; the number of words while the
   // list is in step with the reading position (0 while it is not, so that
   // one comparison tells both).
-  std::vector<std::int32_t> values_;
-  std::vector<std::uint16_t> steps_;
+  // Room for the most words the text can hold, of which only the first
+  // `words_` are written (and their pages touched).
+  std::unique_ptr<std::int32_t[]> values_;
+  std::unique_ptr<std::uint16_t[]> steps_;
+  std::size_t words_ = 0;
   std::vector<FarEnd> far_;
   std::size_t next_ = 0;
   std::size_t last_end_ = 0;
