@@ -104,45 +104,58 @@ TEST(TextReader, NumbersMustBeWholeDecimalWords) {
   }
 }
 
+// Words of definition texts for the readers' random tests: numbers of every
+// width and sign around the edges of 16 and 32 bits (the first kLongWords
+// are all longs), words too long to be a number, and words that are none.
+const char* const kWords[] = {"0",
+                              "7",
+                              "-12",
+                              "+40",
+                              "-0",
+                              "007",
+                              "65535",
+                              "65536",
+                              "-32768",
+                              "-32769",
+                              "2147483647",
+                              "2147483648",
+                              "4294967295",
+                              "-2147483647",
+                              "-2147483648",
+                              "12345678",
+                              "123456789",
+                              "4294967296",
+                              "-2147483649",
+                              "-1234567890123456",
+                              "12345678901234567",
+                              "123456789012345678",
+                              "1234567890123456789",
+                              "12345678901234567890",
+                              "12345678a",
+                              "1234567812345678a",
+                              "--5",
+                              "+",
+                              "12a",
+                              "F01",
+                              "V01",
+                              "REM",
+                              "texr1000tex",
+                              "\x01"};
+constexpr std::size_t kLongWords = 17;
+const char* const kGaps[] = {" ",  "  ", "   ",  "        ", "           ",
+                             "\t", "\n", "\r\n", " \r\n  ",  "\f\v"};
+
 // ReadLong and ReadInt read a number in one pass; they must give exactly
 // what reading the word and converting it gives: the value, the position,
 // and for anything else the stop with its line. Seeded random texts with
 // runs of blanks, tabs and line ends of every length, and a Ctrl-Z.
 TEST(TextReader, NumbersInOnePassAreTheWordAndItsValue) {
   std::mt19937 rng(9);
-  const char* words[] = {"0",
-                         "7",
-                         "-12",
-                         "+40",
-                         "65535",
-                         "65536",
-                         "-32768",
-                         "-32769",
-                         "2147483647",
-                         "4294967295",
-                         "4294967296",
-                         "-2147483648",
-                         "-2147483649",
-                         "12345678",
-                         "123456789",
-                         "-1234567890123456",
-                         "12345678901234567",
-                         "123456789012345678",
-                         "1234567890123456789",
-                         "12345678a",
-                         "1234567812345678a",
-                         "--5",
-                         "+",
-                         "12a",
-                         "F01",
-                         "\x01",
-                         "007"};
-  const char* gaps[] = {" ", "  ", "        ", "           ", "\t", "\r\n", " \r\n  ", "\f\v"};
   for (int round = 0; round < 300; ++round) {
     std::string text;
     for (int i = 0; i < 40; ++i) {
-      text += gaps[rng() % std::size(gaps)];
-      text += words[rng() % std::size(words)];
+      text += kGaps[rng() % std::size(kGaps)];
+      text += kWords[rng() % std::size(kWords)];
     }
     if (round % 3 == 0) text.insert(rng() % text.size(), "\x1a");
     const bool ints = round % 2 == 1;
@@ -188,42 +201,14 @@ TEST(TextReader, NumbersInOnePassAreTheWordAndItsValue) {
 // ends and a Ctrl-Z.
 TEST(TextReader, WordsFoundAheadReadAsTheCharacters) {
   std::mt19937 rng(21);
-  const char* words[] = {"0",
-                         "7",
-                         "-12",
-                         "+40",
-                         "65535",
-                         "65536",
-                         "-32768",
-                         "-32769",
-                         "2147483647",
-                         "2147483648",
-                         "4294967295",
-                         "4294967296",
-                         "-2147483647",
-                         "-2147483648",
-                         "-2147483649",
-                         "123456789",
-                         "12345678901234567890",
-                         "12345678a",
-                         "--5",
-                         "+",
-                         "F01",
-                         "V01",
-                         "REM",
-                         "texr1000tex",
-                         "\x01",
-                         "007",
-                         "-0"};
-  const char* gaps[] = {" ", "   ", "           ", "\t", "\n", "\r\n", " \n  ", "\f\v"};
   for (int round = 0; round < 400; ++round) {
     std::string text = round % 5 == 0 ? "  " : "";
     const int count = 1 + static_cast<int>(rng() % 60);
     // Some texts hold plain numbers only, so that reads go on to the end.
-    const std::size_t kinds = round % 3 == 2 ? 11 : std::size(words);
+    const std::size_t kinds = round % 3 == 2 ? kLongWords : std::size(kWords);
     for (int i = 0; i < count; ++i) {
-      text += words[rng() % kinds];
-      text += gaps[rng() % std::size(gaps)];
+      text += kWords[rng() % kinds];
+      text += kGaps[rng() % std::size(kGaps)];
     }
     // Words far apart: 64 KiB of blanks or of a comment between two words.
     if (round % 9 == 4) text.insert(rng() % text.size(), std::string(70000, ' ') + "5 ");
