@@ -80,6 +80,17 @@ Bytes ReadWhole(const std::string& name, platform::Opened opened) {
   return bytes;
 }
 
+// An opened file mapped, or read as ReadWhole reads it.
+FileText MappedOrRead(const std::string& name, platform::Opened opened) {
+  if (opened.file != nullptr && opened.size > 0 && opened.size <= kMaxInputSize) {
+    if (auto mapped = platform::MappedText::Map(opened.file, opened.size, name)) {
+      std::fclose(opened.file);
+      return {{}, std::move(mapped)};
+    }
+  }
+  return {ReadWhole<std::string>(name, opened), std::nullopt};
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
@@ -101,21 +112,6 @@ std::vector<std::uint8_t> ReadInput(const std::string& name) {
 std::string ReadOwnText(const std::string& name) {
   return ReadWhole<std::string>(name, platform::OpenToRead(name, platform::Links::Refuse));
 }
-
-namespace {
-
-// An opened file mapped, or read as ReadWhole reads it.
-FileText MappedOrRead(const std::string& name, platform::Opened opened) {
-  if (opened.file != nullptr && opened.size > 0 && opened.size <= kMaxInputSize) {
-    if (auto mapped = platform::MappedText::Map(opened.file, opened.size, name)) {
-      std::fclose(opened.file);
-      return {{}, std::move(mapped)};
-    }
-  }
-  return {ReadWhole<std::string>(name, opened), std::nullopt};
-}
-
-}  // namespace
 
 FileText ReadOwnFileText(const std::string& name) {
   return MappedOrRead(name, platform::OpenToRead(name, platform::Links::Refuse));
@@ -168,9 +164,7 @@ void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes,
     }
     StagedFile staged(path, bytes, StagedFile::Sync::Later);
     {
-      SideTask sync([&] {
-        if (!platform::SyncPath(staged.temp_path())) WriteError(path);
-      });
+      SideTask sync([&] { staged.SyncNow(); });
       meanwhile();
       sync.Wait();
     }
@@ -240,6 +234,10 @@ void PutInPlace(const std::string& temp, const std::string& target) {
     platform::Remove(temp);
     WriteError(target);
   }
+}
+
+void StagedFile::SyncNow() const {
+  if (!platform::SyncPath(temp_)) WriteError(target_);
 }
 
 void StagedFile::Commit() {

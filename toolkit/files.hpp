@@ -135,6 +135,9 @@ class StagedFile {
 
   const std::string& temp_path() const { return temp_; }
   const std::string& target() const { return target_; }
+  // Syncs the temporary file's data to the disk (Sync::Later); WriteError
+  // for the target on failure. Any thread may do it.
+  void SyncNow() const;
   // Gives the temporary file the target's mode and renames it over the
   // target; WriteError on failure.
   void Commit();

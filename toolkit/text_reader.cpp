@@ -67,17 +67,12 @@ std::string_view TextReader::ReadWord() {
   if (next_ < in_step_) {
     // The next word is the list's: it starts after the white space before
     // its end.
-    const std::size_t end = EndOf(next_, last_end_);
+    last_end_ = EndOf(next_, last_end_);
     ++next_;
-    last_end_ = end;
-    std::size_t start = end - 1;
-    while (start > 0 && !IsSpace(text_[start - 1]))
-      --start;
-    word_start_ = start;
-    start_known_ = true;
+    pos_ = last_end_;
     word_missing_ = false;
-    pos_ = end;
-    return std::string_view(text_).substr(start, end - start);
+    FindWordStart();
+    return std::string_view(text_).substr(word_start_, pos_ - word_start_);
   }
   std::size_t i = SkipSpace(pos_);
   const std::size_t start = i;
@@ -163,8 +158,7 @@ void TextReader::Resync() {
   }
   // Out of step inside a word: the position follows a character of a word
   // that ends later (a jump back into a word that was cut).
-  const std::size_t before = last_end_;
-  const bool inside = pos_ > before && pos_ <= end_ && !IsSpace(text_[pos_ - 1]);
+  const bool inside = pos_ > last_end_ && pos_ <= end_ && !IsSpace(text_[pos_ - 1]);
   in_step_ = inside ? 0 : n;
 }
 

@@ -121,9 +121,7 @@ void StageBothSynced(const TrackFiles& files, std::span<const std::uint8_t> obje
                      std::optional<toolkit::StagedFile>& staged_trk) {
   using Sync = toolkit::StagedFile::Sync;
   staged_object.emplace(files.object, object, Sync::Later);
-  toolkit::SideTask object_sync([&] {
-    if (!toolkit::platform::SyncPath(staged_object->temp_path())) toolkit::WriteError(files.object);
-  });
+  toolkit::SideTask object_sync([&] { staged_object->SyncNow(); });
   bool trk_synced = false;
   try {
     staged_trk.emplace(files.trk, trk, Sync::Later);

@@ -41,14 +41,20 @@ void BM_ReadWord(benchmark::State& state) {
 BENCHMARK(BM_ReadWord)->Unit(benchmark::kMillisecond);
 
 // Every number with ReadLong, the way the writers read fields (the text
-// copy into the reader is part of it: the reader owns its text).
-void BM_ReadLong(benchmark::State& state) {
+// copy into the reader is part of it: the reader owns its text); with
+// words_ahead, the words were found beforehand (not timed).
+void ReadLongs(benchmark::State& state, bool words_ahead) {
   const auto& text = Numbers();
   std::size_t count = 0;
   for (toolkit::TextReader words("flavor.def", "FLAVOR.TXT", text); !words.ReadWord().empty();)
     ++count;
   for (auto _ : state) {
+    if (words_ahead) state.PauseTiming();
     toolkit::TextReader reader("flavor.def", "FLAVOR.TXT", text);
+    if (words_ahead) {
+      reader.IndexWords();
+      state.ResumeTiming();
+    }
     std::int64_t sum = 0;
     for (std::size_t i = 0; i < count; ++i)
       sum += reader.ReadLong();
@@ -56,7 +62,16 @@ void BM_ReadLong(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
+
+void BM_ReadLong(benchmark::State& state) {
+  ReadLongs(state, false);
+}
 BENCHMARK(BM_ReadLong)->Unit(benchmark::kMillisecond);
+
+void BM_ReadLongFoundAhead(benchmark::State& state) {
+  ReadLongs(state, true);
+}
+BENCHMARK(BM_ReadLongFoundAhead)->Unit(benchmark::kMillisecond);
 
 // Finding the words ahead, as reshape does while slotfill runs: where each
 // ends and the value of each number.
@@ -70,26 +85,6 @@ void BM_IndexWords(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_IndexWords)->Unit(benchmark::kMillisecond);
-
-// Every number with ReadLong once the words were found ahead (not timed).
-void BM_ReadLongFoundAhead(benchmark::State& state) {
-  const auto& text = Numbers();
-  std::size_t count = 0;
-  for (toolkit::TextReader words("flavor.def", "FLAVOR.TXT", text); !words.ReadWord().empty();)
-    ++count;
-  for (auto _ : state) {
-    state.PauseTiming();
-    toolkit::TextReader reader("flavor.def", "FLAVOR.TXT", text);
-    reader.IndexWords();
-    state.ResumeTiming();
-    std::int64_t sum = 0;
-    for (std::size_t i = 0; i < count; ++i)
-      sum += reader.ReadLong();
-    benchmark::DoNotOptimize(sum);
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
-}
-BENCHMARK(BM_ReadLongFoundAhead)->Unit(benchmark::kMillisecond);
 
 // The word-by-word path: a word, then its value.
 void BM_ParseWholeNumber(benchmark::State& state) {

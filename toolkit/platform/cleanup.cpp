@@ -111,11 +111,17 @@ void EndHelper() {
   }
 }
 
-extern "C" void OnSignal(int sig) {
+// What every handler does before the process ends: the helper ended, the
+// run's temporary files removed.
+void CleanUp() {
   EndHelper();
   for (auto& slot : registered) {
     if (const char* path = slot.load()) unlink(path);
   }
+}
+
+extern "C" void OnSignal(int sig) {
+  CleanUp();
   _exit(128 + sig);
 }
 
@@ -136,10 +142,7 @@ extern "C" void OnBusError(int, siginfo_t* info, void*) {
   for (auto& w : watched) {
     const char* begin = w.begin.load();
     if (begin == nullptr || at < begin || at >= w.end.load()) continue;
-    EndHelper();
-    for (auto& slot : registered) {
-      if (const char* path = slot.load()) unlink(path);
-    }
+    CleanUp();
     if (const char* message = w.message.load()) {
       [[maybe_unused]] const auto written = write(2, message, std::strlen(message));
     }
