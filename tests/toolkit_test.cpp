@@ -4,6 +4,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -289,6 +290,27 @@ TEST(FileText, RegularFilesAreMappedAndEmptyOnesRead) {
     if (a.empty()) break;
   }
   EXPECT_EQ(from_file.Size(), from_string.Size());
+}
+
+// Objects are written in pieces: every byte arrives, at the piece edges and
+// in a last piece cut short, whether the file is replaced or written beside
+// a task run meanwhile.
+TEST(FileWrite, ObjectsOfEverySizeArriveWhole) {
+  testing_support::TempDir dir;
+  const std::string path = (dir / "out.3do").string();
+  std::mt19937 rng(7);
+  for (const std::size_t size : {0u, 1u, 262143u, 262144u, 262145u, 1048576u, 3000001u}) {
+    std::vector<std::uint8_t> bytes(size);
+    for (auto& b : bytes)
+      b = static_cast<std::uint8_t>(rng());
+    toolkit::ReplaceFileContents(path, bytes);
+    EXPECT_EQ(dir.ReadBytes("out.3do"), bytes) << size;
+    std::reverse(bytes.begin(), bytes.end());
+    bool ran = false;
+    toolkit::WriteOutput(path, bytes, [&] { ran = true; });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(dir.ReadBytes("out.3do"), bytes) << size;
+  }
 }
 
 #ifndef _WIN32

@@ -18,6 +18,20 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
+// Writes `bytes` in pieces of at most 256 KiB. One write of a few megabytes
+// lets the system cache the file in 2 MiB pages, and on a virtual machine
+// that gives its free memory back to the host each such page must be
+// supplied again: writing 3 MB took 10-40 ms that way against 1.5 ms in
+// pieces. The bytes on the disk are the same.
+bool WriteInPieces(std::FILE* file, std::span<const std::uint8_t> bytes) {
+  constexpr std::size_t kPiece = std::size_t{1} << 18;
+  for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+    const std::size_t n = std::min(kPiece, bytes.size() - at);
+    if (std::fwrite(bytes.data() + at, 1, n, file) != n) return false;
+  }
+  return true;
+}
+
 // Writes a new temporary file beside `target` and returns its name; the
 // target is not touched.
 std::string WriteTemporary(const std::string& target, std::span<const std::uint8_t> bytes,
@@ -25,7 +39,7 @@ std::string WriteTemporary(const std::string& target, std::span<const std::uint8
   auto created = platform::CreateExclusiveBeside(target);
   if (!created) FileError(target);
   FilePtr file(created->file);
-  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+  bool ok = WriteInPieces(file.get(), bytes);
   ok = ok && (!sync || platform::SyncFile(file.get()));
   ok = std::fclose(file.release()) == 0 && ok;
   if (!ok) {
@@ -174,7 +188,7 @@ void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes,
   // A device or a FIFO is written to, never replaced by a file.
   FilePtr file(platform::OpenFile(path, "wb"));
   if (!file) FileError(path);
-  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+  bool ok = WriteInPieces(file.get(), bytes);
   ok = std::fclose(file.release()) == 0 && ok;
   if (!ok) WriteError(path);
   if (meanwhile) meanwhile();
