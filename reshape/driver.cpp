@@ -132,8 +132,8 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, const std
 
   // vertex.def is looked at first; nothing is created when either is missing.
   // The words of each file are found, and their numbers converted, on a
-  // thread of its own from the moment it is read until slotfill is done:
-  // only the build needs the table.
+  // thread of its own from the moment it is read while slotfill writes the
+  // table and the table is made ready: only the build needs it.
   auto vertex = DefinitionReader(folder, "vertex.def", "VERTEX.TXT",
                                  ReadDefinitionFile(folder, "vertex.def", name));
   toolkit::SideTask vertex_words([&] { vertex.IndexWords(); });
@@ -155,11 +155,11 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, const std
       // takes about a third of its text.
       const std::size_t room =
           static_cast<std::size_t>(flavor.Size()) / 2 + static_cast<std::size_t>(vertex.Size()) / 2;
-      table.emplace(slot_file.Create(IdsBelow(flavor.Size() + vertex.Size()), [&] {
-        out.ReserveTouched(room);
-        vertex_words.Wait();
-        flavor_words.Wait();
-      }));
+      table.emplace(slot_file.Create(IdsBelow(flavor.Size() + vertex.Size()),
+                                     [&] { out.ReserveTouched(room); }));
+      // The table is made ready while the words are still being found.
+      vertex_words.Wait();
+      flavor_words.Wait();
     });
     Build(screen, flavor, vertex, *table, out, &warnings);
   }  // the table is not used past here: Remove unmaps offsets.tmp, then removes it

@@ -177,12 +177,10 @@ void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes,
       return;
     }
     StagedFile staged(path, bytes, StagedFile::Sync::Later);
-    {
-      SideTask sync([&] { staged.SyncNow(); });
-      meanwhile();
-      sync.Wait();
-    }
-    staged.Commit();
+    SideTask sync([&] { staged.SyncNow(); });
+    meanwhile();
+    sync.Wait();
+    staged.Commit();  // while the sync's thread ends
     return;
   }
   // A device or a FIFO is written to, never replaced by a file.

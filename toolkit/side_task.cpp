@@ -33,10 +33,20 @@ void SideTask::Run() noexcept {
   } catch (...) {
     failure_ = std::current_exception();
   }
+  const std::lock_guard<std::mutex> lock(mutex_);
+  done_ = true;
+  ended_.notify_one();
 }
 
 void SideTask::Wait() {
-  if (thread_.joinable()) thread_.join();
+  // The end of the work, not of the thread: a thread's own ending (its
+  // stack given back, which has every processor that runs this program
+  // flush its address cache) takes a millisecond or more on a virtual
+  // machine, and the destructor waits for that instead.
+  if (thread_.joinable()) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    ended_.wait(lock, [this] { return done_; });
+  }
   if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
 }
 

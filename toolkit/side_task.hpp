@@ -12,8 +12,10 @@
 // itself at that point. A task that is never waited for is waited for by
 // its destructor, which then drops what the work threw: the run is already
 // ending another way.
+#include <condition_variable>
 #include <exception>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 namespace toolkit {
@@ -36,6 +38,9 @@ class SideTask {
   std::function<void()> work_;
   std::thread thread_;
   std::exception_ptr failure_;
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  bool done_ = false;  // the work has ended (under mutex_)
 };
 
 }  // namespace toolkit
