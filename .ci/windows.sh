@@ -35,7 +35,7 @@ if ! find_first x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-g++ >/dev/null |
   $sudo apt-get update -q
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q mingw-w64 wine
 fi
-wine=$(find_first wine wine64)
+wine_program=$(command -v "$(find_first wine wine64)")
 wineserver=$(find_first wineserver /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver)
 
 generator=()
@@ -62,12 +62,28 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# wine's loader is a program at a fixed address; the system starts its C heap
+# a random distance above it, and one start in a few thousand that heap
+# covers the fixed page that Windows programs read the system's shared data
+# from: wine then ends at once with status 1 ("failed to map the shared user
+# data"), the program never run. Without that randomness (setarch -R, which
+# the programs that wine starts inherit) the layout is the same every time.
+wine=$wine_program
+# Full paths: a test may run it with another PATH.
+setarch=$(command -v setarch || true)
+if [ -n "$setarch" ] && "$setarch" "$(uname -m)" -R true 2>/dev/null; then
+  wine=$work/wine
+  printf '#!/bin/sh\nexec "%s" "%s" -R "%s" "$@"\n' "$setarch" "$(uname -m)" "$wine_program" >"$wine"
+  chmod +x "$wine"
+else
+  setarch=
+fi
 # Its server and background services are started here, once, detached from
 # every output: started by a program under test, they would inherit its
 # standard output and keep the pipe of a test open after the program ended.
 # The server stays for the whole run (and ends by itself a minute after a
 # run that was cut short).
-echo "== wine ($wine, prefix build-windows/wine)"
+echo "== wine ($wine_program${setarch:+, its addresses not randomized}, prefix build-windows/wine)"
 mkdir -p "$WINEPREFIX"
 "$wineserver" -p60 </dev/null >/dev/null 2>&1
 "$wine" wineboot --init </dev/null >/dev/null 2>&1 || true
@@ -204,7 +220,7 @@ check 0 car_definitions_and_obj shapeobj --apply car.obj
 # The end-to-end tests of the suite, run against the Windows programs; the
 # tests that run no program repeat their Linux run, which costs little.
 echo "== the test suite against build-windows/bin"
-if SHAPEKIT_TEST_BIN_DIR="$root/build-windows/bin" SHAPEKIT_TEST_RUNNER="$(command -v "$wine")" \
+if SHAPEKIT_TEST_BIN_DIR="$root/build-windows/bin" SHAPEKIT_TEST_RUNNER="$wine" \
   ctest --test-dir build --output-on-failure -j "$jobs" >"$work/suite.out" 2>&1; then
   pass "test suite: $(grep -o '[0-9]*% tests passed.*' "$work/suite.out")"
 else
