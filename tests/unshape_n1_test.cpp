@@ -2,11 +2,18 @@
 // reference list, the flavor scan, and damaged files.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
 #include <random>
 
+#include "bench/generator/objects.hpp"
 #include "support/fixture.hpp"
 #include "support/n1_builder.hpp"
 #include "support/unshape_run.hpp"
+#include "toolkit/def_framing.hpp"
+#include "toolkit/steps.hpp"
+#include "toolkit/text_writer.hpp"
+#include "unshape/n1_reader.hpp"
 
 namespace {
 
@@ -220,6 +227,90 @@ TEST(UnshapeN1, ArbitraryBytesConvertOrStop) {
     const auto result = UnshapeBytes(bytes);
     const auto limit = 1000 + 16 * bytes.size();
     EXPECT_LE(result.flavor.size() + result.vertex.size(), limit) << round;
+  }
+}
+
+// An object of a megabyte or more has its vertex records printed on a
+// second thread while its flavors are: the same text, the same list and the
+// same stops as when one thread prints both, for objects of every record
+// kind (the generator's), for vertex records whose kind changes as later
+// flavors name them, and for an object cut short in its flavors.
+struct N1Read {
+  std::string flavor;
+  std::string vertex;
+  std::vector<std::pair<std::int32_t, unshape::VertexKind>> entries;
+  std::optional<std::string> stop;
+};
+
+N1Read ReadN1(const std::vector<std::uint8_t>& bytes, std::int64_t aside_from) {
+  toolkit::NoSteps steps;
+  toolkit::TextWriter flavor, vertex;
+  toolkit::InitFiles(flavor, vertex, 1);
+  unshape::Conversion c{steps, toolkit::BinaryReader(bytes), flavor, vertex, "big.3do"};
+  c.filesize = c.input.Size();
+  unshape::N1ReadOptions options;
+  options.vertices_aside_from = aside_from;
+  N1Read read;
+  try {
+    const auto list = unshape::ReadN1Object(c, options);
+    for (const auto& e : list.entries())
+      read.entries.emplace_back(e.id, e.kind);
+  } catch (const toolkit::FatalStop& stop) {
+    read.stop = stop.message();
+  }
+  read.flavor = flavor.Text();
+  read.vertex = vertex.Text();
+  return read;
+}
+
+// Groups of corners: each group's V01 records are named by an F01, and
+// every third group names one of them again in an F02 (it becomes a V02)
+// and an empty record in an F11.
+std::vector<std::uint8_t> ChangingKinds(int groups) {
+  N1Builder o;
+  std::mt19937 rng(7);
+  std::vector<std::int32_t> flavors;
+  for (int g = 0; g < groups; ++g) {
+    const auto a = o.V01(g, static_cast<std::int32_t>(rng() % 1000), -g);
+    const auto b = o.V01(-g, g, static_cast<std::int32_t>(rng() % 1000));
+    const auto empty = o.Zero();
+    flavors.push_back(o.Flavor(1, {g % 7, 1, a, b}));
+    if (g % 3 == 2) {
+      o.Flavor(2, {1, 1, 0, a});
+      flavors.push_back(o.Flavor(11, {1, empty, flavors.back(), -1}));
+    }
+  }
+  o.Flavor(16, {flavors.back(), 1, flavors.front()});
+  return o.Build();
+}
+
+TEST(UnshapeN1, VerticesPrintedAsideGiveTheSameText) {
+  constexpr auto kInOrder = std::numeric_limits<std::int64_t>::max();
+  const auto generated = bench::MakeN1Object({.size = 3 << 20, .seed = 11});
+  const auto changing = ChangingKinds(24000);
+  auto cut = generated;
+  cut.resize(cut.size() * 3 / 4);
+  const struct {
+    const char* name;
+    const std::vector<std::uint8_t>& bytes;
+    bool stops;
+  } cases[] = {{"generated", generated, false},
+               {"changing kinds", changing, false},
+               {"cut in its flavors", cut, true}};
+  for (const auto& test : cases) {
+    ASSERT_GE(test.bytes.size(), std::size_t{1} << 20) << test.name;
+    const N1Read in_order = ReadN1(test.bytes, kInOrder);
+    const N1Read aside = ReadN1(test.bytes, 0);
+    EXPECT_EQ(in_order.stop.has_value(), test.stops) << test.name;
+    EXPECT_EQ(aside.stop, in_order.stop) << test.name;
+    EXPECT_EQ(aside.flavor, in_order.flavor) << test.name;
+    EXPECT_EQ(aside.vertex, in_order.vertex) << test.name;
+    EXPECT_EQ(aside.entries, in_order.entries) << test.name;
+    EXPECT_GT(in_order.vertex.size(), test.stops ? 0u : test.bytes.size()) << test.name;
+    // The program's own way (a megabyte or more: aside) gives that text too.
+    const auto run = UnshapeBytes(test.bytes);
+    EXPECT_EQ(run.vertex, in_order.vertex) << test.name;
+    EXPECT_EQ(run.flavor, in_order.flavor) << test.name;
   }
 }
 

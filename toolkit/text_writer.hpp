@@ -62,6 +62,9 @@ class TextWriter {
   const std::string& path() const { return path_; }
   // True for a writer that keeps its text in memory (nothing is written out).
   bool InMemory() const { return file_ == nullptr; }
+  // True for a writer straight to its file: what it was given before a stop
+  // stays on the disk.
+  bool KeepsLinesAfterStop() const { return file_ != nullptr && temp_.empty(); }
   // Everything written, for a writer kept in memory.
   const std::string& Text() const { return buffer_; }
 

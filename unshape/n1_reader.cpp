@@ -42,7 +42,7 @@ struct TextSink {
 
   void BeginStep(N1Step step) {
     if (step == N1Step::Flavors) line.emplace(c.flavor);
-    if (step == N1Step::Vertices) line.emplace(c.vertex);
+    if (step == N1Step::Vertices && !aside) line.emplace(c.vertex);
   }
   void EndStep(N1Step) { line.reset(); }
 
@@ -56,9 +56,33 @@ struct TextSink {
   // A vertex or empty record: its keyword, its ID and the fields behind its
   // zero long. References past the end of the file read zeros.
   void Record(const formats::RecordKind& kind, std::int32_t id) {
-    PrintHead(*line, kind.keyword, id, n1::kIdWidth);
-    PrintRecord(c, *line, kind, id, NoRef{}, Scaler(), nullptr, false);
-    line->EndLine();
+    PrintVertexRecord(*line, c.input, kind, id);
+  }
+  void PrintVertexRecord(toolkit::LineWriter& to, toolkit::BinaryReader& input,
+                         const formats::RecordKind& kind, std::int32_t id) const {
+    PrintHead(to, kind.keyword, id, n1::kIdWidth);
+    PrintRecord(input, to, kind, id, NoRef{}, Scaler(), nullptr, false);
+    to.EndLine();
+  }
+
+  // vertex.def's records, made on a thread of their own while the flavors
+  // are printed (N1Walk::Run): from their own reader, to vertex.def only.
+  // Not for trackfit's scaled reading, whose stops must come in the order of
+  // the fields, and not into a vertex.def that keeps what it was given
+  // after a stop: a flavor.def that cannot be written would leave more of
+  // it than a run in one thread does.
+  bool aside = false;
+  bool PrintsVerticesAside(std::int64_t area) {
+    aside = !scaler && area >= options.vertices_aside_from && !c.vertex.KeepsLinesAfterStop();
+    return aside;
+  }
+  template <typename Walk>
+  void PrintVertices(const Walk& walk, toolkit::BinaryReader& input) const {
+    toolkit::LineWriter to(c.vertex);
+    walk.ForEachRecord([&](const formats::RecordKind& kind, std::int32_t id) {
+      input.Seek(std::int64_t{walk.basepos()} + id);
+      PrintVertexRecord(to, input, kind, id);
+    });
   }
 };
 

@@ -3,6 +3,7 @@
 // scanning the record area for flavor codes, and the vertex records that the
 // flavors refer to (V01 lines, then F00 lines, then V02 lines).
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -21,6 +22,11 @@ struct N1Scaling {
 
 struct N1ReadOptions {
   std::optional<N1Scaling> scaling;
+  // An object whose record area holds at least this many bytes has its
+  // vertex records printed on a thread of their own while the flavors are
+  // printed (N1Walk::Run): the same text, sooner. A smaller one is read in
+  // one thread, which starts in less time than a second one would save.
+  std::int64_t vertices_aside_from = std::int64_t{1} << 20;
 };
 
 // The three steps (N1Step); the type line must already be written. Returns

@@ -25,6 +25,7 @@
 
 #include "formats/n1_records.hpp"
 #include "toolkit/binary_reader.hpp"
+#include "toolkit/side_task.hpp"
 #include "toolkit/steps.hpp"
 #include "unshape/record_printer.hpp"
 #include "unshape/vertex_list.hpp"
@@ -45,15 +46,53 @@ class N1Walk {
         basepos_(basepos),
         sink_(sink),
         // The IDs that name a place in the file after the record base.
-        list_(std::clamp<std::int64_t>(std::int64_t{input.Size()} - basepos, 0, input.Size())) {}
+        area_(std::clamp<std::int64_t>(std::int64_t{input.Size()} - basepos, 0, input.Size())),
+        list_(area_) {}
 
   // The three steps; returns the vertex reference list.
+  //
+  // A sink that can print the vertex records on a thread of its own
+  // (PrintsVerticesAside, PrintVertices) has them made there while the
+  // flavors are printed here: a pass over the flavors that prints nothing
+  // makes the list whole, then the vertex records are printed. That pass
+  // meets the stops that the printing meets, at the same flavor, and the
+  // printing reports them; the vertex records print without one.
   VertexList Run() {
     Step(N1Step::Header, [&] { ReadNeededFiles(); });
-    Step(N1Step::Flavors, [&] { ReadFlavors(); });
+    if constexpr (requires(Sink & s, toolkit::BinaryReader & in) { s.PrintVertices(*this, in); }) {
+      if (sink_.PrintsVerticesAside(area_)) {
+        toolkit::BinaryReader own = input_;
+        toolkit::SideTask vertices([this, &own] {
+          RefsOnly refs{own};
+          ReadFlavors<true>(own, refs);
+          sink_.PrintVertices(*this, own);
+        });
+        Step(N1Step::Flavors, [&] { ReadFlavors<false>(input_, sink_); });
+        Step(N1Step::Vertices, [&] { vertices.Wait(); });
+        return std::move(list_);
+      }
+    }
+    Step(N1Step::Flavors, [&] { ReadFlavors<true>(input_, sink_); });
     Step(N1Step::Vertices, [&] { ReadVertices(); });
     return std::move(list_);
   }
+
+  // Calls record(kind, id) for every vertex and empty record of the list,
+  // in the order of the definition file; the list must be whole.
+  template <typename OnRecord>
+  void ForEachRecord(OnRecord record) const {
+    const auto& entries = list_.entries();
+    const auto records = [&](VertexKind which, const formats::RecordKind& kind) {
+      for (const auto& e : entries) {
+        if (e.kind != which || (which == VertexKind::Empty && e.id == 0)) continue;
+        record(kind, e.id);
+      }
+    };
+    records(VertexKind::V01, formats::n1::kV01);
+    records(VertexKind::Empty, formats::n1::kF00);
+    records(VertexKind::V02, formats::n1::kV02);
+  }
+  std::int32_t basepos() const { return basepos_; }
 
  private:
   template <typename Body>
@@ -87,8 +126,22 @@ class N1Walk {
       list_.Register(entry, VertexKind::Empty);
   }
 
-  void ReadFlavors() {
+  // A sink that reads every flavor's fields and prints nothing.
+  struct RefsOnly {
+    toolkit::BinaryReader& input;
+    template <typename OnRef>
+    void Flavor(const formats::RecordKind& kind, std::int64_t offset, OnRef on_ref) {
+      RecordReader<RefReader<OnRef>> reader{input, {on_ref}, kind.keyword, offset};
+      formats::WalkRecord(kind, reader);
+    }
+  };
+
+  // The flavors from `in`, which stands behind the header, to the sink;
+  // their references into the list when `kRegister`.
+  template <bool kRegister, typename FlavorSink>
+  void ReadFlavors(toolkit::BinaryReader& in, FlavorSink& sink) {
     const auto on_ref = [this](std::int32_t ref, formats::VertexUse use) {
+      if constexpr (!kRegister) return;
       switch (use) {
         case formats::VertexUse::V01:
           if (ref != 0 && ref != -1) list_.Register(ref, VertexKind::V01);
@@ -103,32 +156,26 @@ class N1Walk {
           break;
       }
     };
-    while (!input_.End()) {
-      const std::int32_t v = input_.ReadLongsUntil(formats::n1::IsScanStop);
+    while (!in.End()) {
+      const std::int32_t v = in.ReadLongsUntil(formats::n1::IsScanStop);
       if (const auto* kind = formats::n1::FlavorByCode(v)) {
-        sink_.Flavor(*kind, input_.Offset() - 4, on_ref);
+        sink.Flavor(*kind, in.Offset() - 4, on_ref);
       }
     }
   }
 
   void ReadVertices() {
-    const auto& entries = list_.entries();
-    const auto records = [&](VertexKind which, const formats::RecordKind& kind) {
-      for (const auto& e : entries) {
-        if (e.kind != which || (which == VertexKind::Empty && e.id == 0)) continue;
-        input_.Seek(std::int64_t{basepos_} + e.id);
-        sink_.Record(kind, e.id);
-      }
-    };
-    records(VertexKind::V01, formats::n1::kV01);
-    records(VertexKind::Empty, formats::n1::kF00);
-    records(VertexKind::V02, formats::n1::kV02);
+    ForEachRecord([&](const formats::RecordKind& kind, std::int32_t id) {
+      input_.Seek(std::int64_t{basepos_} + id);
+      sink_.Record(kind, id);
+    });
   }
 
   toolkit::StepEvents& steps_;
   toolkit::BinaryReader& input_;
   std::int32_t basepos_;
   Sink& sink_;
+  std::int64_t area_;
   VertexList list_;
 };
 

@@ -160,16 +160,35 @@ struct LinePrinter {
   }
 };
 
+// Prints nothing; on_ref(value, use) is called for every reference of a
+// counted tail, as LinePrinter does.
+template <typename OnRef>
+struct RefReader {
+  OnRef on_ref;
+  SHAPEKIT_INLINE void Room(std::size_t) {}
+  SHAPEKIT_INLINE void Value(const formats::FieldAt& at, std::int32_t v) {
+    if (at.field.role == formats::Field::Ref && at.part == formats::Part::Tail) on_ref(v, at.use);
+  }
+  SHAPEKIT_INLINE void Values(std::span<const std::int32_t>) {}
+};
+
 // Reads and prints one record of `kind` (its head already printed).
+template <typename OnRef = NoRef>
+SHAPEKIT_INLINE void PrintRecord(toolkit::BinaryReader& input, toolkit::FieldWriter& line,
+                                 const formats::RecordKind& kind, std::int64_t offset,
+                                 OnRef on_ref = {}, const FieldScaler* scaler = nullptr,
+                                 InvalidBody invalid = nullptr, bool checked = true) {
+  LinePrinter<OnRef> out{line, on_ref};
+  RecordReader<LinePrinter<OnRef>> reader{input,  out,     kind.keyword, offset,
+                                          scaler, invalid, checked};
+  formats::WalkRecord(kind, reader);
+}
 template <typename OnRef = NoRef>
 SHAPEKIT_INLINE void PrintRecord(Conversion& c, toolkit::FieldWriter& line,
                                  const formats::RecordKind& kind, std::int64_t offset,
                                  OnRef on_ref = {}, const FieldScaler* scaler = nullptr,
                                  InvalidBody invalid = nullptr, bool checked = true) {
-  LinePrinter<OnRef> out{line, on_ref};
-  RecordReader<LinePrinter<OnRef>> reader{c.input, out,     kind.keyword, offset,
-                                          scaler,  invalid, checked};
-  formats::WalkRecord(kind, reader);
+  PrintRecord(c.input, line, kind, offset, on_ref, scaler, invalid, checked);
 }
 
 }  // namespace unshape
