@@ -173,7 +173,7 @@ track=$(find samples -maxdepth 1 -name '*.trk' -printf '%f\n' 2>/dev/null | sort
 track=${track%.trk}
 track_files() { cp "samples/$track".* "$1/"; }
 
-echo "== Windows programs under $wine"
+echo "== Windows programs under $wine_program"
 for exe in build-windows/bin/*.exe; do
   program=$(basename "$exe" .exe)
   check 0 nothing "$program" --help
