@@ -50,6 +50,10 @@ struct FieldAt {
   std::uint8_t slot;   // the place in the fixed part, the tail's group, or the chain pair
   VertexUse use;       // for the tail's fields: what its references name
   std::int64_t index;  // the place in the part (the tail: counted from its first field)
+
+  // A reference of a counted tail: one that names a vertex or empty record
+  // (see `use`).
+  bool IsTailRef() const { return field.role == Field::Ref && part == Part::Tail; }
 };
 
 inline constexpr std::int64_t kBatch = 256;

@@ -33,7 +33,7 @@ struct Collector {
   SHAPEKIT_INLINE void Room(std::size_t) {}
   SHAPEKIT_INLINE void Value(const formats::FieldAt& at, std::int32_t v) {
     values.push_back(v);
-    if (at.field.role == formats::Field::Ref && at.part == formats::Part::Tail) on_ref(v, at.use);
+    if (at.IsTailRef()) on_ref(v, at.use);
   }
   SHAPEKIT_INLINE void Values(std::span<const std::int32_t> v) {
     values.insert(values.end(), v.begin(), v.end());

@@ -152,7 +152,7 @@ struct LinePrinter {
   SHAPEKIT_INLINE void Room(std::size_t fields) { line.Reserve(fields, kFieldWidth); }
   SHAPEKIT_INLINE void Value(const formats::FieldAt& at, std::int32_t v) {
     line.Field(v, kFieldWidth);
-    if (at.field.role == formats::Field::Ref && at.part == formats::Part::Tail) on_ref(v, at.use);
+    if (at.IsTailRef()) on_ref(v, at.use);
   }
   SHAPEKIT_INLINE void Values(std::span<const std::int32_t> values) {
     for (const std::int32_t v : values)
@@ -167,7 +167,7 @@ struct RefReader {
   OnRef on_ref;
   SHAPEKIT_INLINE void Room(std::size_t) {}
   SHAPEKIT_INLINE void Value(const formats::FieldAt& at, std::int32_t v) {
-    if (at.field.role == formats::Field::Ref && at.part == formats::Part::Tail) on_ref(v, at.use);
+    if (at.IsTailRef()) on_ref(v, at.use);
   }
   SHAPEKIT_INLINE void Values(std::span<const std::int32_t>) {}
 };
