@@ -312,6 +312,27 @@ TEST(UnshapeN1, VerticesPrintedAsideGiveTheSameText) {
     EXPECT_EQ(run.vertex, in_order.vertex) << test.name;
     EXPECT_EQ(run.flavor, in_order.flavor) << test.name;
   }
+  // Damaged objects: flavor codes and wild values written over random
+  // longs, which make flavors that run past the end, counts of any size and
+  // references anywhere; each one converts or stops the same both ways.
+  const auto base = bench::MakeN1Object({.size = 5 << 18, .seed = 5});
+  std::mt19937 rng(1221);
+  for (int round = 0; round < 6; ++round) {
+    auto damaged = base;
+    for (int k = 0; k < 40; ++k) {
+      const std::size_t at = 4 * (rng() % (damaged.size() / 4));
+      const std::uint32_t v =
+          rng() % 2 ? 0x80000001u + rng() % 17 : static_cast<std::uint32_t>(rng());
+      for (int i = 0; i < 4; ++i)
+        damaged[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+    }
+    const N1Read in_order = ReadN1(damaged, kInOrder);
+    const N1Read aside = ReadN1(damaged, 0);
+    EXPECT_EQ(aside.stop, in_order.stop) << round;
+    EXPECT_EQ(aside.flavor, in_order.flavor) << round;
+    EXPECT_EQ(aside.vertex, in_order.vertex) << round;
+    EXPECT_EQ(aside.entries, in_order.entries) << round;
+  }
 }
 
 }  // namespace
