@@ -17,6 +17,11 @@
 //       called for every reference of a counted tail;
 //   void Record(const formats::RecordKind& kind, std::int32_t id);
 //       a vertex or empty record; the input stands at its first byte.
+// and may provide, to have the vertex records made on a second thread
+// (see Run):
+//   bool PrintsVerticesAside(std::int64_t area);
+//   void PrintVertices(const N1Walk& walk, toolkit::BinaryReader& input);
+//       every record of walk.ForEachRecord, read from `input`.
 #include <algorithm>
 #include <array>
 #include <cstdint>
