@@ -17,6 +17,7 @@
 #include "toolkit/platform/files.hpp"
 #include "toolkit/run_start.hpp"
 #include "toolkit/side_task.hpp"
+#include "toolkit/streamed_output.hpp"
 #include "toolkit/warnings.hpp"
 
 namespace reshape {
@@ -147,6 +148,8 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, const std
   // Made before the table: after a stop the table is closed first, then the
   // offsets.tmp of this run is removed.
   MadeSlotFile slot_file;
+  // The object goes to its file while it is built (removed after a stop).
+  std::optional<toolkit::StreamedOutput> object;
   {
     std::optional<IdTable> table;
     toolkit::RunStep(screen, kTempFileStep, [&] {
@@ -161,6 +164,7 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, const std
       vertex_words.Wait();
       flavor_words.Wait();
     });
+    object.emplace(name, out);
     Build(screen, flavor, vertex, *table, out, &warnings);
   }  // the table is not used past here: Remove unmaps offsets.tmp, then removes it
 
@@ -169,7 +173,7 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, const std
   RefuseOwnFileAsOutput(name, folder);
   // offsets.tmp is removed while the object goes to the disk.
   bool removed = false;
-  toolkit::WriteOutput(name, out.Bytes(), [&] { removed = slot_file.Remove(); });
+  object->Finish([&] { removed = slot_file.Remove(); });
   PrintOutcome(screen, warnings, name, "was created");
   return removed ? 0 : kCleanUpFailed;
 }

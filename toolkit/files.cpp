@@ -18,11 +18,13 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-// Writes `bytes` in pieces of at most 256 KiB. One write of a few megabytes
-// lets the system cache the file in 2 MiB pages, and on a virtual machine
-// that gives its free memory back to the host each such page must be
-// supplied again: writing 3 MB took 10-40 ms that way against 1.5 ms in
-// pieces. The bytes on the disk are the same.
+}  // namespace
+
+// One write of a few megabytes lets the system cache the file in 2 MiB
+// pages, and on a virtual machine that gives its free memory back to the
+// host each such page must be supplied again: writing 3 MB took 10-40 ms
+// that way against 1.5 ms in pieces of 256 KiB. The bytes on the disk are
+// the same.
 bool WriteInPieces(std::FILE* file, std::span<const std::uint8_t> bytes) {
   constexpr std::size_t kPiece = std::size_t{1} << 18;
   for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
@@ -31,6 +33,8 @@ bool WriteInPieces(std::FILE* file, std::span<const std::uint8_t> bytes) {
   }
   return true;
 }
+
+namespace {
 
 // Writes a new temporary file beside `target` and returns its name; the
 // target is not touched.

@@ -80,6 +80,10 @@ bool NamesEntryHere(const std::string& path, std::string_view name);
 // True when the name is taken (a link counts, wherever it leads).
 bool FileExists(const std::string& path);
 
+// Writes `bytes` at the file's position in pieces of at most 256 KiB;
+// false when a write fails.
+bool WriteInPieces(std::FILE* file, std::span<const std::uint8_t> bytes);
+
 // Puts an output the user named in place: ReplaceFileContents, but a device
 // or FIFO is written to as it is instead of being replaced. FileError or
 // WriteError when that fails. `meanwhile`, when given, is done on this

@@ -487,6 +487,22 @@ void ReserveSpace(std::FILE* file, std::int64_t bytes) {
 #endif
 }
 
+bool SeekFile(std::FILE* file, std::size_t offset) {
+#ifdef _WIN32
+  return _fseeki64(file, static_cast<__int64>(offset), SEEK_SET) == 0;
+#else
+  return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+#endif
+}
+
+void StartWriteback([[maybe_unused]] std::FILE* file, [[maybe_unused]] std::size_t offset,
+                    [[maybe_unused]] std::size_t length) {
+#if defined(__linux__)
+  sync_file_range(fileno(file), static_cast<off_t>(offset), static_cast<off_t>(length),
+                  SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
 bool SyncFile(std::FILE* file) {
   if (std::fflush(file) != 0) return false;
 #ifdef _WIN32

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,12 @@ bool MakeFolder(const std::string& path);
 bool RemoveEmptyFolder(const std::string& path);
 // Writes the file's data to the disk before it is renamed into place.
 bool SyncFile(std::FILE* file);
+// Moves a file's position to `offset`; false on failure.
+bool SeekFile(std::FILE* file, std::size_t offset);
+// Has the system start writing the file's bytes at `offset` to the disk and
+// returns at once (Linux; nothing elsewhere): a sync later has less to wait
+// for.
+void StartWriteback(std::FILE* file, std::size_t offset, std::size_t length);
 // Reserves the disk space for the first `bytes` bytes of a file about to be
 // written, where the system can do so at once (Linux): the writes that
 // follow then only copy data, which makes a large file much quicker to

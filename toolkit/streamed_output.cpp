@@ -1,0 +1,123 @@
+#include "toolkit/streamed_output.hpp"
+
+#include <utility>
+
+#include "toolkit/fatal.hpp"
+#include "toolkit/files.hpp"
+#include "toolkit/platform/files.hpp"
+
+namespace toolkit {
+namespace {
+
+// The piece handed on at a time: the writes stay below the size at which
+// the system would cache the file in large pages (see WriteInPieces).
+constexpr std::size_t kPiece = std::size_t{1} << 18;
+
+// Where a writeback can be started early, streaming pays: the sync at the
+// end then finds most of the file on the disk already. Elsewhere the file
+// is written whole at the end, as it always was.
+constexpr bool kStreams =
+#if defined(__linux__)
+    true;
+#else
+    false;
+#endif
+
+}  // namespace
+
+StreamedOutput::StreamedOutput(std::string target, BinaryWriter& out)
+    : target_(std::move(target)), out_(out) {
+  if (!kStreams ||
+      platform::KindOf(target_, platform::Links::Follow) == platform::FileKind::Other) {
+    return;
+  }
+  auto created = platform::CreateExclusiveBeside(target_);
+  if (!created) FileError(target_);
+  temp_ = std::move(created->path);
+  file_ = created->file;
+  // Each piece goes to the system as one write.
+  std::setvbuf(file_, nullptr, _IONBF, 0);
+  writer_.emplace([this] { WritePieces(); });
+  out_.SpillTo(*this, kPiece);
+}
+
+StreamedOutput::~StreamedOutput() {
+  if (file_ == nullptr) return;
+  // A stop before the end: what is still waiting is not written, the
+  // writer goes on without the spill, and the unfinished file is removed.
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    failed_ = true;
+  }
+  StopWriting();
+  out_.StopSpill();
+  std::fclose(file_);
+  platform::Remove(temp_);
+}
+
+void StreamedOutput::Take(std::size_t offset, std::span<const std::uint8_t> bytes) {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    pieces_.push_back({offset, bytes});
+  }
+  work_.notify_one();
+}
+
+void StreamedOutput::Settle() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  idle_.wait(lock, [this] { return pieces_.empty() && !writing_; });
+}
+
+void StreamedOutput::WritePieces() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    work_.wait(lock, [this] { return ending_ || !pieces_.empty(); });
+    if (pieces_.empty()) return;  // ending, with nothing left
+    const Piece piece = pieces_.front();
+    pieces_.pop_front();
+    // After a failed write the rest is only taken off the list: the file
+    // is dropped at the end.
+    if (!failed_) {
+      writing_ = true;
+      lock.unlock();
+      const bool written =
+          platform::SeekFile(file_, piece.offset) && WriteInPieces(file_, piece.bytes);
+      if (written) platform::StartWriteback(file_, piece.offset, piece.bytes.size());
+      lock.lock();
+      writing_ = false;
+      if (!written) failed_ = true;
+    }
+    if (pieces_.empty()) idle_.notify_all();
+  }
+}
+
+void StreamedOutput::StopWriting() {
+  if (!writer_) return;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    ending_ = true;
+  }
+  work_.notify_one();
+  writer_->Wait();
+  writer_.reset();
+}
+
+void StreamedOutput::Finish(const std::function<void()>& meanwhile) {
+  if (file_ == nullptr) {
+    WriteOutput(target_, out_.Bytes(), meanwhile);
+    return;
+  }
+  out_.FinishSpill();
+  StopWriting();
+  const bool closed = std::fclose(std::exchange(file_, nullptr)) == 0;
+  // The finished file is a staged one from here on: removed if it is not
+  // put in place.
+  StagedFile staged = StagedFile::Adopt(std::move(temp_), target_);
+  if (failed_ || !closed) WriteError(target_);
+  SideTask sync([&] { staged.SyncNow(); });
+  if (meanwhile) meanwhile();
+  sync.Wait();
+  staged.Commit();
+}
+
+}  // namespace toolkit
