@@ -31,6 +31,9 @@ class SideTask {
 
   // Waits for the work to end; throws what it threw. Nothing the second time.
   void Wait();
+  // True when no thread could be started: the work was done by the
+  // constructor.
+  bool ran_here() const { return !thread_.joinable(); }
 
  private:
   void Run() noexcept;

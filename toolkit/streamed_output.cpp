@@ -1,5 +1,6 @@
 #include "toolkit/streamed_output.hpp"
 
+#include <thread>
 #include <utility>
 
 #include "toolkit/fatal.hpp"
@@ -37,7 +38,19 @@ StreamedOutput::StreamedOutput(std::string target, BinaryWriter& out)
   file_ = created->file;
   // Each piece goes to the system as one write.
   std::setvbuf(file_, nullptr, _IONBF, 0);
-  writer_.emplace([this] { WritePieces(); });
+  const std::thread::id here = std::this_thread::get_id();
+  writer_.emplace([this, here] {
+    // Where no thread can be had the work would run here, now, and wait
+    // for pieces forever: nothing is streamed then.
+    if (std::this_thread::get_id() != here) WritePieces();
+  });
+  if (writer_->ran_here()) {
+    writer_.reset();
+    std::fclose(std::exchange(file_, nullptr));
+    platform::Remove(temp_);
+    temp_.clear();
+    return;
+  }
   out_.SpillTo(*this, kPiece);
 }
 
