@@ -120,7 +120,7 @@ void BuildObject(toolkit::BinaryWriter& out) {
 }
 
 // The target becomes exactly the bytes written, once they are all there:
-// until then it is the old file; no temporary file is left.
+// until then it is the old file, and nothing else is in the folder.
 TEST(StreamedOutput, TheTargetBecomesTheBytesWrittenAtTheEnd) {
   TempDir dir;
   dir.Write("out.3do", std::string("the user's old object"));
@@ -128,6 +128,9 @@ TEST(StreamedOutput, TheTargetBecomesTheBytesWrittenAtTheEnd) {
   toolkit::BinaryWriter out;
   toolkit::StreamedOutput object(target, out);
   BuildObject(out);
+  // Nothing with a name is there but the old file while it is written: a
+  // run killed now leaves nothing behind.
+  EXPECT_EQ(dir.Files(), std::vector<std::string>{"out.3do"});
   bool old_meanwhile = false;
   object.Finish([&] { old_meanwhile = dir.Read("out.3do") == "the user's old object"; });
   EXPECT_TRUE(old_meanwhile);

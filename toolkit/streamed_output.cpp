@@ -14,28 +14,15 @@ namespace {
 // the system would cache the file in large pages (see WriteInPieces).
 constexpr std::size_t kPiece = std::size_t{1} << 18;
 
-// Where a writeback can be started early, streaming pays: the sync at the
-// end then finds most of the file on the disk already. Elsewhere the file
-// is written whole at the end, as it always was.
-constexpr bool kStreams =
-#if defined(__linux__)
-    true;
-#else
-    false;
-#endif
-
 }  // namespace
 
 StreamedOutput::StreamedOutput(std::string target, BinaryWriter& out)
     : target_(std::move(target)), out_(out) {
-  if (!kStreams ||
-      platform::KindOf(target_, platform::Links::Follow) == platform::FileKind::Other) {
-    return;
-  }
-  auto created = platform::CreateExclusiveBeside(target_);
-  if (!created) FileError(target_);
-  temp_ = std::move(created->path);
-  file_ = created->file;
+  if (platform::KindOf(target_, platform::Links::Follow) == platform::FileKind::Other) return;
+  // A file without a name until the end: whatever ends the run before, even
+  // a kill that leaves no time to clean up, it is gone with the process.
+  file_ = platform::CreateUnnamedBeside(target_);
+  if (file_ == nullptr) return;
   // Each piece goes to the system as one write.
   std::setvbuf(file_, nullptr, _IONBF, 0);
   const std::thread::id here = std::this_thread::get_id();
@@ -47,8 +34,6 @@ StreamedOutput::StreamedOutput(std::string target, BinaryWriter& out)
   if (writer_->ran_here()) {
     writer_.reset();
     std::fclose(std::exchange(file_, nullptr));
-    platform::Remove(temp_);
-    temp_.clear();
     return;
   }
   out_.SpillTo(*this, kPiece);
@@ -57,7 +42,8 @@ StreamedOutput::StreamedOutput(std::string target, BinaryWriter& out)
 StreamedOutput::~StreamedOutput() {
   if (file_ == nullptr) return;
   // A stop before the end: what is still waiting is not written, the
-  // writer goes on without the spill, and the unfinished file is removed.
+  // writer goes on without the spill, and the unfinished file, which has no
+  // name, is gone with its handle.
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     failed_ = true;
@@ -65,7 +51,6 @@ StreamedOutput::~StreamedOutput() {
   StopWriting();
   out_.StopSpill();
   std::fclose(file_);
-  platform::Remove(temp_);
 }
 
 void StreamedOutput::Take(std::size_t offset, std::span<const std::uint8_t> bytes) {
@@ -122,11 +107,19 @@ void StreamedOutput::Finish(const std::function<void()>& meanwhile) {
   }
   out_.FinishSpill();
   StopWriting();
+  // The finished file gets its name beside the target, and is a staged
+  // file from then on: removed if it is not put in place.
+  std::optional<std::string> name;
+  if (!failed_) name = platform::NameUnnamedBeside(file_, target_);
   const bool closed = std::fclose(std::exchange(file_, nullptr)) == 0;
-  // The finished file is a staged one from here on: removed if it is not
-  // put in place.
-  StagedFile staged = StagedFile::Adopt(std::move(temp_), target_);
-  if (failed_ || !closed) WriteError(target_);
+  if (!name) {
+    // No name to be had: written whole, as without streaming. A write that
+    // failed fails again there, with its message.
+    WriteOutput(target_, out_.Bytes(), meanwhile);
+    return;
+  }
+  StagedFile staged = StagedFile::Adopt(std::move(*name), target_);
+  if (!closed) WriteError(target_);
   SideTask sync([&] { staged.SyncNow(); });
   if (meanwhile) meanwhile();
   sync.Wait();

@@ -1,16 +1,18 @@
 #pragma once
 // An output file written while it is being built: the bytes that a
-// BinaryWriter has finished go to a temporary file beside the target on a
-// second thread, and the system is asked to start writing them to the disk
-// at once. When the build ends only the last piece and the patched bytes
-// are left to write, and the sync before the rename has little left to wait
+// BinaryWriter has finished go to a new file beside the target on a second
+// thread, and the system is asked to start writing them to the disk at
+// once. When the build ends only the last piece and the patched bytes are
+// left to write, and the sync before the rename has little left to wait
 // for; what is on the disk, and when it is put in place, is the same as
 // when the whole file is written at the end (WriteOutput).
 //
-// A stop before Finish removes the temporary file (the destructor, or the
-// clean-up of an interrupted run, which knows it from its creation). Where
-// the target is a device or a FIFO, or the system has no way to start a
-// writeback early, nothing is streamed and Finish writes the file whole.
+// The new file has no name while it is written: a stop, a signal, even a
+// kill, leaves nothing behind. At the end it is given the name of a
+// temporary file beside the target and put in place as one. Where the
+// target is a device or a FIFO, or the system has no files without a name
+// (only Linux has them, and not on every file system), nothing is streamed
+// and Finish writes the file whole.
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -56,7 +58,6 @@ class StreamedOutput : public BinaryWriter::Spill {
 
   std::string target_;
   BinaryWriter& out_;
-  std::string temp_;
   std::FILE* file_ = nullptr;
   std::mutex mutex_;
   std::condition_variable work_;  // a piece is waiting, or the writing ends

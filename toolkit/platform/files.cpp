@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "toolkit/platform/cleanup.hpp"
+#include "toolkit/platform/folder_lock.hpp"
 
 #ifdef _WIN32
 #include <cctype>
@@ -369,7 +370,14 @@ std::FILE* OpenFile(const std::string& path, const char* mode) {
 #endif
 }
 
-std::optional<NewFile> CreateExclusiveBeside(const std::string& target) {
+namespace {
+
+// Tries the names <target>.tmp<pid>-<n> one after the other until `take`
+// makes one of them (0), or fails for another reason than the name being
+// taken (EEXIST); returns the name made. An interrupted run removes what it
+// made: the name is registered in the same step as it is made.
+template <typename Take>
+std::optional<std::string> TakeNameBeside(const std::string& target, Take take) {
   static std::atomic<unsigned> counter{0};
   const auto stamp =
       static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -378,37 +386,74 @@ std::optional<NewFile> CreateExclusiveBeside(const std::string& target) {
 #else
   const unsigned long long pid = static_cast<unsigned long long>(getpid());
 #endif
-  // An interrupted run removes the file it made: it is registered in the
-  // same step as it is created.
   SignalsHeld held;
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name =
         target + ".tmp" + std::to_string(pid) + "-" + std::to_string((stamp + counter++) % 1000000);
+    const int error = take(name);
+    if (error == EEXIST) continue;
+    if (error != 0) return std::nullopt;
+    RegisterTemporary(name);
+    return name;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<NewFile> CreateExclusiveBeside(const std::string& target) {
+  std::FILE* f = nullptr;
+  auto name = TakeNameBeside(target, [&](const std::string& name) {
 #ifdef _WIN32
     int fd = -1;
     if (_wsopen_s(&fd, ToUtf16(name).c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY,
                   _SH_DENYNO, _S_IREAD | _S_IWRITE) != 0) {
-      if (errno == EEXIST) continue;
-      return std::nullopt;
+      return errno == EEXIST ? EEXIST : (errno != 0 ? errno : EIO);
     }
-    std::FILE* f = _fdopen(fd, "wb");
+    f = _fdopen(fd, "wb");
+    if (f == nullptr) _close(fd);
 #else
     // Private until it is finished: MatchMode gives it its final mode.
     const int fd = open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return std::nullopt;
-    }
-    std::FILE* f = fdopen(fd, "wb");
+    if (fd < 0) return errno == EEXIST ? EEXIST : (errno != 0 ? errno : EIO);
+    f = fdopen(fd, "wb");
+    if (f == nullptr) close(fd);
 #endif
-    RegisterTemporary(name);
-    if (f == nullptr) {
-      Remove(name);
-      return std::nullopt;
-    }
-    return NewFile{f, std::move(name)};
+    return 0;
+  });
+  if (!name) return std::nullopt;
+  if (f == nullptr) {
+    Remove(*name);
+    return std::nullopt;
   }
+  return NewFile{f, std::move(*name)};
+}
+
+std::FILE* CreateUnnamedBeside([[maybe_unused]] const std::string& target) {
+#if defined(__linux__) && defined(O_TMPFILE)
+  const std::string folder = FolderOf(target);
+  // Private until it is finished, as a named temporary file is.
+  const int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return nullptr;
+  std::FILE* f = fdopen(fd, "wb");
+  if (f == nullptr) close(fd);
+  return f;
+#else
+  return nullptr;
+#endif
+}
+
+std::optional<std::string> NameUnnamedBeside([[maybe_unused]] std::FILE* file,
+                                             [[maybe_unused]] const std::string& target) {
+#if defined(__linux__) && defined(O_TMPFILE)
+  const std::string self = "/proc/self/fd/" + std::to_string(fileno(file));
+  return TakeNameBeside(target, [&](const std::string& name) {
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    return errno == EEXIST ? EEXIST : (errno != 0 ? errno : EIO);
+  });
+#else
   return std::nullopt;
+#endif
 }
 
 bool RenameReplacing(const std::string& from, const std::string& to) {

@@ -20,6 +20,15 @@ struct NewFile {
   std::string path;
 };
 std::optional<NewFile> CreateExclusiveBeside(const std::string& target);
+// A new file without a name in the folder of `target`, open for binary
+// writing: it is gone with its last handle, whatever ends the process, until
+// NameUnnamedBeside gives it a name. Null where the system or the file
+// system has no such files (only Linux has them).
+std::FILE* CreateUnnamedBeside(const std::string& target);
+// Gives a file made by CreateUnnamedBeside a name of the kind that
+// CreateExclusiveBeside makes, registered in the same way; nothing when
+// that fails (/proc not mounted, say).
+std::optional<std::string> NameUnnamedBeside(std::FILE* file, const std::string& target);
 // Renames `from` over `to`, replacing `to` in one step; false on failure.
 bool RenameReplacing(const std::string& from, const std::string& to);
 
