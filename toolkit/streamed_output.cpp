@@ -96,8 +96,9 @@ void StreamedOutput::StopWriting() {
     ending_ = true;
   }
   work_.notify_one();
+  // The end of the writing; the thread itself ends when this object goes,
+  // after the run's last step (a thread's end takes a millisecond or more).
   writer_->Wait();
-  writer_.reset();
 }
 
 void StreamedOutput::Finish(const std::function<void()>& meanwhile) {
