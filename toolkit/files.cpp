@@ -181,10 +181,7 @@ void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes,
       return;
     }
     StagedFile staged(path, bytes, StagedFile::Sync::Later);
-    SideTask sync([&] { staged.SyncNow(); });
-    meanwhile();
-    sync.Wait();
-    staged.Commit();  // while the sync's thread ends
+    staged.SyncAndCommit(meanwhile);
     return;
   }
   // A device or a FIFO is written to, never replaced by a file.
@@ -254,6 +251,13 @@ void PutInPlace(const std::string& temp, const std::string& target) {
 
 void StagedFile::SyncNow() const {
   if (!platform::SyncPath(temp_)) WriteError(target_);
+}
+
+void StagedFile::SyncAndCommit(const std::function<void()>& meanwhile) {
+  SideTask sync([&] { SyncNow(); });
+  if (meanwhile) meanwhile();
+  sync.Wait();
+  Commit();  // while the sync's thread ends
 }
 
 void StagedFile::Commit() {

@@ -145,6 +145,10 @@ class StagedFile {
   // Gives the temporary file the target's mode and renames it over the
   // target; WriteError on failure.
   void Commit();
+  // Syncs the temporary file on a second thread while `meanwhile` (when
+  // given) runs on this one, then commits it. A stop that `meanwhile`
+  // throws comes first; either way the file is not put in place then.
+  void SyncAndCommit(const std::function<void()>& meanwhile);
 
  private:
   StagedFile() = default;

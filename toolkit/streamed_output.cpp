@@ -121,10 +121,7 @@ void StreamedOutput::Finish(const std::function<void()>& meanwhile) {
   }
   StagedFile staged = StagedFile::Adopt(std::move(*name), target_);
   if (!closed) WriteError(target_);
-  SideTask sync([&] { staged.SyncNow(); });
-  if (meanwhile) meanwhile();
-  sync.Wait();
-  staged.Commit();
+  staged.SyncAndCommit(meanwhile);
 }
 
 }  // namespace toolkit
