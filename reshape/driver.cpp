@@ -148,7 +148,8 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, const std
   // Made before the table: after a stop the table is closed first, then the
   // offsets.tmp of this run is removed.
   MadeSlotFile slot_file;
-  // The object goes to its file while it is built (removed after a stop).
+  // The object goes to its file while it is built (nothing of it is left
+  // after a stop).
   std::optional<toolkit::StreamedOutput> object;
   {
     std::optional<IdTable> table;

@@ -20,15 +20,9 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 }  // namespace
 
-// One write of a few megabytes lets the system cache the file in 2 MiB
-// pages, and on a virtual machine that gives its free memory back to the
-// host each such page must be supplied again: writing 3 MB took 10-40 ms
-// that way against 1.5 ms in pieces of 256 KiB. The bytes on the disk are
-// the same.
 bool WriteInPieces(std::FILE* file, std::span<const std::uint8_t> bytes) {
-  constexpr std::size_t kPiece = std::size_t{1} << 18;
-  for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
-    const std::size_t n = std::min(kPiece, bytes.size() - at);
+  for (std::size_t at = 0; at < bytes.size(); at += kWritePiece) {
+    const std::size_t n = std::min(kWritePiece, bytes.size() - at);
     if (std::fwrite(bytes.data() + at, 1, n, file) != n) return false;
   }
   return true;

@@ -80,8 +80,13 @@ bool NamesEntryHere(const std::string& path, std::string_view name);
 // True when the name is taken (a link counts, wherever it leads).
 bool FileExists(const std::string& path);
 
-// Writes `bytes` at the file's position in pieces of at most 256 KiB;
-// false when a write fails.
+// The most bytes written at once: one write of a few megabytes lets the
+// system cache the file in 2 MiB pages, and on a virtual machine that gives
+// its free memory back to the host each such page must be supplied again
+// (writing 3 MB took 10-40 ms that way against 1.5 ms in pieces).
+inline constexpr std::size_t kWritePiece = std::size_t{1} << 18;
+// Writes `bytes` at the file's position in pieces of at most kWritePiece
+// bytes; false when a write fails. The bytes on the disk are the same.
 bool WriteInPieces(std::FILE* file, std::span<const std::uint8_t> bytes);
 
 // Puts an output the user named in place: ReplaceFileContents, but a device

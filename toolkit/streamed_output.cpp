@@ -8,13 +8,6 @@
 #include "toolkit/platform/files.hpp"
 
 namespace toolkit {
-namespace {
-
-// The piece handed on at a time: the writes stay below the size at which
-// the system would cache the file in large pages (see WriteInPieces).
-constexpr std::size_t kPiece = std::size_t{1} << 18;
-
-}  // namespace
 
 StreamedOutput::StreamedOutput(std::string target, BinaryWriter& out)
     : target_(std::move(target)), out_(out) {
@@ -36,7 +29,7 @@ StreamedOutput::StreamedOutput(std::string target, BinaryWriter& out)
     std::fclose(std::exchange(file_, nullptr));
     return;
   }
-  out_.SpillTo(*this, kPiece);
+  out_.SpillTo(*this, kWritePiece);  // one write a piece
 }
 
 StreamedOutput::~StreamedOutput() {

@@ -29,15 +29,12 @@ namespace toolkit {
 
 class StreamedOutput : public BinaryWriter::Spill {
  public:
-  // The bytes of `out` go to a temporary file beside `target` from now on,
-  // when they can (see above). FileError for the target when the temporary
-  // file cannot be made.
+  // The bytes of `out` go to a new file beside `target` from now on, when
+  // they can (see above); when they cannot, Finish writes them whole.
   StreamedOutput(std::string target, BinaryWriter& out);
   ~StreamedOutput() override;
   StreamedOutput(const StreamedOutput&) = delete;
   StreamedOutput& operator=(const StreamedOutput&) = delete;
-
-  bool streaming() const { return file_ != nullptr; }
 
   // Writes the rest, syncs the file to the disk while `meanwhile` runs on
   // this thread, and puts it in place of the target; WriteError for the
