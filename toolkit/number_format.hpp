@@ -233,9 +233,14 @@ class FieldWriter {
   }
 
  protected:
-  // Starts the line again at its first character, keeping the room taken
-  // (a batch must be open).
-  void Rewind() { p_ = begin_; }
+  // Starts the line again at the first character of its string, whose
+  // characters up to its size are room (after the string was given other
+  // characters of the same size, or none).
+  void Restart() {
+    begin_ = line_.data();
+    p_ = begin_;
+    end_ = begin_ + line_.size();
+  }
 
  private:
   void Grow(std::size_t need);

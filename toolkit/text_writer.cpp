@@ -7,6 +7,7 @@
 namespace toolkit {
 TextWriter::TextWriter(std::string path) : path_(std::move(path)) {
   file_ = CreateOwnFile(path_);
+  behind_ = std::make_unique<WriteBehind>(file_);
   buffer_.reserve(kBlock + LineWriter::kStep + 4096);
 }
 
@@ -18,6 +19,7 @@ TextWriter TextWriter::Beside(std::string target) {
   writer.path_ = std::move(target);
   writer.temp_ = std::move(created->path);
   writer.file_ = created->file;
+  writer.behind_ = std::make_unique<WriteBehind>(writer.file_);
   writer.buffer_.reserve(kBlock + LineWriter::kStep + 4096);
   return writer;
 }
@@ -28,6 +30,7 @@ TextWriter::TextWriter(TextWriter&& other) noexcept
     : path_(std::move(other.path_)),
       temp_(std::move(other.temp_)),
       file_(other.file_),
+      behind_(std::move(other.behind_)),
       buffer_(std::move(other.buffer_)),
       failed_(other.failed_) {
   other.file_ = nullptr;
@@ -38,10 +41,12 @@ TextWriter::~TextWriter() {
   if (temp_.empty()) {
     if (file_ == nullptr) return;
     WriteOut();
+    behind_.reset();  // every block is written
     std::fclose(file_);
     return;
   }
   // Never committed: the text is dropped and the target keeps what it held.
+  behind_.reset();
   if (file_ != nullptr) std::fclose(file_);
   platform::Remove(temp_);
 }
@@ -60,19 +65,20 @@ void TextWriter::WriteOutIfFull() {
 
 void TextWriter::WriteOutFront(std::size_t length) {
   if (file_ == nullptr || length == 0) return;
-  if (std::fwrite(buffer_.data(), 1, length, file_) != length) failed_ = true;
+  if (!behind_->Hand(buffer_, length)) failed_ = true;
   if (failed_) WriteError(path_);
 }
 
 void TextWriter::WriteOut() {
   if (file_ == nullptr || buffer_.empty()) return;
-  if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) failed_ = true;
+  if (!behind_->Hand(buffer_, buffer_.size())) failed_ = true;
   buffer_.clear();
 }
 
 void TextWriter::Close() {
   if (file_ == nullptr) return;
   WriteOut();
+  if (!behind_->Drain()) failed_ = true;
   // Not synced to the disk before the rename: that would cost a large
   // object's conversion a good part of its time, and the rename alone
   // already keeps a stop, a full disk or a kill from touching the target.

@@ -9,10 +9,12 @@
 // writer beside its file that was never committed removes its temporary
 // file, and the target stays as it was.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "toolkit/number_format.hpp"
+#include "toolkit/write_behind.hpp"
 
 namespace toolkit {
 
@@ -47,9 +49,11 @@ class TextWriter {
   // Writes out the text once a block is full; the text must end at a line
   // end (EndLine does this itself).
   void WriteOutIfFull();
-  // Writes out the first `length` characters of the buffer and leaves the
-  // buffer as it is, for a LineWriter that keeps the rest of it as room for
-  // the lines to come; a failed write is a WriteError.
+  // Writes out the first `length` characters of the buffer, for a
+  // LineWriter that keeps the buffer's room for the lines to come: the
+  // buffer is then another one of the same size (the block is written on a
+  // second thread meanwhile), whose characters are stale. A failed write is
+  // a WriteError.
   void WriteOutFront(std::size_t length);
   // Writes out the rest and closes the file; a failed write is a WriteError.
   void Close();
@@ -74,6 +78,7 @@ class TextWriter {
   std::string path_;  // the target: the name in messages
   std::string temp_;  // the temporary file beside it, or empty
   std::FILE* file_ = nullptr;
+  std::unique_ptr<WriteBehind> behind_;  // for a file: writes the full blocks
   std::string buffer_;
   bool failed_ = false;
 };
@@ -92,14 +97,14 @@ class LineWriter : public FieldWriter {
 
   // Ends the line with CR LF (TextWriter::EndLine). A full block goes out
   // from the front of the buffer, and the lines after it are written over
-  // it: the room, once taken, is not cleared and taken again per block.
+  // the room of a buffer of the same size: the room, once taken, is not
+  // cleared and taken again per block.
   void EndLine() {
     Reserve(0, 0, 2);
     Text("\r\n");
     if (to_file_ && Length() >= TextWriter::kBlock) {
-      const std::size_t length = Length();
-      Rewind();
-      out_.WriteOutFront(length);
+      out_.WriteOutFront(Length());
+      Restart();
     }
   }
 
