@@ -3,6 +3,8 @@
 #include <thread>
 #include <utility>
 
+#include "toolkit/platform/files.hpp"
+
 namespace toolkit {
 
 WriteBehind::~WriteBehind() {
@@ -15,8 +17,22 @@ WriteBehind::~WriteBehind() {
   writer_.reset();
 }
 
+WriteBehind::WriteBehind(std::FILE* file) : file_(file) {
+  std::setvbuf(file_, nullptr, _IONBF, 0);
+}
+
 bool WriteBehind::WriteHere(const std::string& block, std::size_t length) {
-  return std::fwrite(block.data(), 1, length, file_) == length;
+  if (std::fwrite(block.data(), 1, length, file_) != length) return false;
+  // The whole pages written so far start on their way to the disk: putting
+  // a new file in place of an old one would otherwise start it then, and
+  // wait while it does.
+  written_ += length;
+  const std::size_t pages_end = written_ / kPage * kPage;
+  if (pages_end > started_) {
+    platform::StartWriteback(file_, started_, pages_end - started_);
+    started_ = pages_end;
+  }
+  return true;
 }
 
 bool WriteBehind::Hand(std::string& block, std::size_t length) {

@@ -21,7 +21,9 @@ namespace toolkit {
 
 class WriteBehind {
  public:
-  explicit WriteBehind(std::FILE* file) : file_(file) {}
+  // Turns the file's own buffer off: each block goes to the system as one
+  // write. Nothing may have been written to the file yet.
+  explicit WriteBehind(std::FILE* file);
   // Waits for the block being written; the file stays open.
   ~WriteBehind();
   WriteBehind(const WriteBehind&) = delete;
@@ -39,8 +41,12 @@ class WriteBehind {
   void WriteBlocks();
   bool WriteHere(const std::string& block, std::size_t length);
 
+  static constexpr std::size_t kPage = 4096;
+
   std::FILE* file_;
-  std::string spare_;  // the block being written, or the one written last
+  std::size_t written_ = 0;  // bytes written to the file
+  std::size_t started_ = 0;  // bytes whose writeback was started, whole pages
+  std::string spare_;        // the block being written, or the one written last
   std::size_t length_ = 0;
   std::mutex mutex_;
   std::condition_variable changed_;  // a block is waiting, one is written, or the end
