@@ -6,8 +6,12 @@
 #   bench/compare.sh [--rounds N] [--build DIR] [--work DIR] [--keep]
 #
 # Builds in Release (with the benchmarks), generates the inputs from fixed
-# seeds, then runs every program and every peer once per round, interleaved,
-# for N rounds (default 7). Prints one table: the median whole-process time,
+# seeds, then runs every program and every peer once per round for N rounds
+# (default 7). The runs that a check compares (a program and its peer, the
+# same program on half the input) run next to each other, first one way
+# round, then the other: a run that writes hundreds of megabytes slows the
+# runs just after it, and a ratio of two runs is only fair when both meet
+# the machine in the same state. Prints one table: the median whole-process time,
 # the peak memory, and each target with its measured ratio. The programs that
 # are not built yet, or that cannot read a variant yet, are left out with a
 # line saying so. Exit status 0 when every measured target is met, 1 when
@@ -184,8 +188,38 @@ fi
 results="$work/results"
 rm -rf "$results"
 mkdir -p "$results"
+# The groups of runs that are compared with each other, in the order they
+# run in an odd round; an even round runs each group backwards.
+groups=(
+  "u_n1_3m xxd_n1_3m u_n1_1m5 od_n1_3m cat_n1_3m"
+  "u_n2_3m xxd_n2_3m u_n2_1m5"
+  "u_n1_50m xxd_n1_50m u_n1_25m cat_n1_50m"
+  "u_gp_100m xxd_gp_100m u_gp_50m cat_gp_100m"
+  "r_n1_3m xxdr_n1_3m r_n1_1m5"
+  "r_n2_3m xxdr_n2_3m r_n2_1m5"
+  "u_trk_3m r_trk_3m t_trk_3m t_trk_1m5 u_trk_1m5"
+)
+declare -A grouped
+for group in "${groups[@]}"; do for name in $group; do grouped[$name]=1; done; done
+for name in "${names[@]}"; do
+  [ -n "${grouped[$name]:-}" ] || { echo "compare.sh: $name is in no group" >&2; exit 2; }
+done
+round_order() { # round -> the names of the cases, in the order they run
+  local group name members
+  for group in "${groups[@]}"; do
+    members=()
+    for name in $group; do
+      if [ -n "${dir[$name]:-}" ]; then members+=("$name"); fi
+    done
+    if (($1 % 2 == 0)); then
+      for ((i = ${#members[@]} - 1; i >= 0; i--)); do echo "${members[$i]}"; done
+    else
+      for name in "${members[@]}"; do echo "$name"; done
+    fi
+  done
+}
 for ((round = 1; round <= rounds; round++)); do
-  for name in "${names[@]}"; do
+  for name in $(round_order "$round"); do
     (
       cd "${dir[$name]}"
       if [ -n "${prep[$name]}" ]; then eval "${prep[$name]}"; fi
