@@ -7,6 +7,8 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <random>
+#include <utility>
 
 #include "support/fixture.hpp"
 #include "support/run.hpp"
@@ -402,6 +404,38 @@ TEST(UnshapeGP, RandomFilesEndCleanly) {
     codes.push_back(code);
   const int done = testing_support::CheckRandomTaggedFiles(7031, 4000, kMagic, kTags, codes, 4);
   EXPECT_GT(done, 100);  // the loop reaches whole conversions, not only stops
+}
+
+// The tables' lines made on a second thread while the rest is read: random
+// files, and a large object cut short anywhere (in a table, in the names,
+// in the flavors, in the handler list).
+TEST(UnshapeGP, TablesAsideAreAsInOneThread) {
+  constexpr std::string_view kTags[] = {"NORM", "XYZS", "PLAN", "STRN", "PRIM", "HAND"};
+  const std::vector<std::int32_t> codes = {0, 1, 4, 5, 12, 17, 30, 2076, 2083};
+  std::mt19937 rng(515);
+  std::vector<std::vector<std::uint8_t>> files;
+  for (int i = 0; i < 400; ++i)
+    files.push_back(testing_support::RandomTaggedFile(rng, kMagic, kTags, codes, 4));
+  GPFile big;
+  for (const auto& [tag, entries] : {std::pair{"NORM", 9000}, {"XYZS", 7000}, {"PLAN", 2000}}) {
+    big.raw().Tag(tag).L(0).L(std::int64_t{entries} * 16);
+    for (int i = 0; i < entries * 4; ++i)
+      big.raw().L(static_cast<std::int32_t>(rng()));
+  }
+  big.Strn({"STEEL.BMP", "SKY.BMP"});
+  big.Prim();
+  for (int i = 0; i < 2000; ++i) {
+    big.Flavor(4).Ls({3, 0, 1, 2});
+    big.Flavor(17).Ls({0, 0, 0, 2, 16, 1, 36, 2});
+    big.Flavor(2076).Ls({1, 1, 4, 60});
+  }
+  big.Hand(8, {4, 36});
+  const auto whole = big.Build();
+  for (int cut = 1; cut <= 24; ++cut)
+    files.emplace_back(whole.begin(),
+                       whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * cut / 25));
+  files.push_back(whole);
+  testing_support::CheckTablesAsideAsInOneThread(files, unshape::ProcessGPFile);
 }
 
 // samples/tower_gp.3do: a small tower made by the builder above. With

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <random>
+#include <vector>
 
 #include "support/fixture.hpp"
 #include "support/run.hpp"
@@ -30,6 +32,12 @@ class N2File {
   N2File() { b_.L(kMagic).L(0).L(0); }
   N2File& Prep(std::initializer_list<std::int64_t> longs) {
     b_.Tag("PREP").L(0).L(static_cast<std::int64_t>(longs.size()) * 4).Ls(longs);
+    return *this;
+  }
+  N2File& Prep(const std::vector<std::int32_t>& longs) {
+    b_.Tag("PREP").L(0).L(static_cast<std::int64_t>(longs.size()) * 4);
+    for (const std::int32_t v : longs)
+      b_.L(v);
     return *this;
   }
   N2File& Strn(std::initializer_list<std::string_view> names) {
@@ -516,6 +524,33 @@ TEST(UnshapeN2, RandomFilesEndCleanly) {
     codes.push_back(code);
   const int done = testing_support::CheckRandomTaggedFiles(20240602, 4000, kMagic, kTags, codes, 5);
   EXPECT_GT(done, 100);  // the loop reaches whole conversions, not only stops
+}
+
+// The table's lines made on a second thread while the rest is read: random
+// files, and a large object cut short anywhere (in the table, in the names,
+// in the flavors).
+TEST(UnshapeN2, TableAsideIsAsInOneThread) {
+  constexpr std::string_view kTags[] = {"PREP", "STRN", "PRIM"};
+  const std::vector<std::int32_t> codes = {0, 1, 2, 3, 5, 16, 23};
+  std::mt19937 rng(616);
+  std::vector<std::vector<std::uint8_t>> files;
+  for (int i = 0; i < 400; ++i)
+    files.push_back(testing_support::RandomTaggedFile(rng, kMagic, kTags, codes, 5));
+  std::vector<std::int32_t> prep(18000 * 4);
+  for (auto& v : prep)
+    v = static_cast<std::int32_t>(rng());
+  N2File big;
+  big.Prep(prep).Strn({"ROAD.BMP", "RAIL.BMP"}).Prim();
+  for (int i = 0; i < 3000; ++i) {
+    big.Flavor(3).Ls({0, 150, 4000});
+    big.Flavor(16).Ls({4, 0, 1, 2, 3});
+  }
+  const auto whole = big.Build();
+  for (int cut = 1; cut <= 24; ++cut)
+    files.emplace_back(whole.begin(),
+                       whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * cut / 25));
+  files.push_back(whole);
+  testing_support::CheckTablesAsideAsInOneThread(files, unshape::ProcessN2File);
 }
 
 // samples/span_n2.3do: a small bridge span made by the builder above. With

@@ -32,6 +32,10 @@ struct Conversion {
   std::int32_t filesize = 0;
   std::int32_t basepos = 0;
   FileNames names = FileNames::MustReadBack;
+  // N2 and GP: the bytes of table sections from which their lines are made
+  // on a thread of their own (tagged::Tables); a thread pays for itself
+  // from some hundred kilobytes on.
+  std::int64_t tables_aside_from = std::int64_t{1} << 18;
   // What the user should know about an object that was converted.
   toolkit::Warnings warnings{};
 };

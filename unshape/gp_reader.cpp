@@ -16,18 +16,6 @@ tagged::TableLine Table(const formats::RecordKind& entry) {
   return {entry, gp::kIndexWidth, gp::kFieldWidth};
 }
 
-void ReadGPPositions(Conversion& c, const tagged::Tag& tag) {
-  tagged::ReadTable(c, gp::kNorm.name, tag.offset, Table(gp::kNrm));
-}
-
-void ReadGPVertices(Conversion& c, const tagged::Tag& tag) {
-  tagged::ReadTable(c, gp::kXyzs.name, tag.offset, Table(gp::kXyz));
-}
-
-void ReadGPPlans(Conversion& c, const tagged::Tag& tag) {
-  tagged::ReadTable(c, gp::kPlan.name, tag.offset, Table(gp::kPln));
-}
-
 void ReadGPNeededFiles(Conversion& c, const tagged::Tag& tag) {
   tagged::ReadNeededFiles(c, tag.offset);
 }
@@ -69,24 +57,31 @@ void ProcessGPFile(Conversion& c) {
   // XYZS, PLAN, STRN, PRIM, HAND; each test looks forward only.
   c.input.Seek(formats::kTaggedFileHead.Bytes());
   tagged::Tag tag = tagged::ReadTag(c);
-  struct Section {
-    std::int32_t tag;
-    void (*read)(Conversion&, const tagged::Tag&);
+  tagged::Tables tables(c);
+  struct TableSection {
+    const formats::SectionTag& section;
+    const formats::RecordKind& entry;
   };
-  for (const Section& section :
-       {Section{gp::kTagNorm, ReadGPPositions}, Section{gp::kTagXyzs, ReadGPVertices},
-        Section{gp::kTagPlan, ReadGPPlans}, Section{gp::kTagStrn, ReadGPNeededFiles}}) {
-    if (tag.value != section.tag) continue;
-    section.read(c, tag);
+  for (const TableSection& table :
+       {TableSection{gp::kNorm, gp::kNrm}, TableSection{gp::kXyzs, gp::kXyz},
+        TableSection{gp::kPlan, gp::kPln}}) {
+    if (tag.value != table.section.value) continue;
+    tables.Read(table.section.name, tag.offset, Table(table.entry));
     tag = tagged::ReadTag(c);
   }
-  if (tag.value == gp::kTagPrim) {
-    ReadGPFlavors(c, tag);
-    // A file may end with its flavors; the tag then stays PRIM.
-    if (!c.input.End()) tag = tagged::ReadTag(c);
-  }
-  if (tag.value == gp::kTagHand) ReadGPHandlers(c, tag);
-  if (tag.value != gp::kTagHand && tag.value != gp::kTagPrim) tagged::StopWithoutPrim(c);
+  tables.Then([&] {
+    if (tag.value == gp::kTagStrn) {
+      ReadGPNeededFiles(c, tag);
+      tag = tagged::ReadTag(c);
+    }
+    if (tag.value == gp::kTagPrim) {
+      ReadGPFlavors(c, tag);
+      // A file may end with its flavors; the tag then stays PRIM.
+      if (!c.input.End()) tag = tagged::ReadTag(c);
+    }
+    if (tag.value == gp::kTagHand) ReadGPHandlers(c, tag);
+    if (tag.value != gp::kTagHand && tag.value != gp::kTagPrim) tagged::StopWithoutPrim(c);
+  });
   tagged::ShowDone(c);
 }
 

@@ -11,10 +11,6 @@ namespace unshape {
 namespace n2 = formats::n2;
 namespace {
 
-void ReadN2Vertices(Conversion& c, const tagged::Tag& tag) {
-  tagged::ReadTable(c, n2::kPrep.name, tag.offset, {n2::kVtx, 0, n2::kVtxFirstWidth});
-}
-
 void ReadN2NeededFiles(Conversion& c, const tagged::Tag& tag) {
   tagged::ReadNeededFiles(c, tag.offset);
 }
@@ -41,16 +37,19 @@ void ProcessN2File(Conversion& c) {
   // looks forward only.
   c.input.Seek(formats::kTaggedFileHead.Bytes());
   tagged::Tag tag = tagged::ReadTag(c);
+  tagged::Tables tables(c);
   if (tag.value == n2::kTagPrep) {
-    ReadN2Vertices(c, tag);
+    tables.Read(n2::kPrep.name, tag.offset, {n2::kVtx, 0, n2::kVtxFirstWidth});
     tag = tagged::ReadTag(c);
   }
-  if (tag.value == n2::kTagStrn) {
-    ReadN2NeededFiles(c, tag);
-    tag = tagged::ReadTag(c);
-  }
-  if (tag.value != n2::kTagPrim) tagged::StopWithoutPrim(c);
-  ReadN2Flavors(c, tag);
+  tables.Then([&] {
+    if (tag.value == n2::kTagStrn) {
+      ReadN2NeededFiles(c, tag);
+      tag = tagged::ReadTag(c);
+    }
+    if (tag.value != n2::kTagPrim) tagged::StopWithoutPrim(c);
+    ReadN2Flavors(c, tag);
+  });
   tagged::ShowDone(c);
 }
 

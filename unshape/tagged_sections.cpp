@@ -1,7 +1,10 @@
 #include "unshape/tagged_sections.hpp"
 
+#include <algorithm>
+
 #include "toolkit/fatal.hpp"
 #include "toolkit/number_format.hpp"
+#include "toolkit/side_task.hpp"
 #include "unshape/record_printer.hpp"
 
 namespace unshape::tagged {
@@ -73,14 +76,12 @@ struct EntryPrinter {
   }
 };
 
-void ReadTable(Conversion& c, std::string_view section, std::int64_t tag_offset,
-               const TableLine& layout) {
-  const int entry_size = layout.entry.fixed.Bytes();
-  const std::int32_t entries = ReadSectionSize(c, section, tag_offset) / entry_size;
-  RequireSectionBytes(c, std::int64_t{entries} * entry_size, section, tag_offset);
-  toolkit::LineWriter line(c.vertex);
-  for (std::int32_t i = 0; i < entries; ++i) {
-    ShowProgress(c);
+void Tables::Print(toolkit::BinaryReader& input, const Table& table, bool progress) {
+  const TableLine& layout = table.layout;
+  input.Seek(table.first);
+  toolkit::LineWriter line(c_.vertex);
+  for (std::int32_t i = 0; i < table.entries; ++i) {
+    if (progress) ShowProgress(c_);
     line.Reserve(2, layout.index_width, layout.entry.keyword.size() + 1);
     line.Text(layout.entry.keyword);
     if (layout.index_width != 0) {
@@ -88,10 +89,68 @@ void ReadTable(Conversion& c, std::string_view section, std::int64_t tag_offset,
       line.Field(i, layout.index_width);
     }
     EntryPrinter out{line, layout.first_width};
-    RecordReader<EntryPrinter> reader{c.input, out, layout.entry.keyword, tag_offset};
+    RecordReader<EntryPrinter> reader{input, out, layout.entry.keyword, table.tag_offset};
     formats::WalkRecord(layout.entry, reader);
     line.EndLine();
   }
+}
+
+void Tables::Read(std::string_view section, std::int64_t tag_offset, const TableLine& layout) {
+  const int entry_size = layout.entry.fixed.Bytes();
+  std::int32_t entries = 0;
+  try {
+    // A size below one entry's (even one below 0) lists nothing.
+    entries = std::max(0, ReadSectionSize(c_, section, tag_offset) / entry_size);
+    RequireSectionBytes(c_, std::int64_t{entries} * entry_size, section, tag_offset);
+  } catch (const toolkit::FatalStop&) {
+    // The tables before this one were all there: their lines are made
+    // before the stop, as in one thread.
+    for (const Table& table : noted_)
+      Print(c_.input, table, false);
+    throw;
+  }
+  const std::int64_t bytes = std::int64_t{entries} * entry_size;
+  const Table table{c_.input.Offset(), entries, layout, tag_offset};
+  if (c_.vertex.KeepsLinesAfterStop()) {
+    Print(c_.input, table, true);
+    return;
+  }
+  // The progress the lines would show as they are made: the first entry
+  // at each new percentage of the file.
+  const std::int64_t total = c_.filesize;
+  for (std::int64_t i = 0; i < entries;) {
+    const std::int64_t at = table.first + i * entry_size;
+    c_.steps.Progress(at, total);
+    if (total <= 0) break;
+    const std::int64_t next_percent_at = ((at * 100 / total + 1) * total + 99) / 100;
+    i = std::max(i + 1, (next_percent_at - table.first + entry_size - 1) / entry_size);
+  }
+  c_.input.Seek(table.first + bytes);
+  noted_.push_back(table);
+  noted_bytes_ += bytes;
+}
+
+void Tables::Then(const std::function<void()>& rest) {
+  const std::int64_t after = c_.input.Offset();
+  if (noted_.empty() || noted_bytes_ < c_.tables_aside_from) {
+    for (const Table& table : noted_)
+      Print(c_.input, table, false);
+    c_.input.Seek(after);
+    rest();
+    return;
+  }
+  toolkit::BinaryReader own = c_.input;
+  toolkit::SideTask lines([&] {
+    for (const Table& table : noted_)
+      Print(own, table, false);
+  });
+  try {
+    rest();
+  } catch (...) {
+    lines.Wait();
+    throw;
+  }
+  lines.Wait();
 }
 
 void ReadNeededFiles(Conversion& c, std::int64_t tag_offset) {

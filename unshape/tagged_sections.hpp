@@ -10,8 +10,10 @@
 // which the data ran out, and the output never grows beyond what the input
 // holds.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats/record_kind.hpp"
 #include "unshape/conversion.hpp"
@@ -46,9 +48,8 @@ std::int32_t ReadSectionSize(Conversion& c, std::string_view section, std::int64
 void RequireSectionBytes(const Conversion& c, std::int64_t bytes, std::string_view section,
                          std::int64_t tag_offset);
 
-// A four-long table section (N2 PREP, GP NORM, XYZS and PLAN), entered just
-// after its tag: size / 16 lines of the entry's keyword, then, when
-// `index_width` is not 0, a blank and the entry's index (counted from 0) in
+// A four-long table section (N2 PREP, GP NORM, XYZS and PLAN): size / 16 lines of the entry's
+// keyword, then, when `index_width` is not 0, a blank and the entry's index (counted from 0) in
 // that many columns, then the first long in `first_width` columns and the
 // others in 12, written to vertex.def.
 struct TableLine {
@@ -56,8 +57,39 @@ struct TableLine {
   int index_width;
   int first_width;
 };
-void ReadTable(Conversion& c, std::string_view section, std::int64_t tag_offset,
-               const TableLine& layout);
+
+// The table sections of a file, which all stand before its other sections
+// and all go to vertex.def, while the others go to flavor.def: when they are
+// large, their lines are made on a thread of their own while the rest of
+// the file is read here. Not into a vertex.def that keeps what it was given
+// after a stop: a stop in the rest would find fewer of its lines there than
+// a run in one thread leaves.
+class Tables {
+ public:
+  explicit Tables(Conversion& c) : c_(c) {}
+
+  // The table section entered just after its tag (see TableLine): checked
+  // against the end of the file, its progress shown, its lines made now or,
+  // where they can be made aside, noted for Then.
+  void Read(std::string_view section, std::int64_t tag_offset, const TableLine& layout);
+  // Reads the rest of the file (`rest`) while the lines of the tables noted
+  // are made on a second thread, when they are large; before it otherwise.
+  // A stop in those lines comes first, as it would in one thread.
+  void Then(const std::function<void()>& rest);
+
+ private:
+  struct Table {
+    std::int64_t first;  // the first entry's offset
+    std::int32_t entries;
+    TableLine layout;
+    std::int64_t tag_offset;
+  };
+  void Print(toolkit::BinaryReader& input, const Table& table, bool progress);
+
+  Conversion& c_;
+  std::vector<Table> noted_;
+  std::int64_t noted_bytes_ = 0;
+};
 
 // A STRN section, entered just after its tag: one "FIL %8s" line per name
 // (a name is printed whole, whatever its length), then the end byte and the

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 #include "support/fixture.hpp"
+#include "support/run.hpp"
+#include "toolkit/steps.hpp"
 
 namespace testing_support {
 
@@ -41,6 +44,85 @@ int CheckRandomTaggedFiles(std::uint32_t seed, int rounds, std::int32_t magic,
     }
   }
   return done;
+}
+
+namespace {
+
+// The percentages a terminal shows as the step goes (each one once, as the
+// screen writes it), then -1 for DONE.
+class PercentLog final : public toolkit::StepEvents {
+ public:
+  void Begin(int) override {}
+  void Progress(std::int64_t position, std::int64_t total) override {
+    const std::int64_t percent = total > 0 ? position * 100 / total : 100;
+    if (shown.empty() || shown.back() != percent) shown.push_back(percent);
+  }
+  void Done() override { shown.push_back(-1); }
+  std::vector<std::int64_t> shown;
+};
+
+struct TaggedRead {
+  std::string flavor, vertex;
+  std::optional<std::string> stop;
+  std::vector<std::int64_t> shown;
+};
+
+enum class Lines { InOneThread, AlwaysAside, AsInARun };
+
+// In one thread: through definition files written straight to the disk,
+// which keep what they were given after a stop, so nothing is made aside.
+TaggedRead ReadTagged(std::span<const std::uint8_t> bytes, void (*process)(unshape::Conversion&),
+                      Lines lines) {
+  PercentLog steps;
+  std::optional<TempDir> dir;
+  std::optional<toolkit::TextWriter> flavor, vertex;
+  if (lines == Lines::InOneThread) {
+    dir.emplace();
+    flavor.emplace((*dir / "flavor.def").string());
+    vertex.emplace((*dir / "vertex.def").string());
+  } else {
+    flavor.emplace();
+    vertex.emplace();
+  }
+  unshape::Conversion c{steps, toolkit::BinaryReader(bytes), *flavor, *vertex, "obj.3do"};
+  c.filesize = c.input.Size();
+  if (lines == Lines::AlwaysAside) c.tables_aside_from = 0;
+  c.input.Seek(4);
+  TaggedRead read;
+  try {
+    process(c);
+  } catch (const toolkit::FatalStop& stop) {
+    read.stop = stop.message();
+  }
+  if (dir) {
+    flavor->Close();
+    vertex->Close();
+    read.flavor = dir->Read("flavor.def");
+    read.vertex = dir->Read("vertex.def");
+  } else {
+    read.flavor = flavor->Text();
+    read.vertex = vertex->Text();
+  }
+  read.shown = std::move(steps.shown);
+  return read;
+}
+
+}  // namespace
+
+void CheckTablesAsideAsInOneThread(std::span<const std::vector<std::uint8_t>> files,
+                                   void (*process)(unshape::Conversion&)) {
+  for (const auto& bytes : files) {
+    const std::string what =
+        bytes.size() < 1000 ? Hex(bytes) : "a file of " + std::to_string(bytes.size()) + " bytes";
+    const TaggedRead one = ReadTagged(bytes, process, Lines::InOneThread);
+    for (const Lines lines : {Lines::AlwaysAside, Lines::AsInARun}) {
+      const TaggedRead two = ReadTagged(bytes, process, lines);
+      EXPECT_EQ(two.stop, one.stop) << what;
+      EXPECT_TRUE(two.flavor == one.flavor) << what;
+      EXPECT_TRUE(two.vertex == one.vertex) << what;
+      EXPECT_EQ(two.shown, one.shown) << what;
+    }
+  }
 }
 
 }  // namespace testing_support
