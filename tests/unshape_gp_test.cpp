@@ -430,12 +430,7 @@ TEST(UnshapeGP, TablesAsideAreAsInOneThread) {
     big.Flavor(2076).Ls({1, 1, 4, 60});
   }
   big.Hand(8, {4, 36});
-  const auto whole = big.Build();
-  for (int cut = 1; cut <= 24; ++cut)
-    files.emplace_back(whole.begin(),
-                       whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * cut / 25));
-  files.push_back(whole);
-  testing_support::CheckTablesAsideAsInOneThread(files, unshape::ProcessGPFile);
+  testing_support::CheckTablesAsideAsInOneThread(files, big.Build(), unshape::ProcessGPFile);
 }
 
 // samples/tower_gp.3do: a small tower made by the builder above. With

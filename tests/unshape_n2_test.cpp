@@ -545,12 +545,7 @@ TEST(UnshapeN2, TableAsideIsAsInOneThread) {
     big.Flavor(3).Ls({0, 150, 4000});
     big.Flavor(16).Ls({4, 0, 1, 2, 3});
   }
-  const auto whole = big.Build();
-  for (int cut = 1; cut <= 24; ++cut)
-    files.emplace_back(whole.begin(),
-                       whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * cut / 25));
-  files.push_back(whole);
-  testing_support::CheckTablesAsideAsInOneThread(files, unshape::ProcessN2File);
+  testing_support::CheckTablesAsideAsInOneThread(files, big.Build(), unshape::ProcessN2File);
 }
 
 // samples/span_n2.3do: a small bridge span made by the builder above. With

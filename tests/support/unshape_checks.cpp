@@ -109,8 +109,13 @@ TaggedRead ReadTagged(std::span<const std::uint8_t> bytes, void (*process)(unsha
 
 }  // namespace
 
-void CheckTablesAsideAsInOneThread(std::span<const std::vector<std::uint8_t>> files,
+void CheckTablesAsideAsInOneThread(std::vector<std::vector<std::uint8_t>> files,
+                                   const std::vector<std::uint8_t>& large,
                                    void (*process)(unshape::Conversion&)) {
+  for (int cut = 1; cut <= 24; ++cut)
+    files.emplace_back(large.begin(),
+                       large.begin() + static_cast<std::ptrdiff_t>(large.size() * cut / 25));
+  files.push_back(large);
   for (const auto& bytes : files) {
     const std::string what =
         bytes.size() < 1000 ? Hex(bytes) : "a file of " + std::to_string(bytes.size()) + " bytes";

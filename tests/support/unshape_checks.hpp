@@ -33,11 +33,13 @@ int CheckRandomTaggedFiles(std::uint32_t seed, int rounds, std::int32_t magic,
                            std::span<const std::string_view> tags,
                            std::span<const std::int32_t> codes, int head_bytes);
 
-// Reads each file with `process` (ProcessN2File or ProcessGPFile) three
-// times: its table lines made on a second thread whatever the tables' size,
-// from the size a run uses, and in one thread. Each time the definition
-// files, the stop and the percentages shown on the way are the same.
-void CheckTablesAsideAsInOneThread(std::span<const std::vector<std::uint8_t>> files,
+// Reads each file, and `large` whole and cut short at 24 places, with
+// `process` (ProcessN2File or ProcessGPFile) three times: its table lines
+// made on a second thread whatever the tables' size, from the size a run
+// uses, and in one thread. Each time the definition files, the stop and the
+// percentages shown on the way are the same.
+void CheckTablesAsideAsInOneThread(std::vector<std::vector<std::uint8_t>> files,
+                                   const std::vector<std::uint8_t>& large,
                                    void (*process)(unshape::Conversion&));
 
 }  // namespace testing_support
