@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <span>
 
 #include "support/fault_run.hpp"
+#include "support/fixture.hpp"
 #include "support/large_object.hpp"
 #include "support/reshape_run.hpp"
 #include "support/run.hpp"
 #include "support/unshape_run.hpp"
+#include "toolkit/text_writer.hpp"
 
 namespace {
 
@@ -49,20 +52,9 @@ struct DiskCase {
   const char* failing;  // the file whose write fails, or null
 };
 
-TEST_F(UnshapeFaults, DiskFullWhileEachFileIsWritten) {
-  const Object& o = LargeObject();
-  ASSERT_GT(o.flavor.size(), 1u << 21);
-  ASSERT_GT(o.vertex.size(), o.flavor.size());
-  // Text goes out in blocks of 1 MiB during each step and the rest at the
-  // end, so the file that reaches the limit first is the one that fails.
-  const DiskCase cases[] = {
-      {"nothing fits", 0, "flavor.def"},
-      {"flavor.def's banner only", 300, "flavor.def"},
-      {"flavor.def's second block", 3u << 19, "flavor.def"},
-      {"room for flavor.def", o.flavor.size(), "vertex.def"},
-      {"vertex.def one byte short", o.vertex.size() - 1, "vertex.def"},
-      {"everything fits", o.vertex.size(), nullptr},
-  };
+// Runs unshape on `o` with each limit: it ends with the message for the
+// file that failed, or, where everything fits, with the object's text.
+void CheckDiskCases(const Object& o, std::span<const DiskCase> cases) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
@@ -88,6 +80,80 @@ TEST_F(UnshapeFaults, DiskFullWhileEachFileIsWritten) {
     EXPECT_EQ(ImageOf(dir.path()), before);
     EXPECT_EQ(run.output.find("The information was stored"), std::string::npos);
   }
+}
+
+TEST_F(UnshapeFaults, DiskFullWhileEachFileIsWritten) {
+  const Object& o = LargeObject();
+  ASSERT_GT(o.flavor.size(), 1u << 21);
+  ASSERT_GT(o.vertex.size(), o.flavor.size());
+  // Text goes out in blocks during each step and the rest at the end, so
+  // the file that reaches the limit first is the one that fails.
+  const DiskCase cases[] = {
+      {"nothing fits", 0, "flavor.def"},
+      {"flavor.def's banner only", 300, "flavor.def"},
+      {"flavor.def's second block", 3u << 19, "flavor.def"},
+      {"room for flavor.def", o.flavor.size(), "vertex.def"},
+      {"vertex.def one byte short", o.vertex.size() - 1, "vertex.def"},
+      {"everything fits", o.vertex.size(), nullptr},
+  };
+  CheckDiskCases(o, cases);
+}
+
+// A GP object's table lines are made on a second thread while its flavors
+// are read here: a table that cannot be written still stops the run first,
+// as the tables come first in the file.
+TEST_F(UnshapeFaults, DiskFullWhileTheTablesAreWrittenAside) {
+  static const Object o = [] {
+    testing_support::Bytes b;
+    b.L(0x33444F34).L(0).L(0);
+    constexpr int kEntries = 40000;
+    b.Tag("NORM").L(0).L(kEntries * 16);
+    for (int i = 0; i < kEntries * 4; ++i)
+      b.L(i * 7919);
+    b.Tag("PRIM").L(0).L(0);
+    const std::size_t base = b.size();
+    b.L(0);
+    std::int64_t last = 0;
+    for (int i = 0; i < 70000; ++i) {
+      last = static_cast<std::int64_t>(b.size() - base);
+      b.L(4).Ls({3, i, i + 1, i + 2});
+    }
+    b.PatchL(base, last);
+    Object object{b.bytes(), {}, {}};
+    const auto text = testing_support::UnshapeBytes(object.bytes, "big.3do");
+    object.flavor = text.flavor;
+    object.vertex = text.vertex;
+    return object;
+  }();
+  ASSERT_GT(o.vertex.size(), 1u << 21);
+  ASSERT_GT(o.flavor.size(), o.vertex.size());
+  std::vector<DiskCase> cases = {
+      {"vertex.def's third block", 3u << 18, "vertex.def"},
+      // The rest of vertex.def is written after the flavors, at the end.
+      {"vertex.def one byte short", o.vertex.size() - 1, "flavor.def"},
+      {"room for vertex.def", o.vertex.size(), "flavor.def"},
+      {"everything fits", o.flavor.size(), nullptr},
+  };
+  // The blocks that go out while the table is made each end at the first
+  // line end after TextWriter::kBlock characters (its lines all have the
+  // same length); the rest goes out at the end. A limit in the last of
+  // those blocks stops the run with vertex.def, though no block after it
+  // notices the failure.
+  const std::size_t first_line = o.vertex.find("NRM");
+  const std::size_t line = o.vertex.find("\r\n", first_line) + 2 - first_line;
+  std::size_t start = 0, last_start = 0, last_end = 0;
+  for (;;) {
+    const std::size_t need = start + toolkit::TextWriter::kBlock;
+    const std::size_t end = first_line + (need - first_line + line - 1) / line * line;
+    if (end > o.vertex.size()) break;
+    last_start = start;
+    last_end = end;
+    start = end;
+  }
+  ASSERT_LT(last_end, o.vertex.size());
+  cases.push_back({"vertex.def's last block", (last_start + last_end) / 2, "vertex.def"});
+  cases.push_back({"vertex.def's rest", (last_end + o.vertex.size()) / 2, "flavor.def"});
+  CheckDiskCases(o, cases);
 }
 
 TEST_F(UnshapeFaults, FoldersAndFilesThatCannotBeUsed) {

@@ -75,6 +75,12 @@ void TextWriter::WriteOut() {
   buffer_.clear();
 }
 
+void TextWriter::CheckWritten() {
+  if (file_ == nullptr) return;
+  if (!behind_->Drain()) failed_ = true;
+  if (failed_) WriteError(path_);
+}
+
 void TextWriter::Close() {
   if (file_ == nullptr) return;
   WriteOut();

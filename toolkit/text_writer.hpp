@@ -55,6 +55,9 @@ class TextWriter {
   // second thread meanwhile), whose characters are stale. A failed write is
   // a WriteError.
   void WriteOutFront(std::size_t length);
+  // Waits until the blocks written out so far are in the file (they go on a
+  // second thread); a failed write is a WriteError. Nothing in memory.
+  void CheckWritten();
   // Writes out the rest and closes the file; a failed write is a WriteError.
   void Close();
   // For a writer beside its target, after Close: renames the temporary file

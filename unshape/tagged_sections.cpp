@@ -132,9 +132,12 @@ void Tables::Read(std::string_view section, std::int64_t tag_offset, const Table
 
 void Tables::Then(const std::function<void()>& rest) {
   const std::int64_t after = c_.input.Offset();
+  // A write of vertex.def that failed stops the run before anything that
+  // follows the tables, as when each block is written at once.
   if (noted_.empty() || noted_bytes_ < c_.tables_aside_from) {
     for (const Table& table : noted_)
       Print(c_.input, table, false);
+    c_.vertex.CheckWritten();
     c_.input.Seek(after);
     rest();
     return;
@@ -143,6 +146,7 @@ void Tables::Then(const std::function<void()>& rest) {
   toolkit::SideTask lines([&] {
     for (const Table& table : noted_)
       Print(own, table, false);
+    c_.vertex.CheckWritten();
   });
   try {
     rest();
