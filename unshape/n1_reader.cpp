@@ -44,7 +44,13 @@ struct TextSink {
     if (step == N1Step::Flavors) line.emplace(c.flavor);
     if (step == N1Step::Vertices && !aside) line.emplace(c.vertex);
   }
-  void EndStep(N1Step) { line.reset(); }
+  // A block of the step's file that could not be written stops the run in
+  // that step, as when each block was written at once.
+  void EndStep(N1Step step) {
+    line.reset();
+    if (step == N1Step::Flavors) c.flavor.CheckWritten();
+    if (step == N1Step::Vertices) c.vertex.CheckWritten();
+  }
 
   template <typename OnRef>
   void Flavor(const formats::RecordKind& kind, std::int64_t offset, OnRef on_ref) {

@@ -37,6 +37,10 @@ void ShowProgress(Conversion& c) {
 }
 
 void ShowDone(Conversion& c) {
+  // A block that could not be written stops the run in the step, as when
+  // each block was written at once.
+  c.flavor.CheckWritten();
+  c.vertex.CheckWritten();
   c.steps.Done();
 }
 
