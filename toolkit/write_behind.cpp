@@ -7,6 +7,10 @@
 
 namespace toolkit {
 
+WriteBehind::WriteBehind(std::FILE* file) : file_(file) {
+  std::setvbuf(file_, nullptr, _IONBF, 0);
+}
+
 WriteBehind::~WriteBehind() {
   if (!writer_) return;
   {
@@ -15,10 +19,6 @@ WriteBehind::~WriteBehind() {
   }
   changed_.notify_all();
   writer_.reset();
-}
-
-WriteBehind::WriteBehind(std::FILE* file) : file_(file) {
-  std::setvbuf(file_, nullptr, _IONBF, 0);
 }
 
 bool WriteBehind::WriteHere(const std::string& block, std::size_t length) {
@@ -79,8 +79,9 @@ void WriteBehind::WriteBlocks() {
     if (!waiting_) return;  // ending, with nothing left
     // The block is the thread's until it is marked written: Hand waits
     // for that before it takes the buffer back.
+    const bool skip = failed_;  // after a failed write, nothing more is written
     lock.unlock();
-    const bool written = failed_ || WriteHere(spare_, length_);
+    const bool written = skip || WriteHere(spare_, length_);
     lock.lock();
     if (!written) failed_ = true;
     waiting_ = false;
