@@ -40,8 +40,7 @@ TextWriter::TextWriter(TextWriter&& other) noexcept
 TextWriter::~TextWriter() {
   if (temp_.empty()) {
     if (file_ == nullptr) return;
-    WriteOut();
-    behind_.reset();  // every block is written
+    WriteOutLast();
     std::fclose(file_);
     return;
   }
@@ -81,10 +80,15 @@ void TextWriter::CheckWritten() {
   if (failed_) WriteError(path_);
 }
 
+void TextWriter::WriteOutLast() {
+  if (file_ == nullptr) return;
+  if (!behind_->WriteLast(buffer_, buffer_.size())) failed_ = true;
+  buffer_.clear();
+}
+
 void TextWriter::Close() {
   if (file_ == nullptr) return;
-  WriteOut();
-  if (!behind_->Drain()) failed_ = true;
+  WriteOutLast();
   // Not synced to the disk before the rename: that would cost a large
   // object's conversion a good part of its time, and the rename alone
   // already keeps a stop, a full disk or a kill from touching the target.

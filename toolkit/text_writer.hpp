@@ -77,6 +77,8 @@ class TextWriter {
 
  private:
   void WriteOut();
+  // The rest, after every block before it, written on this thread.
+  void WriteOutLast();
 
   std::string path_;  // the target: the name in messages
   std::string temp_;  // the temporary file beside it, or empty

@@ -72,6 +72,12 @@ bool WriteBehind::Drain() {
   return !failed_;
 }
 
+bool WriteBehind::WriteLast(const std::string& block, std::size_t length) {
+  if (!Drain()) return false;
+  if (!WriteHere(block, length)) failed_ = true;
+  return !failed_;
+}
+
 void WriteBehind::WriteBlocks() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {

@@ -36,6 +36,10 @@ class WriteBehind {
   // Waits until every block handed over is written; false when a write
   // failed. The thread, once started, ends only with this object.
   bool Drain();
+  // The last block: Drain, then the first `length` characters of `block`
+  // written here (a file of less than a block never starts the thread).
+  // False when a write failed.
+  bool WriteLast(const std::string& block, std::size_t length);
 
  private:
   void WriteBlocks();
