@@ -195,14 +195,16 @@ TEST(WriteBehind, AFailedWriteIsReportedByTheNextCall) {
   std::FILE* file = std::fopen("/dev/full", "wb");
   ASSERT_NE(file, nullptr);
   std::setvbuf(file, nullptr, _IONBF, 0);
-  {
-    toolkit::WriteBehind behind(file);
+  for (const int blocks_here : {0, toolkit::WriteBehind::kBlocksHere}) {
+    SCOPED_TRACE(blocks_here);
+    toolkit::WriteBehind behind(file, blocks_here);
     std::string block(10000, 'x');
     behind.Hand(block, 5000);
     EXPECT_FALSE(behind.Drain());
     block.assign(10000, 'y');
     EXPECT_FALSE(behind.Hand(block, 5000));
     EXPECT_FALSE(behind.Drain());
+    EXPECT_FALSE(behind.WriteLast(block, 100));
   }
   std::fclose(file);
 }

@@ -7,7 +7,8 @@
 
 namespace toolkit {
 
-WriteBehind::WriteBehind(std::FILE* file) : file_(file) {
+WriteBehind::WriteBehind(std::FILE* file, int blocks_here)
+    : blocks_here_(blocks_here), file_(file) {
   std::setvbuf(file_, nullptr, _IONBF, 0);
 }
 
@@ -36,6 +37,11 @@ bool WriteBehind::WriteHere(const std::string& block, std::size_t length) {
 }
 
 bool WriteBehind::Hand(std::string& block, std::size_t length) {
+  if (!writer_ && !here_ && blocks_here_ > 0) {
+    --blocks_here_;
+    if (!failed_ && !WriteHere(block, length)) failed_ = true;
+    return !failed_;
+  }
   if (!writer_ && !here_) {
     const std::thread::id caller = std::this_thread::get_id();
     writer_.emplace([this, caller] {

@@ -5,8 +5,9 @@
 // much as making the text) is not added to the run's time. The blocks reach
 // the file in the order they were handed over, each as one write.
 //
-// The thread starts with the first block; where none can be started, each
-// block is written at once, as without it. A write that fails is reported
+// The thread starts with the third block (the first two are written at
+// once, see kBlocksHere); where none can be started, every block is
+// written at once. A write that fails is reported
 // by the next call, which is one block later than writing at once would
 // report it; the bytes in the file are the same either way.
 #include <condition_variable>
@@ -21,9 +22,14 @@ namespace toolkit {
 
 class WriteBehind {
  public:
+  // For a file of a few blocks a thread costs more than it saves: the first
+  // blocks are written at once.
+  static constexpr int kBlocksHere = 2;
+
   // Turns the file's own buffer off: each block goes to the system as one
-  // write. Nothing may have been written to the file yet.
-  explicit WriteBehind(std::FILE* file);
+  // write. Nothing may have been written to the file yet. The thread starts
+  // with the block after the first `blocks_here`.
+  explicit WriteBehind(std::FILE* file, int blocks_here = kBlocksHere);
   // Waits for the block being written; the file stays open.
   ~WriteBehind();
   WriteBehind(const WriteBehind&) = delete;
@@ -46,6 +52,8 @@ class WriteBehind {
   bool WriteHere(const std::string& block, std::size_t length);
 
   static constexpr std::size_t kPage = 4096;
+
+  int blocks_here_;  // blocks still to be written here before the thread starts
 
   std::FILE* file_;
   std::size_t written_ = 0;  // bytes written to the file
