@@ -109,8 +109,10 @@ void Tables::Read(std::string_view section, std::int64_t tag_offset, const Table
   } catch (const toolkit::FatalStop&) {
     // The tables before this one were all there: their lines are made
     // before the stop, as in one thread.
+    const std::int64_t at = c_.input.Offset();
     for (const Table& table : noted_)
       Print(c_.input, table, false);
+    c_.input.Seek(at);
     throw;
   }
   const std::int64_t bytes = std::int64_t{entries} * entry_size;

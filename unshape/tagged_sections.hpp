@@ -48,10 +48,11 @@ std::int32_t ReadSectionSize(Conversion& c, std::string_view section, std::int64
 void RequireSectionBytes(const Conversion& c, std::int64_t bytes, std::string_view section,
                          std::int64_t tag_offset);
 
-// A four-long table section (N2 PREP, GP NORM, XYZS and PLAN): size / 16 lines of the entry's
-// keyword, then, when `index_width` is not 0, a blank and the entry's index (counted from 0) in
-// that many columns, then the first long in `first_width` columns and the
-// others in 12, written to vertex.def.
+// A four-long table section (N2 PREP, GP NORM, XYZS and PLAN): size / 16
+// lines of the entry's keyword, then, when `index_width` is not 0, a blank
+// and the entry's index (counted from 0) in that many columns, then the
+// first long in `first_width` columns and the others in 12, written to
+// vertex.def.
 struct TableLine {
   const formats::RecordKind& entry;
   int index_width;
