@@ -133,15 +133,16 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, const std
 
   // vertex.def is looked at first; nothing is created when either is missing.
   // The words of each file are found, and their numbers converted, on a
-  // thread of its own from the moment it is read while slotfill writes the
-  // table and the table is made ready: only the build needs it.
+  // thread of its own while slotfill writes the table and the table is made
+  // ready: only the build needs it. The threads start once slotfill has
+  // started: a new thread often runs first on the processor of the one that
+  // starts it, and slotfill, the longer task, would start that much later.
   auto vertex = DefinitionReader(folder, "vertex.def", "VERTEX.TXT",
                                  ReadDefinitionFile(folder, "vertex.def", name));
-  toolkit::SideTask vertex_words([&] { vertex.IndexWords(); });
   auto flavor = DefinitionReader(folder, "flavor.def", "FLAVOR.TXT",
                                  ReadDefinitionFile(folder, "flavor.def", name));
-  toolkit::SideTask flavor_words([&] { flavor.IndexWords(); });
   CheckOutputCanBeWritten(name, folder);
+  std::optional<toolkit::SideTask> vertex_words, flavor_words;
 
   toolkit::BinaryWriter out;
   toolkit::Warnings warnings;
@@ -159,11 +160,14 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, const std
       // takes about a third of its text.
       const std::size_t room =
           static_cast<std::size_t>(flavor.Size()) / 2 + static_cast<std::size_t>(vertex.Size()) / 2;
-      table.emplace(slot_file.Create(IdsBelow(flavor.Size() + vertex.Size()),
-                                     [&] { out.ReserveTouched(room); }));
+      table.emplace(slot_file.Create(IdsBelow(flavor.Size() + vertex.Size()), [&] {
+        vertex_words.emplace([&] { vertex.IndexWords(); });
+        flavor_words.emplace([&] { flavor.IndexWords(); });
+        out.ReserveTouched(room);
+      }));
       // The table is made ready while the words are still being found.
-      vertex_words.Wait();
-      flavor_words.Wait();
+      vertex_words->Wait();
+      flavor_words->Wait();
     });
     object.emplace(name, out);
     Build(screen, flavor, vertex, *table, out, &warnings);
