@@ -142,7 +142,8 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, const std
   auto flavor = DefinitionReader(folder, "flavor.def", "FLAVOR.TXT",
                                  ReadDefinitionFile(folder, "flavor.def", name));
   CheckOutputCanBeWritten(name, folder);
-  std::optional<toolkit::SideTask> vertex_words, flavor_words;
+  // Each in two parts from a megabyte on.
+  std::optional<toolkit::SideTask> vertex_words, vertex_rest, flavor_words, flavor_rest;
 
   toolkit::BinaryWriter out;
   toolkit::Warnings warnings;
@@ -161,13 +162,21 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, const std
       const std::size_t room =
           static_cast<std::size_t>(flavor.Size()) / 2 + static_cast<std::size_t>(vertex.Size()) / 2;
       table.emplace(slot_file.Create(IdsBelow(flavor.Size() + vertex.Size()), [&] {
-        vertex_words.emplace([&] { vertex.IndexWords(); });
-        flavor_words.emplace([&] { flavor.IndexWords(); });
+        const int vertex_parts = vertex.PrepareWords();
+        const int flavor_parts = flavor.PrepareWords();
+        vertex_words.emplace([&] { vertex.IndexWordsPart(0); });
+        if (vertex_parts == 2) vertex_rest.emplace([&] { vertex.IndexWordsPart(1); });
+        flavor_words.emplace([&] { flavor.IndexWordsPart(0); });
+        if (flavor_parts == 2) flavor_rest.emplace([&] { flavor.IndexWordsPart(1); });
         out.ReserveTouched(room);
       }));
       // The table is made ready while the words are still being found.
       vertex_words->Wait();
+      if (vertex_rest) vertex_rest->Wait();
+      vertex.JoinWords();
       flavor_words->Wait();
+      if (flavor_rest) flavor_rest->Wait();
+      flavor.JoinWords();
     });
     object.emplace(name, out);
     Build(screen, flavor, vertex, *table, out, &warnings);

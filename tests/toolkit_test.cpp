@@ -200,7 +200,7 @@ TEST(TextReader, NumbersInOnePassAreTheWordAndItsValue) {
 // through any mix of reads, comment lines skipped, and jumps back into the
 // word just read (the cut names of N1) or anywhere else. Seeded random
 // texts of numbers of every width, words that are none, comments, line
-// ends and a Ctrl-Z.
+// ends and a Ctrl-Z; the words found in one part or in two.
 TEST(TextReader, WordsFoundAheadReadAsTheCharacters) {
   std::mt19937 rng(21);
   for (int round = 0; round < 400; ++round) {
@@ -219,7 +219,15 @@ TEST(TextReader, WordsFoundAheadReadAsTheCharacters) {
     if (round % 3 == 0) text.insert(rng() % text.size(), "\x1a");
     toolkit::TextReader ahead("flavor.def", "FLAVOR.TXT", text);
     toolkit::TextReader plain("flavor.def", "FLAVOR.TXT", text);
-    ahead.IndexWords();
+    // Every other text's words are found in two parts, cut in the middle.
+    if (round % 2 == 0) {
+      ahead.IndexWords();
+    } else {
+      const int parts = ahead.PrepareWords(0);
+      for (int part = parts - 1; part >= 0; --part)
+        ahead.IndexWordsPart(part);
+      ahead.JoinWords();
+    }
     const auto state = [](const toolkit::TextReader& r) {
       return std::to_string(r.Offset()) + (r.End() ? " end " : " ") +
              std::to_string(r.WordStart()) + " " + r.WhereWithByte().Text();

@@ -98,6 +98,16 @@ class TextReader {
   // Finds every word of the text ahead of its reading (see above). It
   // touches only this reader, which nothing else may use meanwhile.
   void IndexWords();
+  // The same in parts that can be found on threads of their own: the text
+  // is cut at a blank into as many parts as PrepareWords says (two from
+  // kSplitFrom bytes of text on, one below), each part's words are found
+  // by IndexWordsPart (the parts on any threads, nothing else touching the
+  // reader meanwhile), and JoinWords, once all are done, makes them the one
+  // list that IndexWords gives.
+  static constexpr std::size_t kSplitFrom = std::size_t{1} << 20;
+  int PrepareWords(std::size_t split_from = kSplitFrom);
+  void IndexWordsPart(int part);
+  void JoinWords();
   // A number word just read, checked as ReadLong does.
   std::int32_t ToLong(std::string_view word);
 
@@ -140,12 +150,22 @@ class TextReader {
   };
 
   SHAPEKIT_READER_INLINE std::int32_t TakeIndexed(std::int32_t value, std::uint16_t step) {
-    ++next_;
+    next_ = NextIndex(next_);
     last_end_ += step;
     pos_ = last_end_;
     word_missing_ = false;
     start_known_ = false;
     return value;
+  }
+  // The list's word after word k and the one before it: the words of a
+  // list found in two parts stand in two runs, with unused room between
+  // them (from gap_from_ to gap_to_).
+  std::size_t NextIndex(std::size_t k) const {
+    ++k;
+    return k == gap_from_ ? gap_to_ : k;
+  }
+  std::size_t PrevIndex(std::size_t k) const {
+    return k == gap_to_ && gap_from_ != gap_to_ ? gap_from_ - 1 : k - 1;
   }
   // The end of word k, which follows a word that ends at `before`; the end
   // of the word before word k, which ends at `end`.
@@ -202,8 +222,20 @@ class TextReader {
   // `words_` are written (and their pages touched).
   std::unique_ptr<std::int32_t[]> values_;
   std::unique_ptr<std::uint16_t[]> steps_;
-  std::size_t words_ = 0;
+  std::size_t words_ = 0;  // the end of the list: its last word's index + 1
+  std::size_t gap_from_ = 0;
+  std::size_t gap_to_ = 0;
   std::vector<FarEnd> far_;
+  // The parts being found (PrepareWords to JoinWords): the text from `from`
+  // to `to`, the words written from index `first` on.
+  struct WordPart {
+    std::size_t from = 0, to = 0;
+    std::size_t first = 0, count = 0;
+    std::size_t first_end = 0;  // the end of its first word
+    std::size_t last_end = 0;   // the end of its last word
+    std::vector<FarEnd> far;
+  };
+  std::vector<WordPart> parts_;
   std::size_t next_ = 0;
   std::size_t last_end_ = 0;
   std::size_t in_step_ = 0;

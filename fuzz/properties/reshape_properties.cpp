@@ -40,7 +40,12 @@ Result Reshape(const Texts& texts, Bytes& bytes, bool words_ahead = false) {
   toolkit::TextReader flavor("flavor.def", "FLAVOR.TXT", texts.flavor);
   toolkit::TextReader vertex("vertex.def", "VERTEX.TXT", texts.vertex);
   if (words_ahead) {
-    flavor.IndexWords();
+    // flavor.def's words in two parts, cut in the middle, as a run finds
+    // those of a large one.
+    const int parts = flavor.PrepareWords(0);
+    for (int part = 0; part < parts; ++part)
+      flavor.IndexWordsPart(part);
+    flavor.JoinWords();
     vertex.IndexWords();
   }
   auto table = reshape::IdTable::InMemory();
