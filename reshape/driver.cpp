@@ -1,5 +1,6 @@
 #include "reshape/driver.hpp"
 
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -71,6 +72,28 @@ void CheckOutputCanBeWritten(const std::string& name, const std::string& folder)
   toolkit::platform::Remove(probe->path);
 }
 
+// The words of a definition file found on threads of their own, one for
+// each part of the text (TextReader::PrepareWords), while the run goes on.
+class WordsAhead {
+ public:
+  explicit WordsAhead(toolkit::TextReader& text) : text_(text) {}
+  void Start() {
+    const int parts = text_.PrepareWords();
+    for (int part = 0; part < parts; ++part)
+      parts_[static_cast<std::size_t>(part)].emplace([this, part] { text_.IndexWordsPart(part); });
+  }
+  // Waits for every part; the reader then reads from the list.
+  void Finish() {
+    for (auto& part : parts_)
+      if (part) part->Wait();
+    text_.JoinWords();
+  }
+
+ private:
+  toolkit::TextReader& text_;
+  std::array<std::optional<toolkit::SideTask>, 2> parts_;
+};
+
 }  // namespace
 
 void Build(toolkit::Screen& screen, toolkit::TextReader& flavor, toolkit::TextReader& vertex,
@@ -132,18 +155,18 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, const std
   const std::string& name = args[0];
 
   // vertex.def is looked at first; nothing is created when either is missing.
-  // The words of each file are found, and their numbers converted, on a
-  // thread of its own while slotfill writes the table and the table is made
-  // ready: only the build needs it. The threads start once slotfill has
-  // started: a new thread often runs first on the processor of the one that
-  // starts it, and slotfill, the longer task, would start that much later.
+  // The words of each file are found, and their numbers converted, on
+  // threads of their own (two for a file of a megabyte or more) while
+  // slotfill writes the table and the table is made ready: only the build
+  // needs it. The threads start once slotfill has started: a new thread
+  // often runs first on the processor of the one that starts it, and
+  // slotfill would start that much later.
   auto vertex = DefinitionReader(folder, "vertex.def", "VERTEX.TXT",
                                  ReadDefinitionFile(folder, "vertex.def", name));
   auto flavor = DefinitionReader(folder, "flavor.def", "FLAVOR.TXT",
                                  ReadDefinitionFile(folder, "flavor.def", name));
   CheckOutputCanBeWritten(name, folder);
-  // Each in two parts from a megabyte on.
-  std::optional<toolkit::SideTask> vertex_words, vertex_rest, flavor_words, flavor_rest;
+  WordsAhead vertex_words(vertex), flavor_words(flavor);
 
   toolkit::BinaryWriter out;
   toolkit::Warnings warnings;
@@ -162,21 +185,13 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, const std
       const std::size_t room =
           static_cast<std::size_t>(flavor.Size()) / 2 + static_cast<std::size_t>(vertex.Size()) / 2;
       table.emplace(slot_file.Create(IdsBelow(flavor.Size() + vertex.Size()), [&] {
-        const int vertex_parts = vertex.PrepareWords();
-        const int flavor_parts = flavor.PrepareWords();
-        vertex_words.emplace([&] { vertex.IndexWordsPart(0); });
-        if (vertex_parts == 2) vertex_rest.emplace([&] { vertex.IndexWordsPart(1); });
-        flavor_words.emplace([&] { flavor.IndexWordsPart(0); });
-        if (flavor_parts == 2) flavor_rest.emplace([&] { flavor.IndexWordsPart(1); });
+        vertex_words.Start();
+        flavor_words.Start();
         out.ReserveTouched(room);
       }));
       // The table is made ready while the words are still being found.
-      vertex_words->Wait();
-      if (vertex_rest) vertex_rest->Wait();
-      vertex.JoinWords();
-      flavor_words->Wait();
-      if (flavor_rest) flavor_rest->Wait();
-      flavor.JoinWords();
+      vertex_words.Finish();
+      flavor_words.Finish();
     });
     object.emplace(name, out);
     Build(screen, flavor, vertex, *table, out, &warnings);
