@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -19,6 +22,7 @@
 #include "support/run.hpp"
 #include "toolkit/binary_writer.hpp"
 #include "toolkit/fatal.hpp"
+#include "toolkit/platform/cleanup.hpp"
 #include "toolkit/side_task.hpp"
 #include "toolkit/streamed_output.hpp"
 #include "toolkit/track_journal.hpp"
@@ -69,6 +73,52 @@ TEST(SideTask, SignalsAreNotHandledOnTheSideThread) {
   });
   task.Wait();
   EXPECT_TRUE(blocked);
+}
+
+bool SigintBlockedHere() {
+  sigset_t mask;
+  pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+  return sigismember(&mask, SIGINT) == 1;
+}
+
+// A side thread that starts a thread of its own holds the signals while the
+// run's thread holds them too, and lets go after it: the run's thread gets
+// its signals back when its own hold ends, and the side thread never does.
+TEST(SideTask, HoldsOnTwoThreadsAreEachThreadsOwn) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int stage = 0;
+  const auto wait_for = [&](int wanted) {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [&] { return stage >= wanted; });
+  };
+  const auto go_to = [&](int next) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex);
+      stage = next;
+    }
+    changed.notify_all();
+  };
+  bool side_blocked_after = false;
+  std::optional<toolkit::platform::SignalsHeld> run_hold;
+  run_hold.emplace();
+  toolkit::SideTask side([&] {
+    {
+      const toolkit::platform::SignalsHeld hold;
+      go_to(1);
+      wait_for(2);
+    }
+    side_blocked_after = SigintBlockedHere();
+    go_to(3);
+  });
+  wait_for(1);
+  run_hold.reset();
+  EXPECT_FALSE(SigintBlockedHere());
+  go_to(2);
+  wait_for(3);
+  side.Wait();
+  EXPECT_TRUE(side_blocked_after);
+  EXPECT_FALSE(SigintBlockedHere());
 }
 #endif
 

@@ -78,8 +78,11 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 bool installed[3] = {false, false, false};
-int held_depth = 0;
-sigset_t mask_before_hold;
+// Each thread's own: a side thread that starts a thread of its own holds
+// the signals too (SideTask), at the same time as the run's thread may, and
+// its hold must neither end the run's nor hand it the run's mask.
+thread_local int held_depth = 0;
+thread_local sigset_t mask_before_hold;
 
 sigset_t CleanupSignals() {
   sigset_t set;

@@ -45,7 +45,8 @@ void KeepSignalsOffThisThread();
 // Holds SIGINT, SIGTERM and SIGHUP while it lives: one that comes in the
 // meantime is handled when the last holder ends. For steps that must not be
 // cut in two (putting a file and its registration in place, replacing a
-// track's three files).
+// track's three files). The hold is the holding thread's: on a side thread,
+// which keeps the signals off anyway, it changes nothing.
 class SignalsHeld {
  public:
   SignalsHeld();
