@@ -36,13 +36,15 @@ bool WriteBehind::WriteHere(const std::string& block, std::size_t length) {
   return true;
 }
 
+bool WriteBehind::WriteNow(const std::string& block, std::size_t length) {
+  if (!failed_ && !WriteHere(block, length)) failed_ = true;
+  return !failed_;
+}
+
 bool WriteBehind::Hand(std::string& block, std::size_t length) {
-  if (!writer_ && !here_ && blocks_here_ > 0) {
+  if (blocks_here_ > 0) {
     --blocks_here_;
-    if (!failed_ && !WriteHere(block, length)) failed_ = true;
-    return !failed_;
-  }
-  if (!writer_ && !here_) {
+  } else if (!writer_ && !here_) {
     const std::thread::id caller = std::this_thread::get_id();
     writer_.emplace([this, caller] {
       // Where no thread can be had this would run here, now, and wait for
@@ -54,10 +56,7 @@ bool WriteBehind::Hand(std::string& block, std::size_t length) {
       here_ = true;
     }
   }
-  if (here_) {
-    if (!failed_ && !WriteHere(block, length)) failed_ = true;
-    return !failed_;
-  }
+  if (!writer_) return WriteNow(block, length);
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [this] { return !waiting_; });
   if (failed_) return false;
@@ -79,9 +78,7 @@ bool WriteBehind::Drain() {
 }
 
 bool WriteBehind::WriteLast(const std::string& block, std::size_t length) {
-  if (!Drain()) return false;
-  if (!WriteHere(block, length)) failed_ = true;
-  return !failed_;
+  return Drain() && WriteNow(block, length);
 }
 
 void WriteBehind::WriteBlocks() {

@@ -50,6 +50,8 @@ class WriteBehind {
  private:
   void WriteBlocks();
   bool WriteHere(const std::string& block, std::size_t length);
+  // WriteHere on this thread, unless a write failed before; false then.
+  bool WriteNow(const std::string& block, std::size_t length);
 
   static constexpr std::size_t kPage = 4096;
 

@@ -99,6 +99,14 @@ void Tables::Print(toolkit::BinaryReader& input, const Table& table, bool progre
   }
 }
 
+void Tables::PrintNoted(toolkit::BinaryReader& input) {
+  for (const Table& table : noted_)
+    Print(input, table, false);
+  // A write of vertex.def that failed stops the run here, before anything
+  // that follows the tables, as when each block is written at once.
+  c_.vertex.CheckWritten();
+}
+
 void Tables::Read(std::string_view section, std::int64_t tag_offset, const TableLine& layout) {
   const int entry_size = layout.entry.fixed.Bytes();
   std::int32_t entries = 0;
@@ -110,8 +118,7 @@ void Tables::Read(std::string_view section, std::int64_t tag_offset, const Table
     // The tables before this one were all there: their lines are made
     // before the stop, as in one thread.
     const std::int64_t at = c_.input.Offset();
-    for (const Table& table : noted_)
-      Print(c_.input, table, false);
+    PrintNoted(c_.input);
     c_.input.Seek(at);
     throw;
   }
@@ -138,22 +145,14 @@ void Tables::Read(std::string_view section, std::int64_t tag_offset, const Table
 
 void Tables::Then(const std::function<void()>& rest) {
   const std::int64_t after = c_.input.Offset();
-  // A write of vertex.def that failed stops the run before anything that
-  // follows the tables, as when each block is written at once.
   if (noted_.empty() || noted_bytes_ < c_.tables_aside_from) {
-    for (const Table& table : noted_)
-      Print(c_.input, table, false);
-    c_.vertex.CheckWritten();
+    PrintNoted(c_.input);
     c_.input.Seek(after);
     rest();
     return;
   }
   toolkit::BinaryReader own = c_.input;
-  toolkit::SideTask lines([&] {
-    for (const Table& table : noted_)
-      Print(own, table, false);
-    c_.vertex.CheckWritten();
-  });
+  toolkit::SideTask lines([&] { PrintNoted(own); });
   try {
     rest();
   } catch (...) {

@@ -86,6 +86,8 @@ class Tables {
     std::int64_t tag_offset;
   };
   void Print(toolkit::BinaryReader& input, const Table& table, bool progress);
+  // The lines of the tables noted, from `input`; then the blocks written are checked.
+  void PrintNoted(toolkit::BinaryReader& input);
 
   Conversion& c_;
   std::vector<Table> noted_;
