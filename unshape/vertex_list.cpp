@@ -1,6 +1,6 @@
 #include "unshape/vertex_list.hpp"
 
-#include <new>
+#include <memory>
 
 namespace unshape {
 namespace {
@@ -15,10 +15,16 @@ std::size_t Home(std::int32_t id, std::size_t mask) {
 
 VertexList::VertexList(std::int64_t area) {
   if (area <= 0) return;
-  const auto size = static_cast<std::size_t>((area + 3) / 4);
-  direct_.reset(static_cast<std::uint8_t*>(std::calloc(size, 1)));
-  if (!direct_) throw std::bad_alloc();
-  direct_size_ = static_cast<std::uint32_t>(size);
+  direct_size_ = static_cast<std::uint32_t>((area + 3) / 4);
+  // Zeros written now, by the thread that makes the list: pages that are
+  // read before they are written would each be copied on their first
+  // write, with every processor that runs one of the program's threads
+  // waiting for that.
+  direct_ = std::make_unique<std::uint8_t[]>((direct_size_ + kPerByte - 1) / kPerByte);
+  // A record of the area takes 20 bytes and more, most of them: room for
+  // the entries of a plain object, so that the list seldom moves as it
+  // grows (the room is only memory once it is used).
+  entries_.reserve(static_cast<std::size_t>(area / 32));
 }
 
 void VertexList::Register(std::int32_t id, VertexKind kind) {
@@ -28,12 +34,15 @@ void VertexList::Register(std::int32_t id, VertexKind kind) {
     RegisterElsewhere(id, kind);
     return;
   }
-  std::uint8_t& known = direct_[i];
+  std::uint8_t& byte = direct_[i / kPerByte];
+  const unsigned shift = kBits * (i % kPerByte);
+  const unsigned known = (byte >> shift) & kMask;
+  const auto mark = static_cast<unsigned>(static_cast<int>(kind) + 1) << shift;
   if (known == 0) {
-    known = static_cast<std::uint8_t>(static_cast<int>(kind) + 1);
+    byte = static_cast<std::uint8_t>(byte | mark);
     entries_.push_back({id, kind});
   } else if (known == static_cast<int>(VertexKind::V01) + 1) {
-    known = static_cast<std::uint8_t>(static_cast<int>(kind) + 1);
+    byte = static_cast<std::uint8_t>((byte & ~(kMask << shift)) | mark);
     stale_ = true;
   }
 }
@@ -42,8 +51,10 @@ const std::vector<VertexList::Entry>& VertexList::entries() const {
   if (stale_) {
     for (Entry& e : entries_) {
       const auto u = static_cast<std::uint32_t>(e.id);
-      if ((u & 3) == 0 && (u >> 2) < direct_size_)
-        e.kind = static_cast<VertexKind>(direct_[u >> 2] - 1);
+      const std::uint32_t i = u >> 2;
+      if ((u & 3) != 0 || i >= direct_size_) continue;
+      const unsigned known = (direct_[i / kPerByte] >> (kBits * (i % kPerByte))) & kMask;
+      e.kind = static_cast<VertexKind>(known - 1);
     }
     stale_ = false;
   }

@@ -7,11 +7,9 @@
 // Every polygon corner is looked up, so the lookup must stay in the cache.
 // The records of a sound object lie at multiples of 4 inside its record
 // area, and nearby corners have nearby IDs: those IDs are indexed directly,
-// one byte per 4 bytes of the area, in memory that is only touched where
-// IDs occur. Any other ID (past the end of the file, negative, not a
+// two bits per 4 bytes of the area. Any other ID (past the end of the file, negative, not a
 // multiple of 4: a damaged object) goes to a small open-addressing table.
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -48,9 +46,6 @@ class VertexList {
     std::int32_t id;
     std::uint32_t place;  // place in entries_ + 1; 0: the slot is free
   };
-  struct Free {
-    void operator()(std::uint8_t* p) const { std::free(p); }
-  };
   void RegisterElsewhere(std::int32_t id, VertexKind kind);
   void Grow();
 
@@ -58,12 +53,15 @@ class VertexList {
   // copied into entries_ when the list is read.
   mutable std::vector<Entry> entries_;
   mutable bool stale_ = false;
-  // Kind + 1 for ID 4 x i, 0 while not registered; zero pages from calloc,
-  // so untouched parts cost no memory.
-  std::unique_ptr<std::uint8_t[], Free> direct_;
-  std::uint32_t direct_size_ = 0;
-  std::vector<Slot> slots_;    // a power of two in size, at most three quarters full
-  std::size_t elsewhere_ = 0;  // entries in slots_
+  // Kind + 1 for ID 4 x i in bits kBits x (i % kPerByte) of byte
+  // i / kPerByte, 0 while not registered.
+  static constexpr unsigned kBits = 2;
+  static constexpr unsigned kMask = (1u << kBits) - 1;
+  static constexpr std::uint32_t kPerByte = 8 / kBits;
+  std::unique_ptr<std::uint8_t[]> direct_;
+  std::uint32_t direct_size_ = 0;  // the IDs indexed directly
+  std::vector<Slot> slots_;        // a power of two in size, at most three quarters full
+  std::size_t elsewhere_ = 0;      // entries in slots_
 };
 
 }  // namespace unshape
