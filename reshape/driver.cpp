@@ -181,13 +181,15 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, const std
     toolkit::RunStep(screen, kTempFileStep, [&] {
       screen.Flush();  // slotfill writes to the same screen
       // While slotfill writes, the room for the object is made ready: it
-      // takes about a third of its text.
+      // takes about a third of its text (two fifths when it is mostly V01
+      // records), half is taken. Only what it is likely to need is touched
+      // now: a fresh page costs about as much as writing its bytes.
       const std::size_t room =
           static_cast<std::size_t>(flavor.Size()) / 2 + static_cast<std::size_t>(vertex.Size()) / 2;
       table.emplace(slot_file.Create(IdsBelow(flavor.Size() + vertex.Size()), [&] {
         vertex_words.Start();
         flavor_words.Start();
-        out.ReserveTouched(room);
+        out.ReserveTouched(room, room / 4 * 3);
       }));
       // The table is made ready while the words are still being found.
       vertex_words.Finish();

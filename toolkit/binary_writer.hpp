@@ -87,11 +87,12 @@ class BinaryWriter {
     return buffer_;
   }
   void Reserve(std::size_t n) { buffer_.reserve(n); }
-  // Reserve, with every page of the memory touched now (zeros) rather than
-  // as the bytes come: for a moment when the process would otherwise wait.
-  void ReserveTouched(std::size_t n) {
+  // Reserve, with the pages of the first `touched` bytes of the memory
+  // touched now (zeros) rather than as the bytes come: for a moment when the
+  // process would otherwise wait. The rest is touched as the bytes come.
+  void ReserveTouched(std::size_t n, std::size_t touched = SIZE_MAX) {
     buffer_.reserve(n);
-    buffer_.resize(buffer_.capacity());
+    buffer_.resize(std::max(buffer_.size(), std::min(touched, buffer_.capacity())));
     SetLimit();
   }
 
