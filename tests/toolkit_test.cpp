@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <span>
+#include <utility>
 
 #include "support/fixture.hpp"
 #include "support/run.hpp"
@@ -478,11 +479,13 @@ TEST(BinaryReader, ReadLongsUntilIsTheLongByLongLoop) {
 
 // Room made ready beforehand changes nothing of what is written: the bytes
 // are exactly those written, patches and gaps included, within the room and
-// past it.
+// past it, whether all of the room is touched or only its start.
 TEST(BinaryWriter, RoomTouchedBeforehandKeepsTheBytesExact) {
-  for (const std::size_t room : {std::size_t{0}, std::size_t{6}, std::size_t{100000}}) {
+  const std::pair<std::size_t, std::size_t> rooms[] = {
+      {0, 0}, {6, 6}, {100000, 100000}, {100000, 3}, {6, 0}};
+  for (const auto& [room, touched] : rooms) {
     toolkit::BinaryWriter out;
-    out.ReserveTouched(room);
+    out.ReserveTouched(room, touched);
     out.WriteLong(0x01020304);
     out.WriteInt(-2);
     out.Seek(0);
@@ -490,7 +493,8 @@ TEST(BinaryWriter, RoomTouchedBeforehandKeepsTheBytesExact) {
     out.SeekEnd();
     out.Seek(out.Size() + 2);  // a gap of two zeros
     out.WriteShort(7);
-    EXPECT_EQ(out.Bytes(), (std::vector<std::uint8_t>{0xAA, 3, 2, 1, 0xFE, 0xFF, 0, 0, 7})) << room;
+    EXPECT_EQ(out.Bytes(), (std::vector<std::uint8_t>{0xAA, 3, 2, 1, 0xFE, 0xFF, 0, 0, 7}))
+        << room << " " << touched;
   }
 }
 
@@ -535,7 +539,7 @@ TEST(BinaryWriter, SpilledBytesAreTheBytesWritten) {
         std::mt19937 rng(seed);
         toolkit::BinaryWriter plain, spilled;
         LaggingSpill spill;
-        spilled.ReserveTouched(room);
+        spilled.ReserveTouched(room, seed == 3 ? room / 3 : room);  // a third touched
         spilled.SpillTo(spill, piece);
         auto both = [&](const auto& write) {
           write(plain);
