@@ -21,9 +21,9 @@ VertexList::VertexList(std::int64_t area) {
   // write, with every processor that runs one of the program's threads
   // waiting for that.
   direct_ = std::make_unique<std::uint8_t[]>((direct_size_ + kPerByte - 1) / kPerByte);
-  // A record of the area takes 20 bytes and more, most of them: room for
-  // the entries of a plain object, so that the list seldom moves as it
-  // grows (the room is only memory once it is used).
+  // Most records take 20 bytes of the area or more: room for an entry per
+  // 32 bytes holds a plain object's entries, so that the list seldom moves
+  // as it grows (the room becomes memory only where it is used).
   entries_.reserve(static_cast<std::size_t>(area / 32));
 }
 
@@ -35,7 +35,7 @@ void VertexList::Register(std::int32_t id, VertexKind kind) {
     return;
   }
   std::uint8_t& byte = direct_[i / kPerByte];
-  const unsigned shift = kBits * (i % kPerByte);
+  const unsigned shift = ShiftOf(i);
   const unsigned known = (byte >> shift) & kMask;
   const auto mark = static_cast<unsigned>(static_cast<int>(kind) + 1) << shift;
   if (known == 0) {
@@ -53,7 +53,7 @@ const std::vector<VertexList::Entry>& VertexList::entries() const {
       const auto u = static_cast<std::uint32_t>(e.id);
       const std::uint32_t i = u >> 2;
       if ((u & 3) != 0 || i >= direct_size_) continue;
-      const unsigned known = (direct_[i / kPerByte] >> (kBits * (i % kPerByte))) & kMask;
+      const unsigned known = (direct_[i / kPerByte] >> ShiftOf(i)) & kMask;
       e.kind = static_cast<VertexKind>(known - 1);
     }
     stale_ = false;

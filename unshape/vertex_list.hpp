@@ -7,8 +7,9 @@
 // Every polygon corner is looked up, so the lookup must stay in the cache.
 // The records of a sound object lie at multiples of 4 inside its record
 // area, and nearby corners have nearby IDs: those IDs are indexed directly,
-// two bits per 4 bytes of the area. Any other ID (past the end of the file, negative, not a
-// multiple of 4: a damaged object) goes to a small open-addressing table.
+// two bits per 4 bytes of the area. Any other ID (past the end of the file,
+// negative, not a multiple of 4: a damaged object) goes to a small
+// open-addressing table.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -58,6 +59,7 @@ class VertexList {
   static constexpr unsigned kBits = 2;
   static constexpr unsigned kMask = (1u << kBits) - 1;
   static constexpr std::uint32_t kPerByte = 8 / kBits;
+  static unsigned ShiftOf(std::uint32_t i) { return kBits * (i % kPerByte); }
   std::unique_ptr<std::uint8_t[]> direct_;
   std::uint32_t direct_size_ = 0;  // the IDs indexed directly
   std::vector<Slot> slots_;        // a power of two in size, at most three quarters full
