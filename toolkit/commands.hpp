@@ -5,8 +5,10 @@
 // command is done in this process.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "toolkit/platform/process.hpp"
+#include "toolkit/screen.hpp"
 
 namespace toolkit {
 
@@ -28,10 +30,42 @@ class Slotfill {
 // The line that tells what slotfill's exit status `status` means.
 std::string SlotfillStatusLine(int status);
 
-// "linescale IN OUT FACTOR": its exit status, or nothing when it could not
-// be started or did not end normally.
-std::optional<int> RunLinescale(const std::string& in, const std::string& out,
-                                const std::string& factor);
+// "linescale IN OUT FACTOR": how it ended.
+platform::ProgramEnd RunLinescale(const std::string& in, const std::string& out,
+                                  const std::string& factor);
+
+// The line that tells how a helper that did not end normally ended:
+// "linescale was ended by signal 11", "slotfill crashed (exception
+// 0xC0000005)". Empty for one that exited or never started.
+std::string AbnormalEndLine(std::string_view helper, const platform::ProgramEnd& end);
+
+// How long a helper runs before the screen says that the run waits for it:
+// 10 s, or the milliseconds in SHAPEKIT_HELPER_PATIENCE_MS (for tests).
+std::chrono::milliseconds HelperPatience();
+
+// While it lives, a helper that keeps the run waiting longer than
+// HelperPatience is shown at the step whose label is `label`, the step
+// that started it: "Waiting for slotfill ..." after the label on a
+// terminal, removed again when the helper ends, so that the step ends as
+// always; in a log on a line of its own, after which the label is printed
+// again for the step's outcome.
+class HelperWaitShown {
+ public:
+  HelperWaitShown(Screen& screen, std::string_view label);
+  ~HelperWaitShown();
+  HelperWaitShown(const HelperWaitShown&) = delete;
+  HelperWaitShown& operator=(const HelperWaitShown&) = delete;
+
+  void Begin(std::string_view helper);
+  void End();
+
+ private:
+  Screen& screen_;
+  std::string_view label_;
+  std::size_t shown_ = 0;  // the length of the text on a terminal, 0: none shown
+  bool waiting_ = false;
+  HelperWaitShown* outer_;
+};
 
 // "del X > nul": removes the file if it is there, silently. True when it is
 // gone (or was never there).

@@ -87,37 +87,95 @@ std::string Format(const std::vector<TrackJournal::Entry>& entries, const std::s
   return text;
 }
 
-std::optional<std::vector<TrackJournal::Entry>> Parse(std::string_view text,
-                                                      const std::string& prefix) {
-  Parser p(text);
-  if (!p.Literal(kHeading)) return std::nullopt;
+constexpr std::string_view kBackupTag = ".old";
+
+std::string BackupName(const std::string& target, int n) {
+  return target + std::string(kBackupTag) + std::to_string(n);
+}
+
+// True when `name` has the form of BackupName(target, n).
+bool IsBackupName(std::string_view name, std::string_view target) {
+  if (name.size() <= target.size() + kBackupTag.size() || name.substr(0, target.size()) != target ||
+      name.substr(target.size(), kBackupTag.size()) != kBackupTag) {
+    return false;
+  }
+  return name.substr(target.size() + kBackupTag.size()).find_first_not_of("0123456789") ==
+         std::string_view::npos;
+}
+
+// A journal of a track, as it was read, or why it is not one to follow.
+struct ParsedJournal {
   std::vector<TrackJournal::Entry> entries;
+  std::string fault;  // empty for a journal whose every line is one trackfit writes
+};
+
+// Reads the journal of the track whose files are `base` plus ".3do", ".trk"
+// and ".txt" in the journal's folder. Only the names a run makes for that
+// track are taken: each of its three files at most once, the staged file of
+// each as StagedFile names it, its backup as Begin does. Any other name
+// (another file, a folder, "." or "..", a path) would have the recovery
+// rename or remove a file that is not the track's.
+ParsedJournal Parse(std::string_view text, const std::string& prefix, const std::string& base) {
+  ParsedJournal out;
+  auto fault = [&](std::string why) {
+    out.entries.clear();
+    out.fault = std::move(why);
+    return out;
+  };
+  Parser p(text);
+  if (!p.Literal(kHeading)) {
+    return fault("its first line is not \"" + std::string(kHeading.substr(0, kHeading.size() - 1)) +
+                 "\"");
+  }
+  const std::vector<std::string> targets = {base + ".3do", base + ".trk", base + ".txt"};
+  std::vector<bool> named(targets.size(), false);
   while (!p.Literal(kEnd)) {
+    const std::string line = "line " + std::to_string(out.entries.size() + 2);
+    if (p.AtEnd()) return fault("it ends before its \"end\" line");
     TrackJournal::Entry e;
     const auto size = p.Number(10);
-    if (!size || !p.Literal(" ")) return std::nullopt;
-    const auto checksum = p.Number(16);
-    if (!checksum) return std::nullopt;
+    const bool spaced = size && p.Literal(" ");
+    const auto checksum = spaced ? p.Number(16) : std::nullopt;
+    if (!checksum) return fault(line + " is not a line of a journal");
     e.size = *size;
     e.checksum = *checksum;
-    for (std::string* name : {&e.staged, &e.target, &e.backup}) {
-      if (!p.Literal(" ")) return std::nullopt;
-      const auto read = p.Name();
-      // A name is one file of the journal's folder, never a path elsewhere.
-      if (!read || read->empty() || read->find('/') != std::string::npos
-#ifdef _WIN32
-          || read->find('\\') != std::string::npos || read->find(':') != std::string::npos
-#endif
-      ) {
-        return std::nullopt;
-      }
-      *name = prefix + *read;
+    std::optional<std::string> names[3];
+    for (auto& name : names) {
+      if (!p.Literal(" ") || !(name = p.Name())) return fault(line + " is not a line of a journal");
     }
-    if (!p.Literal("\n")) return std::nullopt;
-    entries.push_back(std::move(e));
+    if (!p.Literal("\n")) return fault(line + " is not a line of a journal");
+    const std::string& target = *names[1];
+    std::size_t which = 0;
+    while (which < targets.size() && targets[which] != target)
+      ++which;
+    if (which == targets.size()) {
+      return fault(line + " names " + target + ", which is not a file of the track " + base);
+    }
+    if (named[which]) return fault(line + " names " + target + " a second time");
+    named[which] = true;
+    if (!platform::IsNameMadeBeside(*names[0], target)) {
+      return fault(line + " names " + *names[0] + ", which is no staged file of " + target);
+    }
+    if (!IsBackupName(*names[2], target)) {
+      return fault(line + " names " + *names[2] + ", which is no backup of " + target);
+    }
+    e.staged = prefix + *names[0];
+    e.target = prefix + target;
+    e.backup = prefix + *names[2];
+    // The staged files and the backups are plain files the run made; a
+    // folder or a link of such a name is someone else's.
+    for (const std::string* made : {&e.staged, &e.backup}) {
+      const auto kind = platform::KindOf(*made, platform::Links::Refuse);
+      if (kind != platform::FileKind::Missing && kind != platform::FileKind::Regular) {
+        return fault(line + " names " + made->substr(prefix.size()) +
+                     ", which is not a plain file");
+      }
+    }
+    out.entries.push_back(std::move(e));
   }
-  if (!p.AtEnd() || entries.empty()) return std::nullopt;
-  return entries;
+  if (!p.AtEnd()) return fault("there is more after its \"end\" line");
+  if (out.entries.empty()) return fault("it names no file");
+  return out;
 }
 
 // True when the file is there with the recorded size and checksum.
@@ -160,6 +218,27 @@ bool PutBackAll(const std::vector<TrackJournal::Entry>& entries) {
   return ok;
 }
 
+// A journal that is not followed: nothing of the folder is renamed or
+// removed, and the run stops until the user has looked at it.
+[[noreturn]] void UntrustedJournal(const std::string& path, const std::string& track,
+                                   const std::string& fault) {
+  QuickEnd("The journal " + path + " is not one trackfit writes: " + fault, {},
+           {"Nothing was renamed or deleted. Look at " + path +
+            ", and remove it if it is not from an interrupted trackfit of " + track + "."});
+}
+
+// A journal that was followed but could not be carried out. It stays, so
+// every run of the track stops here until the user has set it right.
+[[noreturn]] void StuckJournal(const std::string& path, const std::string& track,
+                               const std::string& done, const std::string& fault) {
+  QuickEnd("The interrupted trackfit of " + track + " in " + path + " could not be " + done + ": " +
+               fault,
+           {},
+           {"Look at " + path + " and the files it names (the old ones end in .old and a number," +
+            " the new ones in .tmp and numbers), put the track's files in order, then remove " +
+            path + "."});
+}
+
 }  // namespace
 
 std::uint64_t JournalChecksum(std::span<const std::uint8_t> bytes) {
@@ -190,7 +269,7 @@ TrackJournal TrackJournal::Begin(const std::string& track,
     // A free name: the folder is locked, so it stays free until it is made.
     for (int n = 0; e.backup.empty() || platform::Exists(e.backup); ++n) {
       if (n == 1000) WriteError(f.target);
-      e.backup = f.target + ".old" + std::to_string(n);
+      e.backup = BackupName(f.target, n);
     }
     entries.push_back(std::move(e));
   }
@@ -228,39 +307,45 @@ void TrackJournal::PutBack() {
 std::optional<std::string> RecoverTrack(const std::string& track) {
   const std::string path = JournalPath(track);
   if (!platform::Exists(path)) return std::nullopt;
+  const std::string prefix = FolderPrefix(path);
   std::string text;
   try {
-    text = ReadWholeText(path);
+    text = ReadOwnText(path);
   } catch (const FatalStop&) {
-    return std::nullopt;
+    UntrustedJournal(path, track, "it cannot be read as a plain file");
   }
-  const auto entries = Parse(text, FolderPrefix(path));
-  if (!entries) return std::nullopt;
+  const ParsedJournal journal = Parse(text, prefix, track.substr(prefix.size()));
+  if (!journal.fault.empty()) UntrustedJournal(path, track, journal.fault);
+  const auto& entries = journal.entries;
   const std::string folder = platform::FolderOf(path);
 
   // The change can be finished when every file is either renamed already
   // (its staged file gone, the target whole) or still waiting whole.
   bool complete = true;
-  for (const auto& e : *entries) {
+  for (const auto& e : entries) {
     const bool staged = platform::Exists(e.staged);
     if (!(staged ? IsWhole(e.staged, e) : IsWhole(e.target, e))) complete = false;
   }
   std::string line;
   if (complete) {
-    for (const auto& e : *entries) {
+    for (const auto& e : entries) {
       if (platform::Exists(e.staged) && !platform::RenameReplacing(e.staged, e.target)) {
-        WriteError(e.target);
+        StuckJournal(path, track, "completed", e.target + " could not be replaced");
       }
     }
     line = "Completed an interrupted trackfit of " + track;
   } else {
-    if (!PutBackAll(*entries)) WriteError(track);
-    for (const auto& e : *entries)
+    for (const auto& e : entries) {
+      if (platform::Exists(e.backup) && !platform::RenameReplacing(e.backup, e.target)) {
+        StuckJournal(path, track, "undone", e.target + " could not be put back");
+      }
+    }
+    for (const auto& e : entries)
       platform::Remove(e.staged);
     line = "Put back " + track + " as it was before an interrupted trackfit";
   }
   platform::SyncFolder(folder);
-  RemoveBackups(*entries);
+  RemoveBackups(entries);
   platform::Remove(path);
   platform::SyncFolder(folder);
   return line;

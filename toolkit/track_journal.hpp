@@ -18,7 +18,9 @@
 //   shapekit track journal 1
 //   <size> <checksum, 16 hex digits> <staged> <target> <backup>   (x files)
 //   end
-// The names are file names in the journal's folder.
+// The names are file names in the journal's folder: the targets are the
+// track's "<track>.3do", ".trk" and ".txt", each staged file is named
+// "<target>.tmp<digits>-<digits>" and each backup "<target>.old<digits>".
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -81,8 +83,13 @@ std::string JournalPath(const std::string& track);
 // the interrupted change is finished or undone, and the line that says so
 // is returned ("Completed an interrupted trackfit of oval", "Put back oval
 // as it was before an interrupted trackfit"). Nothing when there was none.
-// A rename that fails is a WriteError; the journal then stays for the next
-// run.
+// Only a journal whose every name is one a run makes for this track (its
+// three files, their staged files and backups, in the journal's folder) is
+// followed: any other name, or a line that is not a journal's, stops the
+// run (QuickEnd, naming the journal) before anything is renamed or removed.
+// A rename that fails stops the run too, naming the journal, which then
+// stays: every later run of the track stops the same way until the user
+// has set it right.
 std::optional<std::string> RecoverTrack(const std::string& track);
 
 // The checksum kept in the journal (64-bit FNV-1a).

@@ -10,11 +10,13 @@
 #include "toolkit/number_format.hpp"
 #include "toolkit/platform/cleanup.hpp"
 #include "toolkit/platform/durable.hpp"
+#include "toolkit/platform/files.hpp"
 #include "toolkit/run_start.hpp"
 #include "toolkit/scaling.hpp"
 #include "toolkit/side_task.hpp"
 #include "toolkit/track_journal.hpp"
 #include "trackfit/object_round_trip.hpp"
+#include "trackfit/rescaled_text.hpp"
 #include "trackfit/scaled_object.hpp"
 #include "trackfit/step_lines.hpp"
 #include "trackfit/track_files.hpp"
@@ -37,51 +39,69 @@ float ReadFactor(const std::string& text, std::string_view which) {
 }
 
 // The files a run makes besides the track's own: offsets.tmp once slotfill
-// has been started, <track>.new once linescale has. Whatever happens, they
-// do not outlive the run. An offsets.tmp that was there before and that
-// slotfill could not replace (a read-only one) is not the run's and stays.
+// has been started, and the file linescale writes once its name is made.
+// Whatever happens, they do not outlive the run. An offsets.tmp that was
+// there before and that slotfill could not replace (a read-only one) is not
+// the run's and stays.
 class Intermediates {
  public:
-  explicit Intermediates(const TrackFiles& files) : files_(files) {}
+  Intermediates() = default;
   ~Intermediates() { Remove(); }
   Intermediates(const Intermediates&) = delete;
   Intermediates& operator=(const Intermediates&) = delete;
 
   reshape::MadeSlotFile& slot_file() { return slot_file_; }
-  void LinescaleStarted() { fresh_ = true; }
+  // The name linescale writes to: a new one beside the TXT file, of the
+  // form of the run's temporary files, so that no file of the user's (an
+  // "oval.new" of their own, say) is ever written over or removed.
+  const std::string& MakeRescaledName(const std::string& txt) {
+    auto made = toolkit::platform::CreateExclusiveBeside(txt);
+    if (!made) toolkit::FileError(txt);
+    std::fclose(made->file);
+    rescaled_ = std::move(made->path);
+    return rescaled_;
+  }
   void Remove() {
     slot_file_.Remove();
-    if (fresh_) toolkit::DeleteQuietly(files_.fresh);
-    fresh_ = false;
+    if (!rescaled_.empty()) toolkit::DeleteQuietly(rescaled_);
+    rescaled_.clear();
   }
 
  private:
-  const TrackFiles& files_;
   reshape::MadeSlotFile slot_file_;
-  bool fresh_ = false;
+  std::string rescaled_;
 };
 
-// "linescale <track>.txt <track>.new <factor>": its exit status and its
-// output are checked; the stale output of an earlier run is never taken. A
-// <track>.new that is a link, a folder or a FIFO is not the run's: it stops
-// the run and is left as it is.
-void RunLinescale(const TrackFiles& files, float shrink, Intermediates& intermediates) {
-  toolkit::CheckOwnFile(files.fresh);
-  toolkit::DeleteQuietly(files.fresh);
-  intermediates.LinescaleStarted();
-  toolkit::platform::RegisterTemporary(files.fresh);
-  const auto status = toolkit::RunLinescale(files.txt, files.fresh, FactorArgument(shrink));
-  if (!status) toolkit::QuickEnd("Couldn't start linescale");
-  if (*status != 0) {
+// "linescale <track>.txt <rescaled> <factor>", into a name the run made:
+// its exit status and its output are checked, the output against the TXT
+// file it was given (the same text with only its numbers changed). A
+// rescaled file that linescale made a link, a folder or a FIFO stops the
+// run. Gives the rescaled file's name.
+std::string RunLinescale(const TrackFiles& files, float shrink, Intermediates& intermediates) {
+  const auto given = toolkit::ReadWholeText(files.txt);
+  const std::string rescaled = intermediates.MakeRescaledName(files.txt);
+  const auto end = toolkit::RunLinescale(files.txt, rescaled, FactorArgument(shrink));
+  using Way = toolkit::platform::ProgramEnd::Way;
+  if (end.way == Way::NotStarted) toolkit::QuickEnd("Couldn't start linescale");
+  if (end.way != Way::Exited) toolkit::QuickEnd(toolkit::AbnormalEndLine("linescale", end));
+  if (end.number != 0) {
     std::string message = "linescale could not rescale " + files.txt + " (exit status ";
-    toolkit::AppendNumber(message, *status, 0);
+    toolkit::AppendNumber(message, end.number, 0);
     message += ")";
     toolkit::QuickEnd(std::move(message));
   }
-  if (!toolkit::FileExists(files.fresh)) {
-    toolkit::QuickEnd("linescale did not write " + files.fresh);
+  const std::string missing = "linescale did not write the rescaled " + files.txt;
+  if (!toolkit::FileExists(rescaled)) toolkit::QuickEnd(missing);
+  toolkit::CheckOwnFile(rescaled);
+  const auto text = toolkit::ReadOwnText(rescaled);
+  if (text.empty() && !given.empty()) toolkit::QuickEnd(missing);
+  if (const auto line = LineNotRescaledFrom(given, text)) {
+    std::string message = "linescale wrote no rescaled " + files.txt + ": line ";
+    toolkit::AppendNumber(message, static_cast<std::int64_t>(*line), 0);
+    message += " of its output is not that line with only its numbers changed";
+    toolkit::QuickEnd(std::move(message));
   }
-  toolkit::CheckOwnFile(files.fresh);
+  return rescaled;
 }
 
 // All three files are finished: now they replace the track's files, one
@@ -177,7 +197,7 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
 
   std::optional<TrackContent> content;
   toolkit::RunStep(screen, kCheckStep, [&] { content = CheckFilesOf(args[0], files, args); });
-  Intermediates intermediates(files);
+  Intermediates intermediates;
 
   toolkit::ScreenSteps read_steps(screen, kReadSteps);
   const ScaledObject model = ReadScaledObject(read_steps, content->object, files.object, factors);
@@ -191,6 +211,7 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
     std::optional<reshape::IdTable> table;
     toolkit::RunStep(screen, kTempFileStep, [&] {
       screen.Flush();  // slotfill writes to the same screen
+      const toolkit::HelperWaitShown waiting(screen, kTempFileStep.label);
       // Its IDs are the offsets of the records of the object just read.
       table.emplace(
           intermediates.slot_file().Create(static_cast<std::int64_t>(content->object.size()),
@@ -217,8 +238,12 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
 
   toolkit::RunStep(screen, kTxtStep, [&] {
     screen.Flush();  // linescale writes to the same screen
-    RunLinescale(files, factors.shrink, intermediates);
-    auto staged_txt = toolkit::StagedFile::Adopt(files.fresh, files.txt);
+    std::string rescaled;
+    {
+      const toolkit::HelperWaitShown waiting(screen, kTxtStep.label);
+      rescaled = RunLinescale(files, factors.shrink, intermediates);
+    }
+    auto staged_txt = toolkit::StagedFile::Adopt(rescaled, files.txt);
     object_sum.Wait();
     ReplaceTrack(args[0], *staged_object, *staged_trk, staged_txt, object_content, trk_content);
   });

@@ -1,7 +1,6 @@
 #pragma once
 // A track's files: <track>.3do (its N1 3DO object), <track>.trk and
-// <track>.txt, with one base name in the current folder, and <track>.new,
-// the rescaled TXT file that linescale writes.
+// <track>.txt, with one base name in the current folder.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,11 +11,10 @@ namespace trackfit {
 
 struct TrackFiles {
   explicit TrackFiles(const std::string& track)
-      : txt(track + ".txt"), object(track + ".3do"), trk(track + ".trk"), fresh(track + ".new") {}
+      : txt(track + ".txt"), object(track + ".3do"), trk(track + ".trk") {}
   std::string txt;
   std::string object;
   std::string trk;
-  std::string fresh;
 };
 
 // What CheckFiles reads: the 3DO object and the TRK file whole, the record

@@ -401,6 +401,21 @@ std::optional<std::string> TakeNameBeside(const std::string& target, Take take) 
 
 }  // namespace
 
+bool IsNameMadeBeside(std::string_view name, std::string_view target) {
+  constexpr std::string_view kTag = ".tmp";
+  if (name.size() <= target.size() + kTag.size() || name.substr(0, target.size()) != target ||
+      name.substr(target.size(), kTag.size()) != kTag) {
+    return false;
+  }
+  const std::string_view numbers = name.substr(target.size() + kTag.size());
+  const std::size_t dash = numbers.find('-');
+  auto digits = [](std::string_view s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  return dash != std::string_view::npos && digits(numbers.substr(0, dash)) &&
+         digits(numbers.substr(dash + 1));
+}
+
 std::optional<NewFile> CreateExclusiveBeside(const std::string& target) {
   std::FILE* f = nullptr;
   auto name = TakeNameBeside(target, [&](const std::string& name) {

@@ -20,6 +20,9 @@ struct NewFile {
   std::string path;
 };
 std::optional<NewFile> CreateExclusiveBeside(const std::string& target);
+// True when `name` has the form of the names CreateExclusiveBeside gives
+// files made beside `target`: "<target>.tmp<digits>-<digits>".
+bool IsNameMadeBeside(std::string_view name, std::string_view target);
 // A new file without a name in the folder of `target`, open for binary
 // writing: it is gone with its last handle, whatever ends the process, until
 // NameUnnamedBeside gives it a name. Null where the system or the file

@@ -1,9 +1,12 @@
 #include "toolkit/platform/process.hpp"
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "toolkit/platform/cleanup.hpp"
@@ -235,9 +238,64 @@ StartedProgram::~StartedProgram() {
 }
 
 std::optional<int> StartedProgram::Wait() {
-  if (process_ == 0) return std::nullopt;
+  const ProgramEnd end = WaitForEnd();
+  if (end.way != ProgramEnd::Way::Exited) return std::nullopt;
+  return static_cast<int>(end.number);
+}
+
+#ifndef _WIN32
+namespace {
+
+// Blocks until `pid` has ended, without reaping it.
+void WaitUntilEnded(pid_t pid) {
+  siginfo_t info{};
+  while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0) {
+    if (errno != EINTR) break;
+  }
+}
+
+// The same, but after `patience` `slow` is called on this thread while the
+// wait goes on: a side thread waits for the process, this one for the side
+// thread, with a time limit.
+void WaitUntilEnded(pid_t pid, std::chrono::milliseconds patience,
+                    const std::function<void()>& slow) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool ended = false;
+  std::thread waiter([&] {
+    KeepSignalsOffThisThread();
+    WaitUntilEnded(pid);
+    const std::lock_guard lock(mutex);
+    ended = true;
+    changed.notify_one();
+  });
+  {
+    std::unique_lock lock(mutex);
+    if (!changed.wait_for(lock, patience, [&] { return ended; })) {
+      lock.unlock();
+      slow();
+      lock.lock();
+      changed.wait(lock, [&] { return ended; });
+    }
+  }
+  waiter.join();
+}
+
+}  // namespace
+#endif
+
+ProgramEnd StartedProgram::WaitForEnd(std::chrono::milliseconds patience,
+                                      const std::function<void()>& slow) {
+  ProgramEnd end;
+  if (process_ == 0) return end;
+  const bool watched = slow && patience != std::chrono::milliseconds::max();
 #ifdef _WIN32
   const auto process = reinterpret_cast<HANDLE>(static_cast<intptr_t>(std::exchange(process_, 0)));
+  if (watched) {
+    const long long most = static_cast<long long>(INFINITE) - 1;
+    const auto limit = static_cast<DWORD>(patience.count() < most ? patience.count() : most);
+    if (WaitForSingleObject(process, limit) == WAIT_TIMEOUT) slow();
+  }
   WaitForSingleObject(process, INFINITE);
   DWORD status = 0;
   bool known = false;
@@ -247,10 +305,12 @@ std::optional<int> StartedProgram::Wait() {
     SetRunningHelper(0);
     CloseHandle(process);
   }
+  if (!known) return end;
   // A program that crashed ends with its exception code (0xC0000005 and
   // the like), which is no exit status of its own.
-  if (!known || status >= 0xC0000000u) return std::nullopt;
-  return static_cast<int>(status);
+  end.way = status >= 0xC0000000u ? ProgramEnd::Way::Crashed : ProgramEnd::Way::Exited;
+  end.number = static_cast<unsigned>(status);
+  return end;
 #else
   const auto pid = static_cast<pid_t>(std::exchange(process_, 0));
   int error = 0;
@@ -260,9 +320,10 @@ std::optional<int> StartedProgram::Wait() {
   close(std::exchange(report_, -1));
   // Waits without reaping first, so that the clean-up never signals a
   // process id that was already given back to the system.
-  siginfo_t info{};
-  while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0) {
-    if (errno != EINTR) break;
+  if (watched && got <= 0) {
+    WaitUntilEnded(pid, patience, slow);
+  } else {
+    WaitUntilEnded(pid);
   }
   int status = 0;
   pid_t reaped;
@@ -272,9 +333,15 @@ std::optional<int> StartedProgram::Wait() {
     }
     SetRunningHelper(0);
   }
-  if (reaped < 0 || got > 0) return std::nullopt;
-  if (!WIFEXITED(status)) return std::nullopt;
-  return WEXITSTATUS(status);
+  if (reaped < 0 || got > 0) return end;
+  if (WIFEXITED(status)) {
+    end.way = ProgramEnd::Way::Exited;
+    end.number = static_cast<unsigned>(WEXITSTATUS(status));
+  } else if (WIFSIGNALED(status)) {
+    end.way = ProgramEnd::Way::Signal;
+    end.number = static_cast<unsigned>(WTERMSIG(status));
+  }
+  return end;
 #endif
 }
 
