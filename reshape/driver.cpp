@@ -180,6 +180,7 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, const std
     std::optional<IdTable> table;
     toolkit::RunStep(screen, kTempFileStep, [&] {
       screen.Flush();  // slotfill writes to the same screen
+      const toolkit::HelperWaitShown waiting(screen, kTempFileStep.label);
       // While slotfill writes, the room for the object is made ready: it
       // takes about a third of its text (two fifths when it is mostly V01
       // records), half is taken. Only what it is likely to need is touched

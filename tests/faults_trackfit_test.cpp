@@ -240,14 +240,31 @@ TEST_F(TrackfitFaults, SlotfillOrLinescaleMissingOrFailing) {
   const HelperCase cases[] = {
       {"slotfill missing", nullptr, "real", "Couldn't create offsets.tmp"},
       {"slotfill fails", "#!/bin/sh\nexit 101\n", "real", "Couldn't create offsets.tmp"},
-      {"slotfill killed", "#!/bin/sh\nkill -9 $$\n", "real", "Couldn't create offsets.tmp"},
+      {"slotfill killed", "#!/bin/sh\nkill -9 $$\n", "real",
+       "Couldn't create offsets.tmp\nslotfill was ended by signal 9\n"},
       {"linescale missing", "real", nullptr, "Couldn't start linescale"},
       {"linescale fails", "real", "#!/bin/sh\necho no >&2\nexit 1\n",
        "linescale could not rescale t.txt (exit status 1)"},
-      {"linescale killed", "real", "#!/bin/sh\nkill -9 $$\n", "Couldn't start linescale"},
+      {"linescale killed", "real", "#!/bin/sh\nkill -9 $$\n",
+       "ERROR\nlinescale was ended by signal 9\n"},
+      {"linescale crashes after writing", "real",
+       "#!/bin/sh\ncat \"$1\" > \"$2\"\nkill -SEGV $$\n",
+       "ERROR\nlinescale was ended by signal 11\n"},
       {"linescale writes half and fails", "real", "#!/bin/sh\nprintf half > \"$2\"\nexit 1\n",
        "linescale could not rescale t.txt (exit status 1)"},
-      {"linescale writes nothing", "real", "#!/bin/sh\nexit 0\n", "linescale did not write t.new"},
+      {"linescale writes nothing", "real", "#!/bin/sh\nexit 0\n",
+       "linescale did not write the rescaled t.txt"},
+      {"linescale removes its output", "real", "#!/bin/sh\nrm -f \"$2\"\n",
+       "linescale did not write the rescaled t.txt"},
+      {"linescale writes garbage", "real", "#!/bin/sh\nprintf garbage > \"$2\"\n",
+       "ERROR\nlinescale wrote no rescaled t.txt: line 1 of its output is not that line with "
+       "only its numbers changed\n"},
+      {"linescale drops the last line", "real", "#!/bin/sh\nsed '$d' \"$1\" > \"$2\"\n",
+       "linescale wrote no rescaled t.txt: line "},
+      {"linescale changes a word", "real", "#!/bin/sh\nsed 's/[A-Za-z]/Q/' \"$1\" > \"$2\"\n",
+       "linescale wrote no rescaled t.txt: line 1 "},
+      {"linescale adds a number", "real", "#!/bin/sh\n(cat \"$1\"; echo 5) > \"$2\"\n",
+       "linescale wrote no rescaled t.txt: line "},
   };
   for (const auto& h : cases) {
     SCOPED_TRACE(h.name);
@@ -272,7 +289,8 @@ TEST_F(TrackfitFaults, SlotfillOrLinescaleMissingOrFailing) {
 }
 
 // Kills at evenly spread moments of a run on a medium-sized track, and at
-// the moments offsets.tmp, the first temporary file and t.new appear.
+// the moments offsets.tmp, the first temporary file and linescale's output
+// appear.
 TEST_F(TrackfitFaults, KilledAtManyPoints) {
   const Case& c = TrackOf("medium");
   TempDir timing;
@@ -296,7 +314,7 @@ TEST_F(TrackfitFaults, KilledAtManyPoints) {
     if (!(object_ok && trk_ok && txt_ok)) ++damaged;
     if (!(now == c.old) && !(now == c.rescaled)) ++mixed;
     if (!LeftoverTemporaries(dir.path()).empty()) ++temporaries;
-    if (dir.Has("offsets.tmp") || dir.Has("t.new")) ++scratch;
+    if (dir.Has("offsets.tmp")) ++scratch;
   };
   for (int k = 0; k < kSpread; ++k) {
     kill_and_check([&](const fs::path&) {
@@ -305,13 +323,21 @@ TEST_F(TrackfitFaults, KilledAtManyPoints) {
       return options;
     });
   }
-  for (const char* appears : {"offsets.tmp", "t.new"}) {
-    kill_and_check([appears](const fs::path& where) {
-      FaultOptions options;
-      options.kill_when = [where, appears] { return fs::exists(where / appears); };
-      return options;
-    });
-  }
+  kill_and_check([](const fs::path& where) {
+    FaultOptions options;
+    options.kill_when = [where] { return fs::exists(where / "offsets.tmp"); };
+    return options;
+  });
+  // The moment the name linescale writes to is made.
+  kill_and_check([](const fs::path& where) {
+    FaultOptions options;
+    options.kill_when = [where] {
+      for (const auto& name : LeftoverTemporaries(where))
+        if (name.rfind("t.txt.", 0) == 0) return true;
+      return false;
+    };
+    return options;
+  });
   kill_and_check([](const fs::path& where) {
     FaultOptions options;
     options.kill_when = [where] { return !LeftoverTemporaries(where).empty(); };
@@ -319,9 +345,74 @@ TEST_F(TrackfitFaults, KilledAtManyPoints) {
   });
   std::printf(
       "[ trackfit kills: %d points, %d interrupted a run, %d left a file of the track damaged, %d "
-      "left old and new files mixed, %d left a temporary file, %d left offsets.tmp or t.new ]\n",
+      "left old and new files mixed, %d left a temporary file, %d left offsets.tmp ]\n",
       points, interrupted, damaged, mixed, temporaries, scratch);
   EXPECT_EQ(damaged, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// SHAPEKIT_HELPER_PATIENCE_MS for the programs this test starts.
+class ShortPatience {
+ public:
+  explicit ShortPatience(const char* ms) { setenv("SHAPEKIT_HELPER_PATIENCE_MS", ms, 1); }
+  ~ShortPatience() { unsetenv("SHAPEKIT_HELPER_PATIENCE_MS"); }
+};
+
+// A helper that takes long is shown while the run waits for it, on a line
+// of its own in a log, and the step's line comes again for its outcome.
+// One that goes on and on can still be interrupted: SIGTERM ends it with
+// the run, and nothing of the run is left.
+TEST_F(TrackfitFaults, AHelperThatTakesLongIsShownAndCanBeInterrupted) {
+  const Case& c = TrackOf("oval");
+  const ShortPatience patience("50");
+  for (const std::string helper : {"slotfill", "linescale"}) {
+    SCOPED_TRACE(helper);
+    const std::string step =
+        helper == "slotfill" ? "Creating Temp File ... " : "Updating TXT File ... ";
+    const std::string waiting = step + "\nWaiting for " + helper + " ...\n" + step + "DONE\n";
+    TempDir bin, dir;
+    for (const char* program : {"trackfit", "slotfill", "linescale"})
+      fs::copy_file(testing_support::ProgramPath(program), bin / program);
+    fs::rename(bin / helper, bin / (helper + ".real"));
+    const fs::path marker = dir / "helper-started";
+    // With PAUSE=forever the helper is a sleep itself, which SIGTERM ends.
+    std::ofstream(bin / helper) << "#!/bin/sh\n: > '" << marker.string() << "'\n"
+                                << "[ \"$PAUSE\" = forever ] && exec sleep 20\nsleep 0.3\n"
+                                << "exec '" << (bin / (helper + ".real")).string() << "' \"$@\"\n";
+    fs::permissions(bin / helper, fs::perms::owner_all);
+
+    setenv("PAUSE", "0.3s", 1);
+    Prepare(dir, c.old);
+    auto run = RunWithFaults(dir.path(), (bin / "trackfit").string(), kArgs, {});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find(waiting), std::string::npos) << run.output;
+    EXPECT_TRUE(ReadTrack(dir) == c.rescaled);
+
+    // The helper sleeps: SIGTERM to trackfit alone, once it waits.
+    setenv("PAUSE", "forever", 1);
+    Prepare(dir, c.old);
+    fs::remove(marker);
+    FaultOptions options;
+    options.kill_signal = SIGTERM;
+    options.kill_group = false;
+    std::optional<std::chrono::steady_clock::time_point> seen;
+    options.kill_when = [&] {
+      if (!seen && fs::exists(marker)) seen = std::chrono::steady_clock::now();
+      return seen && std::chrono::steady_clock::now() - *seen > std::chrono::milliseconds(300);
+    };
+    run = RunWithFaults(dir.path(), (bin / "trackfit").string(), kArgs, options);
+    EXPECT_EQ(run.status, 128 + SIGTERM) << run.output;
+    EXPECT_NE(run.output.find(step + "\nWaiting for " + helper + " ...\n"), std::string::npos)
+        << run.output;
+    EXPECT_LT(run.elapsed, std::chrono::seconds(5)) << "the sleeping helper was not ended";
+    EXPECT_TRUE(ReadTrack(dir) == c.old);
+    fs::remove(marker);
+    EXPECT_EQ(dir.Files(), (std::vector<std::string>{"t.3do", "t.trk", "t.txt"}));
+  }
+  unsetenv("PAUSE");
 }
 
 }  // namespace

@@ -145,8 +145,8 @@ TEST_F(InterruptedRuns, ReshapeCleansUpAfterEachSignal) {
 }
 
 // linescale is held up by a stand-in that waits before it starts the real
-// one; trackfit alone is killed meanwhile. The helper must not write
-// <track>.new (or anything) after its parent died.
+// one; trackfit alone is killed meanwhile. The helper must not write its
+// output (or anything) after its parent died.
 TEST_F(InterruptedRuns, AHelperStopsWithItsParent) {
   TempDir bin, dir;
   for (const char* program : {"trackfit", "slotfill"})
@@ -168,8 +168,10 @@ TEST_F(InterruptedRuns, AHelperStopsWithItsParent) {
   const auto at_death = dir.Files();
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
   EXPECT_EQ(dir.Files(), at_death) << "a file was made after trackfit died";
-  for (const auto& name : dir.Files())
-    EXPECT_NE(name.rfind("t.new", 0), 0u) << name << " was written after trackfit died";
+  // The name trackfit made for linescale's output is still empty.
+  for (const auto& name : dir.Files()) {
+    if (name.rfind("t.txt.", 0) == 0) EXPECT_EQ(dir.Read(name), "") << name;
+  }
   EXPECT_TRUE(dir.Read("t.txt") == Track().old[2].second);
 }
 
@@ -191,8 +193,9 @@ TEST_F(InterruptedRuns, AJournalIsFinishedOrUndone) {
       Put(dir, c.old);
       std::vector<toolkit::StagedReplacement> staged;
       for (const auto& [name, bytes] : c.rescaled) {
-        const std::string path = (dir / (name + ".staged")).string();
-        dir.Write(name + ".staged", bytes);
+        // Staged under the name a run gives its temporary files.
+        const std::string path = (dir / (name + ".tmp1-1")).string();
+        dir.Write(name + ".tmp1-1", bytes);
         staged.push_back({path, (dir / name).string()});
       }
       auto journal = toolkit::TrackJournal::Begin((dir / "t").string(), staged);

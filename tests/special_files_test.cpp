@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "support/fault_run.hpp"
 #include "support/run.hpp"
@@ -178,19 +180,34 @@ TEST_F(SpecialFiles, DefinitionFilesThatAreNotRegularFilesAreRefused) {
   }
 }
 
-TEST_F(SpecialFiles, TrackNewThatIsNotARegularFileIsRefused) {
-  for (const Planted p : kPlanted) {
-    SCOPED_TRACE(Describe(p));
+// An oval.new beside the track is the user's, whatever it is: linescale
+// writes to a name of the run's own, and oval.new is neither written,
+// followed nor removed.
+TEST_F(SpecialFiles, TrackNewOfTheUsersIsLeftAsItIs) {
+  for (const std::optional<Planted> p :
+       {std::optional<Planted>{}, std::optional{Planted::Link},
+        std::optional{Planted::DanglingLink}, std::optional{Planted::Fifo}}) {
+    SCOPED_TRACE(p ? Describe(*p) : "plain file");
     Folders f;
     CopyOval(f.work);
-    Plant(f, "oval.new", p);
-    const auto before = testing_support::ImageOf(f.work);
+    if (p) {
+      Plant(f, "oval.new", *p);
+    } else {
+      std::ofstream(f.work / "oval.new") << "mine\n";
+    }
     const auto run = RunBounded(f.work, "trackfit", {"oval", "1.5", "1.2"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find(Message("oval.new", p)), std::string::npos) << run.output;
-    EXPECT_EQ(testing_support::ImageOf(f.work), before);
-    EXPECT_FALSE(fs::exists(f.work / "offsets.tmp"));
-    ExpectUntouched(f, "oval.new", p);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("The track was modified"), std::string::npos) << run.output;
+    if (p) {
+      ExpectUntouched(f, "oval.new", *p);
+    } else {
+      EXPECT_EQ(Slurp(f.work / "oval.new"), "mine\n");
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(f.work))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"oval.3do", "oval.new", "oval.trk", "oval.txt"}));
   }
 }
 

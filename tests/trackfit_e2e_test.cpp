@@ -336,16 +336,29 @@ TEST(TrackfitProgram, LinescaleArguments) {
   dir.Write(track + ".3do", fixture.object);
   dir.Write(track + ".trk", fixture.trk);
   dir.Write(track + ".txt", fixture.txt);
+  std::string sevens;  // what the stand-in makes of the TXT file
+  for (std::size_t i = 0; i < fixture.txt.size(); ++i) {
+    if (fixture.txt[i] < '0' || fixture.txt[i] > '9') {
+      sevens += fixture.txt[i];
+    } else if (i == 0 || fixture.txt[i - 1] < '0' || fixture.txt[i - 1] > '9') {
+      sevens += '7';
+    }
+  }
   const ProgramFolder bin({"trackfit", "slotfill"});
   bin.dir().Write("linescale", std::string("#!/bin/sh\nprintf '%s\\n' \"$@\" > args.log\n"
-                                           "printf 'new text' > \"$2\"\n"));
+                                           "/bin/sed 's/[0-9][0-9]*/7/g' \"$1\" > \"$2\"\n"));
   std::filesystem::permissions(bin / "linescale", std::filesystem::perms::owner_all);
   for (const auto& [factor, text] :
        {std::pair{"1.5", "1.500000"}, {"0.9", "0.900000"}, {"-2", "-2.000000"}}) {
     const auto run = RunIn(dir.path(), bin / "trackfit", {track, factor, "1"});
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(dir.Read("args.log"), track + ".txt\n" + track + ".new\n" + text + "\n");
-    EXPECT_EQ(dir.Read(track + ".txt"), "new text");
+    // The output goes to a name of the run's own beside the TXT file.
+    const std::string args = dir.Read("args.log");
+    const std::string out = track + ".txt.tmp";
+    EXPECT_EQ(args.rfind(track + ".txt\n" + out, 0), 0u) << args;
+    EXPECT_TRUE(args.ends_with("\n" + std::string(text) + "\n")) << args;
+    EXPECT_EQ(std::count(args.begin(), args.end(), '\n'), 3) << args;
+    EXPECT_EQ(dir.Read(track + ".txt"), sevens);
   }
   EXPECT_EQ(dir.Files(),
             (std::vector<std::string>{"args.log", track + ".3do", track + ".trk", track + ".txt"}));
@@ -359,7 +372,7 @@ TEST(TrackfitProgram, FailedReplacementPutsTheOldFilesBack) {
   TrackFolder folder;
   const ProgramFolder bin({"trackfit", "slotfill"});
   bin.dir().Write("linescale",
-                  std::string("#!/bin/sh\nprintf 'new' > \"$2\"\n"
+                  std::string("#!/bin/sh\n/bin/cat \"$1\" > \"$2\"\n"
                               "/bin/rm \"$1\" && /bin/mkdir \"$1\" && : > \"$1/x\"\n"));
   std::filesystem::permissions(bin / "linescale", std::filesystem::perms::owner_all);
   const auto run = RunIn(folder.dir.path(), bin / "trackfit", {"oval", "2", "1"});
