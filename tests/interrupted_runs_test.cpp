@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <thread>
 
@@ -214,6 +216,122 @@ TEST_F(InterruptedRuns, AJournalIsFinishedOrUndone) {
       if (program == "unshape") expected = {"flavor.def", "t.3do", "t.trk", "t.txt", "vertex.def"};
       EXPECT_EQ(dir.Files(), expected) << program;
     }
+  }
+}
+
+// Every file and folder of a folder, with the bytes of each file.
+std::vector<std::pair<std::string, std::string>> EverythingIn(const fs::path& dir) {
+  std::vector<std::pair<std::string, std::string>> all;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    const std::string name = fs::relative(entry.path(), dir).string();
+    std::string bytes = "(folder)";
+    if (!entry.is_directory()) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    all.emplace_back(name, std::move(bytes));
+  }
+  std::sort(all.begin(), all.end());
+  return all;
+}
+
+// A journal that names anything but the track's own files, or that is not
+// whole, is never followed: the run stops with a message that names it and
+// says what to do, and not a file of the folder is renamed or removed.
+TEST_F(InterruptedRuns, AJournalOfAnyOtherFormIsNotFollowed) {
+  const std::string head = "shapekit track journal 1\n";
+  const std::string good = "3 0000000000000000 12:t.3do.tmp1-1 5:t.3do 10:t.3do.old0\n";
+  struct Case {
+    std::string text;
+    std::string fault;
+  };
+  const Case cases[] = {
+      {head + "5 0000000000000000 7:car.3do 9:notes.txt 5:t.txt\nend\n",
+       "line 2 names notes.txt, which is not a file of the track t"},
+      {head + "5 0000000000000000 9:notes.txt 5:t.txt 10:t.txt.old0\nend\n",
+       "line 2 names notes.txt, which is no staged file of t.txt"},
+      {head + "5 0000000000000000 12:t.txt.tmp1-1 5:t.txt 9:notes.txt\nend\n",
+       "line 2 names notes.txt, which is no backup of t.txt"},
+      {head + good + "5 0000000000000000 12:t.txt.tmp1-1 1:. 10:t.txt.old0\nend\n",
+       "line 3 names ., which is not a file of the track t"},
+      {head + "5 0000000000000000 3:..x 2:.. 10:t.txt.old0\nend\n",
+       "line 2 names .., which is not a file of the track t"},
+      {head + "5 0000000000000000 12:t.txt.tmp1-1 9:sub/t.txt 10:t.txt.old0\nend\n",
+       "line 2 names sub/t.txt, which is not a file of the track t"},
+      {head + "5 0000000000000000 14:t.txt.tmp1-1/x 5:t.txt 10:t.txt.old0\nend\n",
+       "line 2 names t.txt.tmp1-1/x, which is no staged file of t.txt"},
+      {head + "5 0000000000000000 10:t.trk.tmp1 5:t.trk 10:t.trk.old0\nend\n",
+       "line 2 names t.trk.tmp1, which is no staged file of t.trk"},
+      {head + "5 0000000000000000 12:t.trk.tmp1-1 5:t.trk 6:t.trk.\nend\n",
+       "line 2 names t.trk., which is no backup of t.trk"},
+      // A name of the right form that is a folder.
+      {head + "5 0000000000000000 12:t.txt.tmp2-2 5:t.txt 10:t.txt.old0\nend\n",
+       "line 2 names t.txt.tmp2-2, which is not a plain file"},
+      {head + good + good + "end\n", "line 3 names t.3do a second time"},
+      {head + good, "it ends before its \"end\" line"},
+      {head + good.substr(0, 30), "line 2 is not a line of a journal"},
+      {head + "garbage\nend\n", "line 2 is not a line of a journal"},
+      {head + "3 zz 12:t.3do.tmp1-1 5:t.3do 10:t.3do.old0\nend\n",
+       "line 2 is not a line of a journal"},
+      {head + "end\n", "it names no file"},
+      {head + good + "end\nend\n", "there is more after its \"end\" line"},
+      {"shapekit track journal 2\n" + good + "end\n",
+       "its first line is not \"shapekit track journal 1\""},
+      {"", "its first line is not \"shapekit track journal 1\""},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.text);
+    for (const std::string program : {"unshape", "trackfit"}) {
+      TempDir dir;
+      Put(dir, Track().old);
+      dir.Write("car.3do", "a car");
+      dir.Write("notes.txt", "notes");
+      dir.Write("..x", "dots");
+      dir.Write("t.txt.tmp1-1", "staged?");
+      dir.Write("t.txt.old0", "backup?");
+      dir.Write("t.3do.old0", "backup?");
+      fs::create_directory(dir / "t.txt.tmp2-2");
+      fs::create_directory(dir / "sub");
+      dir.Write("sub/t.txt", "elsewhere");
+      dir.Write("t.journal", k.text);
+      const auto before = EverythingIn(dir.path());
+      const std::vector<std::string> args =
+          program == "unshape" ? std::vector<std::string>{"t.3do"} : kArgs;
+      const auto run = RunWithFaults(dir.path(), program, args, {});
+      EXPECT_EQ(run.status, 1) << run.output;
+      EXPECT_NE(run.output.find("The journal t.journal is not one trackfit writes: " + k.fault +
+                                "\nNothing was renamed or deleted. Look at t.journal, and "
+                                "remove it if it is not from an interrupted trackfit of t.\n"),
+                std::string::npos)
+          << program << ": " << run.output;
+      EXPECT_EQ(EverythingIn(dir.path()), before) << program;
+    }
+  }
+}
+
+// A journal that is followed but whose change cannot be carried out (the
+// old TXT file cannot go back over the folder now in its place) says so,
+// naming the journal, on every run until the user has set it right.
+TEST_F(InterruptedRuns, AJournalThatCannotBeCarriedOutStopsEveryRun) {
+  TempDir dir;
+  Put(dir, Track().old);
+  dir.Write("t.txt.old0", "old text");
+  fs::remove(dir / "t.txt");
+  fs::create_directory(dir / "t.txt");
+  dir.Write("t.txt/x", "in the way");
+  dir.Write("t.journal",
+            "shapekit track journal 1\n8 0000000000000000 12:t.txt.tmp1-1 5:t.txt 10:t.txt.old0\n"
+            "end\n");
+  const auto before = EverythingIn(dir.path());
+  for (int run_number = 0; run_number < 2; ++run_number) {
+    const auto run = RunWithFaults(dir.path(), "unshape", {"t.3do"}, {});
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("The interrupted trackfit of t in t.journal could not be undone: "
+                              "t.txt could not be put back\nLook at t.journal and the files it "
+                              "names"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(EverythingIn(dir.path()), before);
   }
 }
 
