@@ -25,8 +25,8 @@ const toolkit::ProgramInfo kProgramInfo{
         "The object is rescaled in memory, without definition files: flavor.def and\n"
         "vertex.def in the folder are never read, written or deleted. trackfit starts\n"
         "slotfill and linescale (beside trackfit, or on PATH); the offsets.tmp and\n"
-        "<track name>.new that they make in the current folder are deleted at the end,\n"
-        "after a stop too.\n"
+        "the temporary TXT file that they make are deleted at the end, after a stop\n"
+        "too. linescale's output must be the TXT file with only its numbers changed.\n"
         "Example: trackfit oval 1.5 1.2",
     .options = "",
     .exit_status =
