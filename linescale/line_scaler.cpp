@@ -14,15 +14,8 @@
 namespace linescale {
 namespace {
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-bool IsWordByte(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  const auto lower = static_cast<unsigned char>(u | 0x20);
-  return IsDigit(c) || (lower >= 'a' && lower <= 'z') || c == '_' || u >= 0x80;
-}
+using toolkit::IsDecimalDigit;
+using toolkit::IsTextWordByte;
 
 // Fractions are scaled as the whole number of their digits; below 2^39 its
 // product with a 24-bit significand stays below 2^63.
@@ -77,14 +70,14 @@ class Scaler {
     std::size_t i = 0;
     while (i < text_.size()) {
       const char c = text_[i];
-      if (IsWordByte(c) && !IsDigit(c)) {
+      if (IsTextWordByte(c) && !IsDecimalDigit(c)) {
         // A word: digits inside it ("x25", "_3") are no numbers.
         const std::size_t from = i;
-        while (i < text_.size() && IsWordByte(text_[i]))
+        while (i < text_.size() && IsTextWordByte(text_[i]))
           ++i;
         out_.append(text_.substr(from, i - from));
-      } else if (IsDigit(c) ||
-                 (IsSign(c) && i + 1 < text_.size() && IsDigit(text_[i + 1]) && !Joined(i))) {
+      } else if (IsDecimalDigit(c) || (IsSign(c) && i + 1 < text_.size() &&
+                                       IsDecimalDigit(text_[i + 1]) && !Joined(i))) {
         i = Take(i);
       } else {
         out_.push_back(c);
@@ -100,7 +93,7 @@ class Scaler {
   // True when the byte before `at` joins a number starting there to the
   // text before it.
   bool Joined(std::size_t at) const {
-    return at > 0 && (IsWordByte(text_[at - 1]) || text_[at - 1] == '.');
+    return at > 0 && (IsTextWordByte(text_[at - 1]) || text_[at - 1] == '.');
   }
 
   // Reads the number at `at` and writes it, rescaled when it stands alone.
@@ -109,19 +102,19 @@ class Scaler {
     std::size_t i = at;
     if (IsSign(text_[i])) n.sign = text_[i++];
     const std::size_t whole = i;
-    while (i < text_.size() && IsDigit(text_[i]))
+    while (i < text_.size() && IsDecimalDigit(text_[i]))
       ++i;
     n.whole = text_.substr(whole, i - whole);
-    if (i + 1 < text_.size() && text_[i] == '.' && IsDigit(text_[i + 1])) {
+    if (i + 1 < text_.size() && text_[i] == '.' && IsDecimalDigit(text_[i + 1])) {
       const std::size_t fraction = ++i;
-      while (i < text_.size() && IsDigit(text_[i]))
+      while (i < text_.size() && IsDecimalDigit(text_[i]))
         ++i;
       n.fraction = text_.substr(fraction, i - fraction);
     }
     n.end = i;
     const bool followed =
-        i < text_.size() && (IsWordByte(text_[i]) ||
-                             (text_[i] == '.' && i + 1 < text_.size() && IsDigit(text_[i + 1])));
+        i < text_.size() && (IsTextWordByte(text_[i]) || (text_[i] == '.' && i + 1 < text_.size() &&
+                                                          IsDecimalDigit(text_[i + 1])));
     if (Joined(at) || followed) {
       out_.append(text_.substr(at, i - at));
     } else if (n.fraction.empty()) {

@@ -79,4 +79,17 @@ inline std::int32_t ScaleOrStop(const ExactFactor& factor, std::int32_t v, std::
 // float (or too small for a double).
 std::optional<float> ParseFactor(std::string_view text);
 
+inline bool IsDecimalDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// The bytes that make the words of a track's TXT file: letters, digits,
+// '_' and the bytes of non-ASCII characters. Digits that touch a word
+// ("x25", "_3") are part of it, not a number.
+inline bool IsTextWordByte(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  const auto lower = static_cast<unsigned char>(u | 0x20);
+  return IsDecimalDigit(c) || (lower >= 'a' && lower <= 'z') || c == '_' || u >= 0x80;
+}
+
 }  // namespace toolkit

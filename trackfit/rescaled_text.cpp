@@ -1,18 +1,12 @@
 #include "trackfit/rescaled_text.hpp"
 
+#include "toolkit/scaling.hpp"
+
 namespace trackfit {
 namespace {
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-// Letters, digits, '_' and the bytes of non-ASCII characters make words.
-bool IsWordByte(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  const auto lower = static_cast<unsigned char>(u | 0x20);
-  return IsDigit(c) || (lower >= 'a' && lower <= 'z') || c == '_' || u >= 0x80;
-}
+using toolkit::IsDecimalDigit;
+using toolkit::IsTextWordByte;
 
 // A cursor over one of the two texts.
 class Cursor {
@@ -30,16 +24,16 @@ class Cursor {
   // True when a number starts here (see the header).
   bool AtNumber() const {
     const char before = at_ > 0 ? text_[at_ - 1] : ' ';
-    if (IsWordByte(before)) return false;
+    if (IsTextWordByte(before)) return false;
     const char c = text_[at_];
-    if (IsDigit(c)) return true;
+    if (IsDecimalDigit(c)) return true;
     return (c == '+' || c == '-') && before != '.' && at_ + 1 < text_.size() &&
-           IsDigit(text_[at_ + 1]);
+           IsDecimalDigit(text_[at_ + 1]);
   }
   void SkipNumber() {
-    if (!IsDigit(text_[at_])) ++at_;  // the sign
+    if (!IsDecimalDigit(text_[at_])) ++at_;  // the sign
     SkipDigits();
-    if (at_ + 1 < text_.size() && text_[at_] == '.' && IsDigit(text_[at_ + 1])) {
+    if (at_ + 1 < text_.size() && text_[at_] == '.' && IsDecimalDigit(text_[at_ + 1])) {
       ++at_;
       SkipDigits();
     }
@@ -47,7 +41,7 @@ class Cursor {
 
  private:
   void SkipDigits() {
-    while (at_ < text_.size() && IsDigit(text_[at_]))
+    while (at_ < text_.size() && IsDecimalDigit(text_[at_]))
       ++at_;
   }
 
