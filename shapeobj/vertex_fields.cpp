@@ -23,9 +23,9 @@ CoordinateField ReadCoordinate(toolkit::TextReader& reader, const std::string& t
 
 }  // namespace
 
-std::vector<VertexLine> FindVertexLines(const std::string& text) {
-  toolkit::TextReader reader("vertex.def", "VERTEX.TXT", text);
-  if (toolkit::GetFileType(reader) != 1) reader.Stop("vertex.def is not of an N1 object");
+std::vector<VertexLine> FindVertexLines(const std::string& text, const std::string& name) {
+  toolkit::TextReader reader(name, "VERTEX.TXT", text);
+  if (toolkit::GetFileType(reader) != 1) reader.Stop(name + " is not of an N1 object");
   std::vector<VertexLine> lines;
   std::string_view keyword;
   while (toolkit::NextKeyword(reader, keyword)) {

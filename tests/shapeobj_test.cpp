@@ -181,7 +181,7 @@ TEST(ShapeobjProgram, StopsAndCommandLineErrors) {
   dir.Write("car.3do", ReadSample("car.3do"));
   const std::string usage =
       "Syntax error:\n     shapeobj [-o <obj file>] <3do file>\n"
-      "     shapeobj --apply <obj file>\n"
+      "     shapeobj --apply [-d <folder>] <obj file>\n"
       "Try \"shapeobj --help\" for more.\n\n";
   const struct {
     std::vector<std::string> args;
@@ -216,31 +216,73 @@ TEST(ShapeobjProgram, StopsAndCommandLineErrors) {
   EXPECT_EQ(dir.Files(), (std::vector<std::string>{"car.3do", "span.3do", "tower.3do"}));
 }
 
+// The statements of an OBJ text, kept, read in pieces of `piece` bytes
+// (0: all at once).
+struct ReadObjFile : shapeobj::ObjStatements {
+  struct Face {
+    std::vector<std::uint32_t> corners;
+    std::int64_t line;
+    shapeobj::ObjLabel label;
+  };
+  std::vector<shapeobj::ObjVertex> vertices;
+  std::vector<Face> faces;
+
+  ReadObjFile(std::string_view text, std::size_t piece) {
+    const std::string name = "in.obj";
+    shapeobj::ObjReader reader(name, *this);
+    if (piece == 0) piece = text.size() + 1;
+    for (std::size_t at = 0; at < text.size(); at += piece)
+      reader.Read(text.substr(at, piece));
+    reader.End();
+  }
+  void Vertex(const shapeobj::ObjVertex& v) override { vertices.push_back(v); }
+  void Face(const shapeobj::ObjFace& f) override {
+    faces.push_back({{f.corners.begin(), f.corners.end()}, f.line, f.label});
+  }
+};
+
 // OBJ as editors write it: every corner form, continued lines, CR LF,
-// comments after a statement, statements that do not matter here.
+// comments after a statement, statements that do not matter here; the
+// same whether the text comes whole or in pieces split anywhere (within a
+// CR LF, right after a backslash).
 TEST(ShapeobjReader, ReadsWhatEditorsWrite) {
-  const auto obj = shapeobj::ReadObj(
+  const std::string text =
       "# V02 64\r\nv 1 2 3 1.0\r\nvt 0.5 0.5\nvn 0 1 0\nv -4.5 +5 6e1 0.1 0.2 0.3\n"
       "o thing\ns off\nusemtl none\nv 7 8 9 # a comment\n"
-      "# F02 144: the rest is free\nf 1/1 2//1 -1/1/1\nf 3 \\\n 2 \\\n1\nl 1 2\np -3\n",
-      "in.obj");
-  ASSERT_EQ(obj.vertices.size(), 3u);
-  EXPECT_EQ(obj.vertices[0].coord, (std::array<double, 3>{1, 2, 3}));
-  EXPECT_EQ(obj.vertices[0].label.keyword, "V02");
-  EXPECT_EQ(obj.vertices[0].label.id, 64);
-  EXPECT_EQ(obj.vertices[1].coord, (std::array<double, 3>{-4.5, 5, 60}));
-  EXPECT_TRUE(obj.vertices[1].label.keyword.empty());
-  EXPECT_EQ(obj.vertices[2].line, 9);
-  ASSERT_EQ(obj.faces.size(), 4u);
-  EXPECT_EQ(obj.faces[0].corners, (std::vector<std::uint32_t>{0, 1, 2}));
-  EXPECT_EQ(obj.faces[0].label.keyword, "F02");
-  EXPECT_EQ(obj.faces[0].label.id, 144);
-  EXPECT_EQ(obj.faces[1].corners, (std::vector<std::uint32_t>{2, 1, 0}));
-  EXPECT_EQ(obj.faces[1].line, 12);
-  EXPECT_TRUE(obj.faces[1].label.keyword.empty());
-  EXPECT_EQ(obj.faces[2].corners, (std::vector<std::uint32_t>{0, 1}));
-  EXPECT_EQ(obj.faces[3].corners, (std::vector<std::uint32_t>{0}));
-  EXPECT_EQ(obj.faces[3].line, 16);
+      "# F02 144: the rest is free\nf 1/1 2//1 -1/1/1\nf 3 \\\n 2 \\\n1\nl 1 2\np -3\n";
+  for (const std::size_t piece : {0, 1, 2, 7}) {
+    SCOPED_TRACE(piece);
+    const ReadObjFile obj(text, piece);
+    ASSERT_EQ(obj.vertices.size(), 3u);
+    EXPECT_EQ(obj.vertices[0].coord, (std::array<double, 3>{1, 2, 3}));
+    EXPECT_EQ(obj.vertices[0].label.keyword, "V02");
+    EXPECT_EQ(obj.vertices[0].label.id, 64);
+    EXPECT_EQ(obj.vertices[1].coord, (std::array<double, 3>{-4.5, 5, 60}));
+    EXPECT_TRUE(obj.vertices[1].label.keyword.empty());
+    EXPECT_EQ(obj.vertices[2].line, 9);
+    ASSERT_EQ(obj.faces.size(), 4u);
+    EXPECT_EQ(obj.faces[0].corners, (std::vector<std::uint32_t>{0, 1, 2}));
+    EXPECT_EQ(obj.faces[0].label.keyword, "F02");
+    EXPECT_EQ(obj.faces[0].label.id, 144);
+    EXPECT_EQ(obj.faces[1].corners, (std::vector<std::uint32_t>{2, 1, 0}));
+    EXPECT_EQ(obj.faces[1].line, 12);
+    EXPECT_TRUE(obj.faces[1].label.keyword.empty());
+    EXPECT_EQ(obj.faces[2].corners, (std::vector<std::uint32_t>{0, 1}));
+    EXPECT_EQ(obj.faces[3].corners, (std::vector<std::uint32_t>{0}));
+    EXPECT_EQ(obj.faces[3].line, 16);
+  }
+  // A backslash at the end of a line joins the next one, here into the
+  // comment, but nothing on the last line, with or without its line break.
+  const std::pair<std::string, std::size_t> joins[] = {
+      {"v 1 2 3 # \\\n", 1},
+      {"v 1 2 3 # \\", 1},
+      {"v 1 2 3 # \\\r\nv 4 5 6\n", 1},
+      {"v 1 2 3 # \\\n\nv 4 5 6\n", 2},
+  };
+  for (const auto& [text, vertices] : joins) {
+    for (const std::size_t piece : {0, 1, 10})
+      EXPECT_EQ(ReadObjFile(text, piece).vertices.size(), vertices) << text << piece;
+  }
 
   const struct {
     std::string text;
@@ -255,12 +297,14 @@ TEST(ShapeobjReader, ReadsWhatEditorsWrite) {
       {"f\n", "A face without corners", "in.obj, line 1"},
   };
   for (const auto& s : stops) {
-    try {
-      shapeobj::ReadObj(s.text, "in.obj");
-      ADD_FAILURE() << s.text;
-    } catch (const toolkit::FatalStop& stop) {
-      EXPECT_EQ(stop.message(), s.message);
-      EXPECT_EQ(stop.where().Text(), s.where);
+    for (const std::size_t piece : {0, 1}) {
+      try {
+        ReadObjFile(s.text, piece);
+        ADD_FAILURE() << s.text;
+      } catch (const toolkit::FatalStop& stop) {
+        EXPECT_EQ(stop.message(), s.message);
+        EXPECT_EQ(stop.where().Text(), s.where);
+      }
     }
   }
 }
