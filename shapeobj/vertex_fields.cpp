@@ -12,8 +12,8 @@ namespace {
 CoordinateField ReadCoordinate(toolkit::TextReader& reader, const std::string& text) {
   const auto word = reader.ReadWord();
   CoordinateField field{};
-  field.end = static_cast<std::size_t>(reader.Offset());
-  field.number = field.end - word.size();
+  field.end = static_cast<std::uint32_t>(reader.Offset());
+  field.number = field.end - static_cast<std::uint32_t>(word.size());
   field.value = reader.ToLong(word);
   field.begin = field.number;
   while (field.begin > 0 && text[field.begin - 1] == ' ')

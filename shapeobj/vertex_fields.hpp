@@ -16,10 +16,12 @@
 
 namespace shapeobj {
 
+// Places in the text, which is below 2 GiB (as every input is), in 32 bits:
+// one of these is kept for each coordinate of a large object.
 struct CoordinateField {
-  std::size_t begin;   // the first blank before the number
-  std::size_t number;  // the number's first character
-  std::size_t end;     // after the number
+  std::uint32_t begin;   // the first blank before the number
+  std::uint32_t number;  // the number's first character
+  std::uint32_t end;     // after the number
   std::int32_t value;
 };
 

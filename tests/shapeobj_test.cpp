@@ -89,9 +89,11 @@ TEST(ShapeobjProgram, AppliesAMovedVertexAndNothingElse) {
   const auto vertex = dir.Read("vertex.def");
   const auto flavor = dir.Read("flavor.def");
   // V01 84 is x -2000, y -900, z 800: OBJ -2000 800 900. x and the height
-  // are rounded, y is -900.5 rounded away from zero.
+  // are rounded, y is -900.5 rounded away from zero. A long comment first
+  // makes the OBJ more than the pieces it is read in.
   dir.Write("car.obj",
-            ReplaceLine(dir.Read("car.obj"), "v -2000 800 900", "v -2500.4 8.005e2 +900.5\n"));
+            "# " + std::string(3 << 20, 'x') + "\n" +
+                ReplaceLine(dir.Read("car.obj"), "v -2000 800 900", "v -2500.4 8.005e2 +900.5\n"));
   auto run = RunIn(dir.path(), "shapeobj", {"--apply", "car.obj"});
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output, "vertex.def: 1 of 12 vertices moved\n");
@@ -142,6 +144,15 @@ TEST(ShapeobjProgram, RefusesObjFilesThatNoLongerMatch) {
        Stop("Invalid number in a vertex (v): zero", "car.obj, line 9")},
       {ReplaceLine(obj, "f 1 2 3 4", "f 1 2 3 40\n"),
        Stop("A face names the vertex 40 of 12 so far", "car.obj, line 32")},
+      // The stops come in the order of their kinds, not of the lines: a
+      // statement that does not read, then the vertices, then the faces.
+      {ReplaceLine(obj, "f 1 4 8 5", "f 1 4 8 6\n") + "v 1 2 3\n",
+       Stop("car.obj has 13 vertices and vertex.def 12: vertices were added or removed" + tail)},
+      {ReplaceLine(ReplaceLine(obj, "f 1 4 8 5", "f 1 4 8 6\n"), "# V01 4", "# V01 24\n"),
+       Stop("The vertex V01 24 stands where vertex.def has V01 4: the vertices were reordered",
+            "car.obj, line 7")},
+      {ReplaceLine(obj, "f 1 4 8 5", "f 1 4 8 6\n") + "v 1 x 3\n",
+       Stop("Invalid number in a vertex (v): x", "car.obj, line 46")},
   };
   for (const auto& c : cases) {
     dir.Write("edited.obj", c.edited);
@@ -172,6 +183,92 @@ TEST(ShapeobjProgram, RefusesObjFilesThatNoLongerMatch) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.output, Stop("vertex.def is a link: it is not followed"));
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "vertex.def"));
+}
+
+// --apply -d: the definition files of a folder of their own, as unshape -d
+// writes them and reshape -d reads them; the messages name them there.
+TEST(ShapeobjProgram, AppliesIntoTheFolderOfDashD) {
+  TempDir dir;
+  dir.Write("car.3do", ReadSample("car.3do"));
+  ASSERT_EQ(RunIn(dir.path(), "unshape", {"-d", "car", "car.3do"}).status, 0);
+  ASSERT_EQ(RunIn(dir.path(), "shapeobj", {"car.3do"}).status, 0);
+  const auto obj = dir.Read("car.obj");
+  const auto vertex = dir.Read("car/vertex.def");
+  const auto flavor = dir.Read("car/flavor.def");
+
+  dir.Write("more.obj", obj + "v 1 2 3\n");
+  auto run = RunIn(dir.path(), "shapeobj", {"--apply", "-d", "car", "more.obj"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, Stop("more.obj has 13 vertices and car/vertex.def 12: vertices were added "
+                             "or removed, which the flavors cannot follow"));
+  run = RunIn(dir.path(), "shapeobj", {"--apply", "-d", "nowhere", "car.obj"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "ERROR: Can't open file: nowhere/vertex.def\n\n");
+  EXPECT_EQ(dir.Read("car/vertex.def"), vertex);
+
+  dir.Write("car.obj", ReplaceLine(obj, "v -2000 800 900", "v -2500 800 900\n"));
+  run = RunIn(dir.path(), "shapeobj", {"--apply", "-d", "car", "car.obj"});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output, "car/vertex.def: 1 of 12 vertices moved\n");
+  EXPECT_EQ(dir.Read("car/vertex.def"),
+            ReplaceLine(vertex, "V01     84       -2000        -900         800\r",
+                        "V01     84       -2500        -900         800\r\n"));
+  EXPECT_EQ(dir.Read("car/flavor.def"), flavor);
+  EXPECT_FALSE(dir.Has("vertex.def"));
+  EXPECT_FALSE(dir.Has("flavor.def"));
+  // The workflow goes on with reshape -d.
+  run = RunIn(dir.path(), "reshape", {"-d", "car", "car.3do"});
+  EXPECT_EQ(run.status, 0) << run.output;
+  ASSERT_EQ(RunIn(dir.path(), "unshape", {"-d", "again", "car.3do"}).status, 0);
+  EXPECT_EQ(dir.Read("again/vertex.def"), dir.Read("car/vertex.def"));
+}
+
+// -o - sends the OBJ text or the picture to standard output, byte for byte
+// what the file would hold, and the screen to standard error; a stop writes
+// nothing there. A file named "-" is "./-".
+TEST(ShapeobjAndShapeview, DashOutputIsStandardOutput) {
+  TempDir dir;
+  dir.Write("car.3do", ReadSample("car.3do"));
+  dir.Write("after.3do", ReadSample("car.3do"));
+  dir.Write("span.3do", ReadSample("span_n2.3do"));
+  const struct {
+    std::string program;
+    std::vector<std::string> objects;
+  } cases[] = {
+      {"shapeobj", {"car.3do"}},
+      {"shapeview", {"car.3do"}},
+      {"shapeview", {"car.3do", "after.3do"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program + " " + c.objects.back());
+    const auto with_output = [&](const std::string& output) {
+      std::vector<std::string> args = {"-o", output};
+      args.insert(args.end(), c.objects.begin(), c.objects.end());
+      return args;
+    };
+    const auto to_file = RunIn(dir.path(), c.program, with_output("out.file"));
+    ASSERT_EQ(to_file.status, 0) << to_file.output;
+    const auto before = dir.Files();
+    const auto run = testing_support::RunSplitIn(dir.path(), c.program, with_output("-"));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, dir.Read("out.file"));
+    std::string screen = to_file.output;
+    screen.replace(screen.find("out.file"), 8, "standard output");
+    EXPECT_EQ(run.err, screen);
+    EXPECT_EQ(dir.Files(), before);
+
+    EXPECT_EQ(RunIn(dir.path(), c.program, with_output("./-")).status, 0);
+    EXPECT_EQ(dir.Read("-"), dir.Read("out.file"));
+    std::filesystem::remove(dir / "-");
+  }
+  EXPECT_EQ(RunIn(dir.path(), "shapeobj", {"car.3do"}).output,
+            "car.obj: 12 vertices, 7 faces (F01 6, F02 1)\n");
+  for (const std::string program : {"shapeobj", "shapeview"}) {
+    const auto run = testing_support::RunSplitIn(dir.path(), program, {"-o", "-", "span.3do"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("span.3do is an N2 3DO file"), std::string::npos) << run.err;
+  }
 }
 
 TEST(ShapeobjProgram, StopsAndCommandLineErrors) {
@@ -207,6 +304,12 @@ TEST(ShapeobjProgram, StopsAndCommandLineErrors) {
        "Syntax error:\nAn OBJ file of standard input (-) needs a name: -o <obj file>\n" +
            usage.substr(14)},
       {{"--frobnicate", "car.3do"}, 2, usage},
+      {{"-d", "car", "car.3do"},
+       2,
+       "Syntax error:\n-d names the folder of the definition files, which only --apply reads\n" +
+           usage.substr(14)},
+      {{"--apply", "car.obj", "-d"}, 2, usage},
+      {{"--apply", "-d", "", "car.obj"}, 2, usage},
   };
   for (const auto& c : cases) {
     const auto run = RunIn(dir.path(), "shapeobj", c.args);
