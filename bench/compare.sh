@@ -148,6 +148,25 @@ trackfit_case() { # name track
   return 1
 }
 
+# shapeobj --apply of the OBJ that shapeobj wrote of an object, with one
+# vertex moved, into the definition files that unshape made of it; every
+# round starts from the vertex.def as it was.
+apply_case() { # name unshape-case input
+  local d="$work/$1" from="$work/$2" obj="$work/$1/${3%.3do}.obj"
+  mkdir -p "$d"
+  cp "$from/flavor.def" "$from/vertex.def" "$d/"
+  cp "$from/vertex.def" "$d/vertex.def.orig"
+  if (cd "$d" && "$bin/shapeobj" -o - "$in/$3" 2>"$d/screen.log" |
+    awk '!moved && /^v / {print "v 1 2 3"; moved = 1; next} {print}' >"$obj") &&
+    (cd "$d" && "$bin/shapeobj" --apply "$obj" >"$d/screen.log" 2>&1); then
+    add_case "$1" "$d" "cp vertex.def.orig vertex.def" "$d/screen.log" "$bin/shapeobj" --apply "$obj"
+    io[$1]=$(($(size_of "$obj") + $(size_of "$d/flavor.def") + 2 * $(size_of "$d/vertex.def")))
+    return 0
+  fi
+  notes+=("$1: shapeobj --apply failed ($(tail -n 3 "$d/screen.log" | tr -s ' \n' ' '))")
+  return 1
+}
+
 mkdir -p "$work/peers"
 unshape_case u_n1_3m n1_3m.3do || true
 unshape_case u_n1_1m5 n1_1m5.3do || true
@@ -162,6 +181,10 @@ peer_case cat_n1_50m "$work/peers/n1_50m.bin" cat "$in/n1_50m.3do"
 unshape_case u_gp_100m gp_100m.3do && unshape_case u_gp_50m gp_50m.3do || true
 peer_case xxd_gp_100m "$work/peers/gp_100m.hex" xxd "$in/gp_100m.3do"
 peer_case cat_gp_100m "$work/peers/gp_100m.bin" cat "$in/gp_100m.3do"
+
+if have shapeobj && [ -n "${dir[u_n1_50m]:-}" ] && [ -n "${dir[u_n1_25m]:-}" ]; then
+  apply_case a_n1_50m u_n1_50m n1_50m.3do && apply_case a_n1_25m u_n1_25m n1_25m.3do || true
+fi
 
 if have reshape && have slotfill; then
   [ -n "${dir[u_n1_3m]:-}" ] && reshape_case r_n1_3m u_n1_3m n1_3m.3do || true
@@ -198,6 +221,7 @@ groups=(
   "r_n1_3m xxdr_n1_3m r_n1_1m5"
   "r_n2_3m xxdr_n2_3m r_n2_1m5"
   "u_trk_3m r_trk_3m t_trk_3m t_trk_1m5 u_trk_1m5"
+  "a_n1_50m a_n1_25m"
 )
 declare -A grouped
 for group in "${groups[@]}"; do for name in $group; do grouped[$name]=1; done; done
@@ -253,6 +277,7 @@ label=(
   [u_trk_3m]="unshape track 3 MB" [u_trk_1m5]="unshape track 1.5 MB"
   [r_trk_3m]="reshape track 3 MB" [t_trk_3m]="trackfit track 3 MB"
   [t_trk_1m5]="trackfit track 1.5 MB"
+  [a_n1_50m]="shapeobj --apply 50 MB" [a_n1_25m]="shapeobj --apply 25 MB"
 )
 
 # -- the table --------------------------------------------------------------
@@ -280,7 +305,7 @@ check() { # what measured limit
 # The case twice as large as each linearity case.
 declare -A twice=(
   [u_n1_1m5]=u_n1_3m [u_n2_1m5]=u_n2_3m [u_n1_25m]=u_n1_50m [u_gp_50m]=u_gp_100m
-  [r_n1_1m5]=r_n1_3m [r_n2_1m5]=r_n2_3m [t_trk_1m5]=t_trk_3m
+  [r_n1_1m5]=r_n1_3m [r_n2_1m5]=r_n2_3m [t_trk_1m5]=t_trk_3m [a_n1_25m]=a_n1_50m
 )
 declare -A peer=(
   [u_n1_3m]=xxd_n1_3m [u_n2_3m]=xxd_n2_3m [u_n1_50m]=xxd_n1_50m [u_gp_100m]=xxd_gp_100m

@@ -10,6 +10,7 @@
 #include "toolkit/binary_reader.hpp"
 #include "toolkit/fatal.hpp"
 #include "toolkit/files.hpp"
+#include "toolkit/made_folder.hpp"
 #include "toolkit/number_format.hpp"
 #include "toolkit/own_options.hpp"
 #include "toolkit/run_start.hpp"
@@ -42,17 +43,23 @@ void CheckVariant(std::span<const std::uint8_t> bytes, const std::string& name) 
 
 int WriteObjFile(toolkit::Screen& screen, const Options& options) {
   const std::string output = options.output.empty() ? ObjName(options.input) : options.output;
-  if (options.input == output || toolkit::SameFile(options.input, output)) {
+  const bool to_standard_output = output == toolkit::kStandardOutput;
+  // The OBJ text alone goes to standard output; the summary and any stop go
+  // to standard error then.
+  if (to_standard_output) screen.KeepOffStandardOutput();
+  if (!to_standard_output &&
+      (options.input == output || toolkit::SameFile(options.input, output))) {
     toolkit::QuickEnd("The OBJ file " + output + " would replace its own 3DO file");
   }
   const auto bytes = toolkit::ReadInput(options.input);
   CheckVariant(bytes, options.input);
   const auto model = shapeview::LoadObject(bytes, options.input);
   const std::string obj = WriteObj(model, options.input);
-  toolkit::WriteOutput(output, Bytes(obj));
+  toolkit::WriteNamedOutput(output, Bytes(obj));
   // The faces of each kind, and the polygons that got none.
   const auto faces = FacePolygons(model);
-  std::string summary = output + ": " + Count(model.vertices.size(), "vertex", "vertices") + ", " +
+  std::string summary = toolkit::NameOfOutput(output) + ": " +
+                        Count(model.vertices.size(), "vertex", "vertices") + ", " +
                         Count(faces.size(), "face", "faces") + " (";
   for (const auto keyword : kGroups) {
     const auto n = std::count_if(faces.begin(), faces.end(), [&](std::size_t i) {
@@ -74,19 +81,23 @@ int WriteObjFile(toolkit::Screen& screen, const Options& options) {
 int ApplyObjFile(toolkit::Screen& screen, const Options& options) {
   // vertex.def is read, checked and replaced as one step: no other run of
   // the folder changes the definition files in between.
-  const auto lock = toolkit::BeginRun(screen, options.input, {});
-  const auto obj = toolkit::ReadInput(options.input);
-  std::string vertex = toolkit::ReadOwnText("vertex.def");
-  std::string flavor = toolkit::ReadOwnText("flavor.def");
-  const Applied applied =
-      ApplyObj(std::string_view(reinterpret_cast<const char*>(obj.data()), obj.size()),
-               options.input, std::move(flavor), vertex);
+  const auto lock = toolkit::BeginRun(screen, options.input, {}, {options.folder});
+  // The OBJ is opened first, so that a name that cannot be read stops the
+  // run before the definition files are looked at; then it is read and
+  // checked piece by piece.
+  toolkit::InputPieces obj(options.input);
+  const std::string vertex_path = toolkit::InFolder(options.folder, "vertex.def");
+  std::string vertex = toolkit::ReadOwnText(vertex_path);
+  std::string flavor = toolkit::ReadOwnText(toolkit::InFolder(options.folder, "flavor.def"));
+  ObjApply apply(options.input, std::move(flavor), std::move(vertex), options.folder);
+  obj.ReadEach([&](std::string_view piece) { apply.Read(piece); });
+  const Applied applied = apply.Finish();
   if (applied.moved == 0) {
-    screen.Print("vertex.def: no vertex moved, the file is as it was\n");
+    screen.Print(vertex_path + ": no vertex moved, the file is as it was\n");
     return 0;
   }
-  toolkit::ReplaceFileContents("vertex.def", Bytes(applied.vertex_text));
-  std::string summary = "vertex.def: ";
+  toolkit::ReplaceFileContents(vertex_path, Bytes(applied.vertex_text));
+  std::string summary = vertex_path + ": ";
   toolkit::AppendNumber(summary, static_cast<std::int64_t>(applied.moved), 0);
   screen.Print(summary + " of " + Count(applied.vertices, "vertex", "vertices") + " moved\n");
   return 0;
@@ -96,7 +107,7 @@ int ApplyObjFile(toolkit::Screen& screen, const Options& options) {
 
 Options ParseOptions(const std::vector<std::string>& args) {
   static constexpr std::string_view kFlags[] = {"--apply"};
-  const auto given = toolkit::ReadOwnOptions(args, kFlags, kUsage);
+  const auto given = toolkit::ReadOwnOptions(args, kFlags, kUsage, toolkit::TakesFolder::Yes);
   Options options;
   if (given.ask != toolkit::OwnOptions::Ask::Run) {
     options.action = given.ask == toolkit::OwnOptions::Ask::Help ? Options::Action::Help
@@ -110,6 +121,11 @@ Options ParseOptions(const std::vector<std::string>& args) {
   options.input = given.names[0];
   if (options.action == Options::Action::Apply && output_given) {
     toolkit::SyntaxError("--apply writes vertex.def: it takes no -o\n" + std::string(kUsage));
+  }
+  options.folder = given.folder.value_or(".");
+  if (options.action == Options::Action::Write && given.folder) {
+    toolkit::SyntaxError("-d names the folder of the definition files, which only --apply reads\n" +
+                         std::string(kUsage));
   }
   // Standard input has no name to give the OBJ file.
   if (options.action == Options::Action::Write && !output_given &&

@@ -25,6 +25,8 @@ class Words {
       ++pos_;
     return text_.substr(start, pos_ - start);
   }
+  // What follows the words read so far.
+  std::string_view Rest() const { return text_.substr(pos_); }
 
  private:
   std::string_view text_;
@@ -63,104 +65,122 @@ ObjLabel ParseLabel(std::string_view comment) {
   return {};
 }
 
-class Reader {
- public:
-  explicit Reader(const std::string& name) : name_(name) {}
-
-  void Statement(std::string_view text, std::int64_t line) {
-    line_ = line;
-    const auto hash = text.find('#');
-    Words words(text.substr(0, hash));
-    const auto keyword = words.Next();
-    if (keyword.empty()) {
-      if (hash == std::string_view::npos) return;
-      const auto label = ParseLabel(text.substr(hash + 1));
-      if (label.keyword.empty()) return;
-      (label.keyword[0] == 'V' ? vertex_label_ : face_label_) = label;
-      return;
-    }
-    if (keyword == "v") {
-      Vertex(words);
-    } else if (keyword == "f" || keyword == "l" || keyword == "p") {
-      Face(words);
-    }
-  }
-
-  ObjFile Take() { return std::move(file_); }
-
- private:
-  [[noreturn]] void Stop(std::string message) const {
-    toolkit::QuickEnd(std::move(message), toolkit::Location::InText(name_, line_));
-  }
-
-  void Vertex(Words& words) {
-    ObjVertex v{{}, line_, vertex_label_};
-    vertex_label_ = {};
-    for (auto& value : v.coord) {
-      const auto word = words.Next();
-      if (word.empty()) Stop("A vertex (v) needs three coordinates");
-      if (!ParseDouble(word, value)) Stop("Invalid number in a vertex (v): " + std::string(word));
-    }
-    file_.vertices.push_back(v);
-  }
-
-  void Face(Words& words) {
-    ObjFace face{{}, line_, face_label_};
-    face_label_ = {};
-    for (auto word = words.Next(); !word.empty(); word = words.Next()) {
-      const auto index_word = word.substr(0, word.find('/'));
-      std::int64_t index;
-      if (!ParseIndex(index_word, index) || index == 0) {
-        Stop("Invalid vertex index in a face: " + std::string(word));
-      }
-      const auto count = static_cast<std::int64_t>(file_.vertices.size());
-      // Negative: counted back from the last vertex so far.
-      const std::int64_t at = index > 0 ? index - 1 : count + index;
-      if (at < 0 || at >= count) {
-        std::string message = "A face names the vertex " + std::string(index_word) + " of ";
-        toolkit::AppendNumber(message, count, 0);
-        Stop(message + " so far");
-      }
-      face.corners.push_back(static_cast<std::uint32_t>(at));
-    }
-    if (face.corners.empty()) Stop("A face without corners");
-    file_.faces.push_back(std::move(face));
-  }
-
-  const std::string& name_;
-  std::int64_t line_ = 0;
-  ObjLabel vertex_label_;
-  ObjLabel face_label_;
-  ObjFile file_;
-};
-
 }  // namespace
 
-ObjFile ReadObj(std::string_view text, const std::string& name) {
-  Reader reader(name);
-  std::string joined;  // a statement continued over lines
-  std::int64_t line = 0;
-  std::int64_t first_line = 0;
-  while (!text.empty()) {
-    const auto end = text.find('\n');
-    std::string_view part = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    ++line;
-    if (!part.empty() && part.back() == '\r') part.remove_suffix(1);
-    if (joined.empty()) first_line = line;
-    if (!part.empty() && part.back() == '\\' && !text.empty()) {
-      joined.append(part.substr(0, part.size() - 1)).push_back(' ');
-      continue;
-    }
-    if (joined.empty()) {
-      reader.Statement(part, first_line);
-    } else {
-      joined.append(part);
-      reader.Statement(joined, first_line);
-      joined.clear();
-    }
+ObjReader::ObjReader(const std::string& name, ObjStatements& to) : name_(name), to_(to) {}
+
+void ObjReader::Read(std::string_view piece) {
+  if (piece.empty()) return;
+  if (holding_) {
+    holding_ = false;
+    Line(held_, true);
   }
-  return reader.Take();
+  for (;;) {
+    const auto end = piece.find('\n');
+    if (end == std::string_view::npos) {
+      partial_.append(piece);
+      return;
+    }
+    std::string_view part = piece.substr(0, end);
+    piece.remove_prefix(end + 1);
+    if (!partial_.empty()) part = partial_.append(part);
+    const bool more = !piece.empty();
+    const std::string_view bare = part.ends_with('\r') ? part.substr(0, part.size() - 1) : part;
+    if (!more && bare.ends_with('\\')) {
+      // Whether it joins the next line is known when more text comes.
+      held_.assign(part);
+      holding_ = true;
+    } else {
+      Line(part, more);
+    }
+    partial_.clear();
+    if (!more) return;
+  }
+}
+
+void ObjReader::End() {
+  if (holding_) {
+    holding_ = false;
+    Line(held_, false);
+  }
+  if (!partial_.empty()) Line(partial_, false);
+  partial_.clear();
+}
+
+void ObjReader::Line(std::string_view part, bool more) {
+  ++line_;
+  if (!part.empty() && part.back() == '\r') part.remove_suffix(1);
+  if (joined_.empty()) first_line_ = line_;
+  if (!part.empty() && part.back() == '\\' && more) {
+    joined_.append(part.substr(0, part.size() - 1)).push_back(' ');
+    return;
+  }
+  if (joined_.empty()) {
+    Statement(part);
+  } else {
+    joined_.append(part);
+    Statement(joined_);
+    joined_.clear();
+  }
+}
+
+void ObjReader::Statement(std::string_view text) {
+  const auto hash = text.find('#');
+  Words words(text.substr(0, hash));
+  const auto keyword = words.Next();
+  if (keyword.empty()) {
+    if (hash == std::string_view::npos) return;
+    const auto label = ParseLabel(text.substr(hash + 1));
+    if (label.keyword.empty()) return;
+    (label.keyword[0] == 'V' ? vertex_label_ : face_label_) = label;
+    return;
+  }
+  if (keyword == "v") {
+    Vertex(words.Rest());
+  } else if (keyword == "f" || keyword == "l" || keyword == "p") {
+    Face(words.Rest());
+  }
+}
+
+void ObjReader::Stop(std::string message) const {
+  toolkit::QuickEnd(std::move(message), toolkit::Location::InText(name_, first_line_));
+}
+
+void ObjReader::Vertex(std::string_view numbers) {
+  ObjVertex v{{}, first_line_, vertex_label_};
+  vertex_label_ = {};
+  Words words(numbers);
+  for (auto& value : v.coord) {
+    const auto word = words.Next();
+    if (word.empty()) Stop("A vertex (v) needs three coordinates");
+    if (!ParseDouble(word, value)) Stop("Invalid number in a vertex (v): " + std::string(word));
+  }
+  ++vertices_;
+  to_.Vertex(v);
+}
+
+void ObjReader::Face(std::string_view corners) {
+  const ObjLabel label = face_label_;
+  face_label_ = {};
+  corners_.clear();
+  Words words(corners);
+  for (auto word = words.Next(); !word.empty(); word = words.Next()) {
+    const auto index_word = word.substr(0, word.find('/'));
+    std::int64_t index;
+    if (!ParseIndex(index_word, index) || index == 0) {
+      Stop("Invalid vertex index in a face: " + std::string(word));
+    }
+    // Negative: counted back from the last vertex so far.
+    const std::int64_t at = index > 0 ? index - 1 : vertices_ + index;
+    if (at < 0 || at >= vertices_) {
+      std::string message = "A face names the vertex " + std::string(index_word) + " of ";
+      toolkit::AppendNumber(message, vertices_, 0);
+      Stop(message + " so far");
+    }
+    corners_.push_back(static_cast<std::uint32_t>(at));
+  }
+  if (corners_.empty()) Stop("A face without corners");
+  to_.Face({corners_, first_line_, label});
 }
 
 }  // namespace shapeobj

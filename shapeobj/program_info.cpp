@@ -9,7 +9,7 @@ const toolkit::ProgramInfo kProgramInfo{
     .purpose = "Takes an N1 3DO object into a 3D editor as Wavefront OBJ, and back.",
     .usage =
         "shapeobj [-o <obj file>] <3do file>\n"
-        "shapeobj --apply <obj file>",
+        "shapeobj --apply [-d <folder>] <obj file>",
     .description =
         "Reads <3do file>, an N1 object, and writes it as an OBJ file in the current\n"
         "folder, named after it with .obj (tracks/car.3do gives car.obj): one v line\n"
@@ -24,11 +24,17 @@ const toolkit::ProgramInfo kProgramInfo{
         "and every face as it was written: otherwise nothing is changed and the\n"
         "message names the flavor and the line. Then \"reshape <3do file>\" builds the\n"
         "object.\n"
+        "With -o -, the OBJ text goes to standard output and the summary line to\n"
+        "standard error (a file named - is ./-).\n"
         "Example: shapeobj car.3do; edit car.obj; shapeobj --apply car.obj",
     .options =
         "  -o <obj file>\n"
-        "               write the OBJ file to this file instead\n"
+        "               write the OBJ file to this file instead (- for standard\n"
+        "               output)\n"
         "  --apply      take the vertices of <obj file> back into vertex.def\n"
+        "  -d <folder>  with --apply: read flavor.def and vertex.def from <folder>,\n"
+        "               and write vertex.def there, instead of the current folder, as\n"
+        "               unshape -d and reshape -d take it\n"
         "  --           end of the options: the words after it are file names even\n"
         "               when they start with \"-\"",
     .exit_status =

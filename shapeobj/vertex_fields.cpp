@@ -12,8 +12,8 @@ namespace {
 CoordinateField ReadCoordinate(toolkit::TextReader& reader, const std::string& text) {
   const auto word = reader.ReadWord();
   CoordinateField field{};
-  field.end = static_cast<std::size_t>(reader.Offset());
-  field.number = field.end - word.size();
+  field.end = static_cast<std::uint32_t>(reader.Offset());
+  field.number = field.end - static_cast<std::uint32_t>(word.size());
   field.value = reader.ToLong(word);
   field.begin = field.number;
   while (field.begin > 0 && text[field.begin - 1] == ' ')
@@ -23,9 +23,9 @@ CoordinateField ReadCoordinate(toolkit::TextReader& reader, const std::string& t
 
 }  // namespace
 
-std::vector<VertexLine> FindVertexLines(const std::string& text) {
-  toolkit::TextReader reader("vertex.def", "VERTEX.TXT", text);
-  if (toolkit::GetFileType(reader) != 1) reader.Stop("vertex.def is not of an N1 object");
+std::vector<VertexLine> FindVertexLines(const std::string& text, const std::string& name) {
+  toolkit::TextReader reader(name, "VERTEX.TXT", text);
+  if (toolkit::GetFileType(reader) != 1) reader.Stop(name + " is not of an N1 object");
   std::vector<VertexLine> lines;
   std::string_view keyword;
   while (toolkit::NextKeyword(reader, keyword)) {

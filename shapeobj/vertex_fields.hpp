@@ -16,10 +16,12 @@
 
 namespace shapeobj {
 
+// Places in the text, which is below 2 GiB (as every input is), in 32 bits:
+// one of these is kept for each coordinate of a large object.
 struct CoordinateField {
-  std::size_t begin;   // the first blank before the number
-  std::size_t number;  // the number's first character
-  std::size_t end;     // after the number
+  std::uint32_t begin;   // the first blank before the number
+  std::uint32_t number;  // the number's first character
+  std::uint32_t end;     // after the number
   std::int32_t value;
 };
 
@@ -31,8 +33,10 @@ struct VertexLine {
 
 // The V01 and V02 lines in the order of the file. Reads the text as reshape
 // does: a text that does not read (a type other than 1, a word that is not
-// a number, an unknown keyword) stops with a message that says where.
-std::vector<VertexLine> FindVertexLines(const std::string& text);
+// a number, an unknown keyword) stops with a message that says where, in
+// the file `name`.
+std::vector<VertexLine> FindVertexLines(const std::string& text,
+                                        const std::string& name = "vertex.def");
 
 // The text with the coordinates of each line replaced by `coords` (one
 // entry per line, x y z). A field whose value does not change keeps its

@@ -7,6 +7,7 @@
 #include "shapeview/object_model.hpp"
 #include "toolkit/def_framing.hpp"
 #include "toolkit/fatal.hpp"
+#include "toolkit/made_folder.hpp"
 #include "toolkit/text_reader.hpp"
 
 namespace shapeview {
@@ -19,7 +20,7 @@ using IdIndex = std::unordered_map<std::int32_t, std::uint32_t>;
 // vertex.def: the banner, "TYP 1", then V01 lines (ID, x, y, z), F00 lines
 // (ID) and V02 lines (ID, x, y, z and two ints).
 void ReadVertices(toolkit::TextReader& text, ObjectModel& model, IdIndex& index) {
-  if (toolkit::GetFileType(text) != 1) text.Stop("vertex.def is not of an N1 object");
+  if (toolkit::GetFileType(text) != 1) text.Stop(text.name() + " is not of an N1 object");
   std::string_view keyword;
   while (toolkit::NextKeyword(text, keyword)) {
     const bool v01 = keyword == n1::kV01.keyword;
@@ -107,12 +108,15 @@ void ReadFlavors(toolkit::TextReader& text, ObjectModel& model, const IdIndex& i
 
 }  // namespace
 
-ObjectModel ParseN1Definitions(std::string flavor_text, std::string vertex_text) {
+ObjectModel ParseN1Definitions(std::string flavor_text, std::string vertex_text,
+                               const std::string& folder) {
   ObjectModel model = EmptyN1Model();
   IdIndex index;
-  toolkit::TextReader vertex("vertex.def", "VERTEX.TXT", std::move(vertex_text));
+  toolkit::TextReader vertex(toolkit::InFolder(folder, "vertex.def"), "VERTEX.TXT",
+                             std::move(vertex_text));
   ReadVertices(vertex, model, index);
-  toolkit::TextReader flavor("flavor.def", "FLAVOR.TXT", std::move(flavor_text));
+  toolkit::TextReader flavor(toolkit::InFolder(folder, "flavor.def"), "FLAVOR.TXT",
+                             std::move(flavor_text));
   ReadFlavors(flavor, model, index);
   return model;
 }

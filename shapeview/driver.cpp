@@ -64,10 +64,14 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
   }
   const std::string output =
       options.output.empty() ? PictureName(options.objects.back()) : options.output;
+  const bool to_standard_output = output == toolkit::kStandardOutput;
+  // The picture alone goes to standard output; the summary and any stop go
+  // to standard error then.
+  if (to_standard_output) screen.KeepOffStandardOutput();
   for (const auto& object : options.objects) {
     // The same file by another spelling, through a link or as standard input
     // is the same file.
-    if (object == output || toolkit::SameFile(object, output)) {
+    if (!to_standard_output && (object == output || toolkit::SameFile(object, output))) {
       toolkit::QuickEnd("The picture " + output + " would replace its own 3DO file");
     }
   }
@@ -81,9 +85,9 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
     drawn.push_back({object, models.back(), geometries.back()});
   }
   const std::string svg = WriteSvg(drawn);
-  toolkit::WriteOutput(output,
-                       std::span(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()));
-  screen.Print(WriteSummary(drawn) + "picture: " + output + "\n");
+  toolkit::WriteNamedOutput(
+      output, std::span(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()));
+  screen.Print(WriteSummary(drawn) + "picture: " + toolkit::NameOfOutput(output) + "\n");
   return 0;
 }
 

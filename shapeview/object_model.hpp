@@ -63,8 +63,10 @@ ObjectModel ReadN1Model(std::span<const std::uint8_t> bytes);
 // The model of an N1 object from its definition texts (the files a user
 // edits). A text that does not read (a word that is not a number where one
 // belongs, a keyword the variant does not know, a type line other than 1)
-// stops with a FatalStop that says where.
-ObjectModel ParseN1Definitions(std::string flavor_text, std::string vertex_text);
+// stops with a FatalStop that says where. The messages name the files as in
+// `folder` (their folder of -d, "." for the current one).
+ObjectModel ParseN1Definitions(std::string flavor_text, std::string vertex_text,
+                               const std::string& folder = ".");
 
 // A model with every record count at 0; the place of a kind's count in
 // ObjectModel::records; whether a kind is a polygon (F01 and F02).

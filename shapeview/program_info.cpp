@@ -23,11 +23,13 @@ const toolkit::ProgramInfo kProgramInfo{
         "\"-\" reads an object from standard input; its picture then needs -o.\n"
         "A summary goes to standard output: the record counts by kind, the bounding\n"
         "box of each object and, with two objects, the ratios of their extents in x,\n"
-        "y and z.\n"
+        "y and z. With -o -, the picture goes to standard output instead and the\n"
+        "summary to standard error (a file named - is ./-).\n"
         "Example: shapeview -o compare.svg old.3do new.3do",
     .options =
         "  -o <svg file>\n"
-        "               write the picture to this file instead\n"
+        "               write the picture to this file instead (- for standard\n"
+        "               output)\n"
         "  --           end of the options: the words after it are file names even\n"
         "               when they start with \"-\"",
     .exit_status =

@@ -214,7 +214,7 @@ TEST(ProgramHelp, TextsOfAllPrograms) {
       {&linescale::kProgramInfo, "linescale <in> <out> <factor>"},
       {&shapeview::kProgramInfo, "shapeview [-o <svg file>] <3do file> [<3do file>]"},
       {&shapeobj::kProgramInfo,
-       "shapeobj [-o <obj file>] <3do file>\n       shapeobj --apply <obj file>"},
+       "shapeobj [-o <obj file>] <3do file>\n       shapeobj --apply [-d <folder>] <obj file>"},
   };
   for (const auto& c : cases) {
     const std::string name(c.info->name);

@@ -89,9 +89,11 @@ TEST(ShapeobjProgram, AppliesAMovedVertexAndNothingElse) {
   const auto vertex = dir.Read("vertex.def");
   const auto flavor = dir.Read("flavor.def");
   // V01 84 is x -2000, y -900, z 800: OBJ -2000 800 900. x and the height
-  // are rounded, y is -900.5 rounded away from zero.
+  // are rounded, y is -900.5 rounded away from zero. A long comment first
+  // makes the OBJ more than the pieces it is read in.
   dir.Write("car.obj",
-            ReplaceLine(dir.Read("car.obj"), "v -2000 800 900", "v -2500.4 8.005e2 +900.5\n"));
+            "# " + std::string(3 << 20, 'x') + "\n" +
+                ReplaceLine(dir.Read("car.obj"), "v -2000 800 900", "v -2500.4 8.005e2 +900.5\n"));
   auto run = RunIn(dir.path(), "shapeobj", {"--apply", "car.obj"});
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output, "vertex.def: 1 of 12 vertices moved\n");
@@ -142,6 +144,15 @@ TEST(ShapeobjProgram, RefusesObjFilesThatNoLongerMatch) {
        Stop("Invalid number in a vertex (v): zero", "car.obj, line 9")},
       {ReplaceLine(obj, "f 1 2 3 4", "f 1 2 3 40\n"),
        Stop("A face names the vertex 40 of 12 so far", "car.obj, line 32")},
+      // The stops come in the order of their kinds, not of the lines: a
+      // statement that does not read, then the vertices, then the faces.
+      {ReplaceLine(obj, "f 1 4 8 5", "f 1 4 8 6\n") + "v 1 2 3\n",
+       Stop("car.obj has 13 vertices and vertex.def 12: vertices were added or removed" + tail)},
+      {ReplaceLine(ReplaceLine(obj, "f 1 4 8 5", "f 1 4 8 6\n"), "# V01 4", "# V01 24\n"),
+       Stop("The vertex V01 24 stands where vertex.def has V01 4: the vertices were reordered",
+            "car.obj, line 7")},
+      {ReplaceLine(obj, "f 1 4 8 5", "f 1 4 8 6\n") + "v 1 x 3\n",
+       Stop("Invalid number in a vertex (v): x", "car.obj, line 46")},
   };
   for (const auto& c : cases) {
     dir.Write("edited.obj", c.edited);
@@ -174,6 +185,92 @@ TEST(ShapeobjProgram, RefusesObjFilesThatNoLongerMatch) {
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "vertex.def"));
 }
 
+// --apply -d: the definition files of a folder of their own, as unshape -d
+// writes them and reshape -d reads them; the messages name them there.
+TEST(ShapeobjProgram, AppliesIntoTheFolderOfDashD) {
+  TempDir dir;
+  dir.Write("car.3do", ReadSample("car.3do"));
+  ASSERT_EQ(RunIn(dir.path(), "unshape", {"-d", "car", "car.3do"}).status, 0);
+  ASSERT_EQ(RunIn(dir.path(), "shapeobj", {"car.3do"}).status, 0);
+  const auto obj = dir.Read("car.obj");
+  const auto vertex = dir.Read("car/vertex.def");
+  const auto flavor = dir.Read("car/flavor.def");
+
+  dir.Write("more.obj", obj + "v 1 2 3\n");
+  auto run = RunIn(dir.path(), "shapeobj", {"--apply", "-d", "car", "more.obj"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, Stop("more.obj has 13 vertices and car/vertex.def 12: vertices were added "
+                             "or removed, which the flavors cannot follow"));
+  run = RunIn(dir.path(), "shapeobj", {"--apply", "-d", "nowhere", "car.obj"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "ERROR: Can't open file: nowhere/vertex.def\n\n");
+  EXPECT_EQ(dir.Read("car/vertex.def"), vertex);
+
+  dir.Write("car.obj", ReplaceLine(obj, "v -2000 800 900", "v -2500 800 900\n"));
+  run = RunIn(dir.path(), "shapeobj", {"--apply", "-d", "car", "car.obj"});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output, "car/vertex.def: 1 of 12 vertices moved\n");
+  EXPECT_EQ(dir.Read("car/vertex.def"),
+            ReplaceLine(vertex, "V01     84       -2000        -900         800\r",
+                        "V01     84       -2500        -900         800\r\n"));
+  EXPECT_EQ(dir.Read("car/flavor.def"), flavor);
+  EXPECT_FALSE(dir.Has("vertex.def"));
+  EXPECT_FALSE(dir.Has("flavor.def"));
+  // The workflow goes on with reshape -d.
+  run = RunIn(dir.path(), "reshape", {"-d", "car", "car.3do"});
+  EXPECT_EQ(run.status, 0) << run.output;
+  ASSERT_EQ(RunIn(dir.path(), "unshape", {"-d", "again", "car.3do"}).status, 0);
+  EXPECT_EQ(dir.Read("again/vertex.def"), dir.Read("car/vertex.def"));
+}
+
+// -o - sends the OBJ text or the picture to standard output, byte for byte
+// what the file would hold, and the screen to standard error; a stop writes
+// nothing there. A file named "-" is "./-".
+TEST(ShapeobjAndShapeview, DashOutputIsStandardOutput) {
+  TempDir dir;
+  dir.Write("car.3do", ReadSample("car.3do"));
+  dir.Write("after.3do", ReadSample("car.3do"));
+  dir.Write("span.3do", ReadSample("span_n2.3do"));
+  const struct {
+    std::string program;
+    std::vector<std::string> objects;
+  } cases[] = {
+      {"shapeobj", {"car.3do"}},
+      {"shapeview", {"car.3do"}},
+      {"shapeview", {"car.3do", "after.3do"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program + " " + c.objects.back());
+    const auto with_output = [&](const std::string& output) {
+      std::vector<std::string> args = {"-o", output};
+      args.insert(args.end(), c.objects.begin(), c.objects.end());
+      return args;
+    };
+    const auto to_file = RunIn(dir.path(), c.program, with_output("out.file"));
+    ASSERT_EQ(to_file.status, 0) << to_file.output;
+    const auto before = dir.Files();
+    const auto run = testing_support::RunSplitIn(dir.path(), c.program, with_output("-"));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, dir.Read("out.file"));
+    std::string screen = to_file.output;
+    screen.replace(screen.find("out.file"), 8, "standard output");
+    EXPECT_EQ(run.err, screen);
+    EXPECT_EQ(dir.Files(), before);
+
+    EXPECT_EQ(RunIn(dir.path(), c.program, with_output("./-")).status, 0);
+    EXPECT_EQ(dir.Read("-"), dir.Read("out.file"));
+    std::filesystem::remove(dir / "-");
+  }
+  EXPECT_EQ(RunIn(dir.path(), "shapeobj", {"car.3do"}).output,
+            "car.obj: 12 vertices, 7 faces (F01 6, F02 1)\n");
+  for (const std::string program : {"shapeobj", "shapeview"}) {
+    const auto run = testing_support::RunSplitIn(dir.path(), program, {"-o", "-", "span.3do"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("span.3do is an N2 3DO file"), std::string::npos) << run.err;
+  }
+}
+
 TEST(ShapeobjProgram, StopsAndCommandLineErrors) {
   TempDir dir;
   dir.Write("span.3do", ReadSample("span_n2.3do"));
@@ -181,7 +278,7 @@ TEST(ShapeobjProgram, StopsAndCommandLineErrors) {
   dir.Write("car.3do", ReadSample("car.3do"));
   const std::string usage =
       "Syntax error:\n     shapeobj [-o <obj file>] <3do file>\n"
-      "     shapeobj --apply <obj file>\n"
+      "     shapeobj --apply [-d <folder>] <obj file>\n"
       "Try \"shapeobj --help\" for more.\n\n";
   const struct {
     std::vector<std::string> args;
@@ -207,6 +304,12 @@ TEST(ShapeobjProgram, StopsAndCommandLineErrors) {
        "Syntax error:\nAn OBJ file of standard input (-) needs a name: -o <obj file>\n" +
            usage.substr(14)},
       {{"--frobnicate", "car.3do"}, 2, usage},
+      {{"-d", "car", "car.3do"},
+       2,
+       "Syntax error:\n-d names the folder of the definition files, which only --apply reads\n" +
+           usage.substr(14)},
+      {{"--apply", "car.obj", "-d"}, 2, usage},
+      {{"--apply", "-d", "", "car.obj"}, 2, usage},
   };
   for (const auto& c : cases) {
     const auto run = RunIn(dir.path(), "shapeobj", c.args);
@@ -216,31 +319,73 @@ TEST(ShapeobjProgram, StopsAndCommandLineErrors) {
   EXPECT_EQ(dir.Files(), (std::vector<std::string>{"car.3do", "span.3do", "tower.3do"}));
 }
 
+// The statements of an OBJ text, kept, read in pieces of `piece` bytes
+// (0: all at once).
+struct ReadObjFile : shapeobj::ObjStatements {
+  struct Face {
+    std::vector<std::uint32_t> corners;
+    std::int64_t line;
+    shapeobj::ObjLabel label;
+  };
+  std::vector<shapeobj::ObjVertex> vertices;
+  std::vector<Face> faces;
+
+  ReadObjFile(std::string_view text, std::size_t piece) {
+    const std::string name = "in.obj";
+    shapeobj::ObjReader reader(name, *this);
+    if (piece == 0) piece = text.size() + 1;
+    for (std::size_t at = 0; at < text.size(); at += piece)
+      reader.Read(text.substr(at, piece));
+    reader.End();
+  }
+  void Vertex(const shapeobj::ObjVertex& v) override { vertices.push_back(v); }
+  void Face(const shapeobj::ObjFace& f) override {
+    faces.push_back({{f.corners.begin(), f.corners.end()}, f.line, f.label});
+  }
+};
+
 // OBJ as editors write it: every corner form, continued lines, CR LF,
-// comments after a statement, statements that do not matter here.
+// comments after a statement, statements that do not matter here; the
+// same whether the text comes whole or in pieces split anywhere (within a
+// CR LF, right after a backslash).
 TEST(ShapeobjReader, ReadsWhatEditorsWrite) {
-  const auto obj = shapeobj::ReadObj(
+  const std::string text =
       "# V02 64\r\nv 1 2 3 1.0\r\nvt 0.5 0.5\nvn 0 1 0\nv -4.5 +5 6e1 0.1 0.2 0.3\n"
       "o thing\ns off\nusemtl none\nv 7 8 9 # a comment\n"
-      "# F02 144: the rest is free\nf 1/1 2//1 -1/1/1\nf 3 \\\n 2 \\\n1\nl 1 2\np -3\n",
-      "in.obj");
-  ASSERT_EQ(obj.vertices.size(), 3u);
-  EXPECT_EQ(obj.vertices[0].coord, (std::array<double, 3>{1, 2, 3}));
-  EXPECT_EQ(obj.vertices[0].label.keyword, "V02");
-  EXPECT_EQ(obj.vertices[0].label.id, 64);
-  EXPECT_EQ(obj.vertices[1].coord, (std::array<double, 3>{-4.5, 5, 60}));
-  EXPECT_TRUE(obj.vertices[1].label.keyword.empty());
-  EXPECT_EQ(obj.vertices[2].line, 9);
-  ASSERT_EQ(obj.faces.size(), 4u);
-  EXPECT_EQ(obj.faces[0].corners, (std::vector<std::uint32_t>{0, 1, 2}));
-  EXPECT_EQ(obj.faces[0].label.keyword, "F02");
-  EXPECT_EQ(obj.faces[0].label.id, 144);
-  EXPECT_EQ(obj.faces[1].corners, (std::vector<std::uint32_t>{2, 1, 0}));
-  EXPECT_EQ(obj.faces[1].line, 12);
-  EXPECT_TRUE(obj.faces[1].label.keyword.empty());
-  EXPECT_EQ(obj.faces[2].corners, (std::vector<std::uint32_t>{0, 1}));
-  EXPECT_EQ(obj.faces[3].corners, (std::vector<std::uint32_t>{0}));
-  EXPECT_EQ(obj.faces[3].line, 16);
+      "# F02 144: the rest is free\nf 1/1 2//1 -1/1/1\nf 3 \\\n 2 \\\n1\nl 1 2\np -3\n";
+  for (const std::size_t piece : {0, 1, 2, 7}) {
+    SCOPED_TRACE(piece);
+    const ReadObjFile obj(text, piece);
+    ASSERT_EQ(obj.vertices.size(), 3u);
+    EXPECT_EQ(obj.vertices[0].coord, (std::array<double, 3>{1, 2, 3}));
+    EXPECT_EQ(obj.vertices[0].label.keyword, "V02");
+    EXPECT_EQ(obj.vertices[0].label.id, 64);
+    EXPECT_EQ(obj.vertices[1].coord, (std::array<double, 3>{-4.5, 5, 60}));
+    EXPECT_TRUE(obj.vertices[1].label.keyword.empty());
+    EXPECT_EQ(obj.vertices[2].line, 9);
+    ASSERT_EQ(obj.faces.size(), 4u);
+    EXPECT_EQ(obj.faces[0].corners, (std::vector<std::uint32_t>{0, 1, 2}));
+    EXPECT_EQ(obj.faces[0].label.keyword, "F02");
+    EXPECT_EQ(obj.faces[0].label.id, 144);
+    EXPECT_EQ(obj.faces[1].corners, (std::vector<std::uint32_t>{2, 1, 0}));
+    EXPECT_EQ(obj.faces[1].line, 12);
+    EXPECT_TRUE(obj.faces[1].label.keyword.empty());
+    EXPECT_EQ(obj.faces[2].corners, (std::vector<std::uint32_t>{0, 1}));
+    EXPECT_EQ(obj.faces[3].corners, (std::vector<std::uint32_t>{0}));
+    EXPECT_EQ(obj.faces[3].line, 16);
+  }
+  // A backslash at the end of a line joins the next one, here into the
+  // comment, but nothing on the last line, with or without its line break.
+  const std::pair<std::string, std::size_t> joins[] = {
+      {"v 1 2 3 # \\\n", 1},
+      {"v 1 2 3 # \\", 1},
+      {"v 1 2 3 # \\\r\nv 4 5 6\n", 1},
+      {"v 1 2 3 # \\\n\nv 4 5 6\n", 2},
+  };
+  for (const auto& [text, vertices] : joins) {
+    for (const std::size_t piece : {0, 1, 10})
+      EXPECT_EQ(ReadObjFile(text, piece).vertices.size(), vertices) << text << piece;
+  }
 
   const struct {
     std::string text;
@@ -255,12 +400,14 @@ TEST(ShapeobjReader, ReadsWhatEditorsWrite) {
       {"f\n", "A face without corners", "in.obj, line 1"},
   };
   for (const auto& s : stops) {
-    try {
-      shapeobj::ReadObj(s.text, "in.obj");
-      ADD_FAILURE() << s.text;
-    } catch (const toolkit::FatalStop& stop) {
-      EXPECT_EQ(stop.message(), s.message);
-      EXPECT_EQ(stop.where().Text(), s.where);
+    for (const std::size_t piece : {0, 1}) {
+      try {
+        ReadObjFile(s.text, piece);
+        ADD_FAILURE() << s.text;
+      } catch (const toolkit::FatalStop& stop) {
+        EXPECT_EQ(stop.message(), s.message);
+        EXPECT_EQ(stop.where().Text(), s.where);
+      }
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "toolkit/fatal.hpp"
 #include "toolkit/platform/durable.hpp"
@@ -65,8 +66,10 @@ std::string NotRegularMessage(const std::string& name, platform::FileKind kind) 
 
 // The whole of an opened file into `bytes` (a vector of bytes or a string),
 // read once: a pipe gives its bytes as they come.
-template <typename Bytes>
-Bytes ReadWhole(const std::string& name, platform::Opened opened) {
+// The file that was opened, or the stop for what could not be: a name
+// refused for what it is, a file that is not there or not readable, a
+// regular file of 2 GiB or more.
+FilePtr OpenedOrStop(const std::string& name, platform::Opened opened) {
   if (opened.file == nullptr) {
     if (opened.kind != platform::FileKind::Missing) {
       QuickEnd(NotRegularMessage(name, opened.kind));
@@ -74,11 +77,22 @@ Bytes ReadWhole(const std::string& name, platform::Opened opened) {
     FileError(name);
   }
   FilePtr file(opened.file);
+  if (opened.size > kMaxInputSize) StopTooLarge(name);
+  return file;
+}
+
+platform::Opened OpenInput(const std::string& name) {
+  return name == kStandardInput ? platform::OpenStandardInput()
+                                : platform::OpenToRead(name, platform::Links::Follow);
+}
+
+template <typename Bytes>
+Bytes ReadWhole(const std::string& name, platform::Opened opened) {
   // A regular file's size is known: its bytes are then read in one go into
   // memory taken once. Whatever it holds beyond that (a file still growing)
   // and the whole of a stream are read in blocks.
   const std::int64_t expected = std::max<std::int64_t>(opened.size, 0);
-  if (expected > kMaxInputSize) StopTooLarge(name);
+  const FilePtr file = OpenedOrStop(name, opened);
   Bytes bytes(static_cast<std::size_t>(expected), 0);
   bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
   char block[1 << 16];
@@ -115,10 +129,35 @@ std::string ReadWholeText(const std::string& path) {
 }
 
 std::vector<std::uint8_t> ReadInput(const std::string& name) {
-  if (name == kStandardInput) {
-    return ReadWhole<std::vector<std::uint8_t>>(name, platform::OpenStandardInput());
+  return ReadWhole<std::vector<std::uint8_t>>(name, OpenInput(name));
+}
+
+InputPieces::InputPieces(const std::string& name)
+    : name_(name), file_(OpenedOrStop(name, OpenInput(name)).release()) {}
+
+InputPieces::~InputPieces() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+void InputPieces::ReadEach(const std::function<void(std::string_view)>& take) {
+  std::vector<char> piece(kPiece);
+  std::optional<FatalStop> held;
+  std::int64_t total = 0;
+  for (;;) {
+    const std::size_t n = std::fread(piece.data(), 1, piece.size(), file_);
+    total += static_cast<std::int64_t>(n);
+    if (total > kMaxInputSize) StopTooLarge(name_);
+    if (n > 0 && !held) {
+      try {
+        take(std::string_view(piece.data(), n));
+      } catch (FatalStop& stop) {
+        held = std::move(stop);
+      }
+    }
+    if (n < piece.size()) break;
   }
-  return ReadWholeFile(name);
+  if (std::ferror(file_)) FileError(name_);
+  if (held) throw *held;
 }
 
 std::string ReadOwnText(const std::string& name) {
@@ -185,6 +224,27 @@ void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes,
   ok = std::fclose(file.release()) == 0 && ok;
   if (!ok) WriteError(path);
   if (meanwhile) meanwhile();
+}
+
+void WriteStandardOutput(std::span<const std::uint8_t> bytes) {
+  // What the screen has written so far goes first.
+  std::fflush(stdout);
+  FilePtr file(platform::OpenStandardOutput());
+  bool ok = file && WriteInPieces(file.get(), bytes);
+  ok = (!file || std::fclose(file.release()) == 0) && ok;
+  if (!ok) WriteError(std::string(kStandardOutputName));
+}
+
+void WriteNamedOutput(const std::string& name, std::span<const std::uint8_t> bytes) {
+  if (name == kStandardOutput) {
+    WriteStandardOutput(bytes);
+  } else {
+    WriteOutput(name, bytes);
+  }
+}
+
+std::string NameOfOutput(const std::string& name) {
+  return name == kStandardOutput ? std::string(kStandardOutputName) : name;
 }
 
 bool FileExists(const std::string& path) {

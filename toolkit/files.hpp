@@ -35,6 +35,30 @@ inline constexpr std::string_view kStandardInput = "-";
 // An input the user named: ReadWholeFile, or standard input for "-".
 std::vector<std::uint8_t> ReadInput(const std::string& name);
 
+// An input the user named, as ReadInput reads it, for a reader that keeps
+// only what it needs of it: opened at once (the stops of a name that cannot
+// be opened come now), then read piece by piece. A stop that the reader
+// throws on a piece is held until the rest is read, so that a fault of the
+// reading itself (a file of 2 GiB or more, a failed read) comes first, as
+// when the input is read whole.
+class InputPieces {
+ public:
+  static constexpr std::size_t kPiece = std::size_t{1} << 20;
+
+  explicit InputPieces(const std::string& name);
+  ~InputPieces();
+  InputPieces(const InputPieces&) = delete;
+  InputPieces& operator=(const InputPieces&) = delete;
+
+  // Gives every piece of the input (at most kPiece bytes each) to `take`,
+  // in order, to its end.
+  void ReadEach(const std::function<void(std::string_view)>& take);
+
+ private:
+  std::string name_;
+  std::FILE* file_;
+};
+
 // Files the programs open by a fixed name (flavor.def, vertex.def,
 // offsets.tmp, <track>.new) are theirs only as regular files in the current
 // folder: a link there is never followed and a folder, FIFO or device is
@@ -97,6 +121,20 @@ bool WriteInPieces(std::FILE* file, std::span<const std::uint8_t> bytes);
 // it throws comes first.
 void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes,
                  const std::function<void()>& meanwhile = {});
+
+// The name that stands for standard output where the user names an output
+// (-o -); a file of that name is reached as "./-". Messages call it
+// kStandardOutputName.
+inline constexpr std::string_view kStandardOutput = "-";
+inline constexpr std::string_view kStandardOutputName = "standard output";
+// Writes `bytes` to standard output as they are; WriteError for standard
+// output when that fails (none open, a full disk).
+void WriteStandardOutput(std::span<const std::uint8_t> bytes);
+// An output named on the command line (-o): WriteStandardOutput for
+// kStandardOutput, WriteOutput for any other name.
+void WriteNamedOutput(const std::string& name, std::span<const std::uint8_t> bytes);
+// That output as messages call it.
+std::string NameOfOutput(const std::string& name);
 
 // Puts `bytes` in place as `path`: writes them to a new temporary file in
 // the same folder and renames it over `path`. The new file gets the mode of

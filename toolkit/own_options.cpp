@@ -11,7 +11,8 @@ bool OwnOptions::Has(std::string_view flag) const {
 }
 
 OwnOptions ReadOwnOptions(const std::vector<std::string>& args,
-                          std::span<const std::string_view> flags, std::string_view usage) {
+                          std::span<const std::string_view> flags, std::string_view usage,
+                          TakesFolder takes_folder) {
   OwnOptions options;
   bool names_only = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -32,6 +33,9 @@ OwnOptions ReadOwnOptions(const std::vector<std::string>& args,
     } else if (arg == "-o" && i + 1 < args.size() && !options.output) {
       options.output = args[++i];
       if (options.output->empty()) SyntaxError(std::string(usage));
+    } else if (arg == "-d" && takes_folder == TakesFolder::Yes && i + 1 < args.size() &&
+               !args[i + 1].empty()) {
+      options.folder = args[++i];
     } else {
       SyntaxError(std::string(usage));
     }

@@ -42,6 +42,14 @@ Screen& Screen::Console() {
   return console;
 }
 
+void Screen::KeepOffStandardOutput() {
+  if (sink_ == nullptr || error_sink_ == nullptr) return;
+  Flush();
+  std::fflush(sink_);
+  sink_ = error_sink_;
+  mode_ = Mode::Log;
+}
+
 void Screen::Print(std::string_view text) {
   if (sink_ == nullptr) {
     captured_.append(text);

@@ -42,6 +42,10 @@ class Screen {
   static Screen& Console();
 
   bool IsTerminal() const { return mode_ == Mode::Terminal; }
+  // From now on everything, the report of a stop included, goes to the
+  // error sink as a log: standard output carries a file's bytes (-o -).
+  // Without an error sink (a captured screen) nothing changes.
+  void KeepOffStandardOutput();
 
   void Print(std::string_view text);
   // The report of a stop: on the screen on a terminal; in a log on the error

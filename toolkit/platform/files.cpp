@@ -281,6 +281,22 @@ Opened OpenStandardInput() {
 #endif
 }
 
+std::FILE* OpenStandardOutput() {
+#ifdef _WIN32
+  const int fd = _dup(_fileno(stdout));
+  if (fd < 0) return nullptr;
+  _setmode(fd, _O_BINARY);
+  std::FILE* file = _fdopen(fd, "wb");
+  if (file == nullptr) _close(fd);
+#else
+  const int fd = fcntl(1, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return nullptr;
+  std::FILE* file = fdopen(fd, "wb");
+  if (file == nullptr) close(fd);
+#endif
+  return file;
+}
+
 Opened OpenOwnToWrite(const std::string& path) {
 #ifdef _WIN32
   HANDLE h = OpenHandle(path, GENERIC_WRITE, OPEN_ALWAYS, Links::Refuse);

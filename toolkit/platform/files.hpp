@@ -120,6 +120,9 @@ struct Opened {
 Opened OpenToRead(const std::string& path, Links links);
 // A copy of standard input, open for binary reading.
 Opened OpenStandardInput();
+// A copy of standard output, open for binary writing (bytes as they are,
+// line ends included); null when there is none.
+std::FILE* OpenStandardOutput();
 // Creates a regular file or empties the one that is there, for binary
 // writing, never through a link and never when the name is something else
 // (a FIFO is not waited for): kind Link, Folder or Other then.
