@@ -172,7 +172,9 @@ TEST_F(InterruptedRuns, AHelperStopsWithItsParent) {
   EXPECT_EQ(dir.Files(), at_death) << "a file was made after trackfit died";
   // The name trackfit made for linescale's output is still empty.
   for (const auto& name : dir.Files()) {
-    if (name.rfind("t.txt.", 0) == 0) EXPECT_EQ(dir.Read(name), "") << name;
+    if (name.rfind("t.txt.", 0) == 0) {
+      EXPECT_EQ(dir.Read(name), "") << name;
+    }
   }
   EXPECT_TRUE(dir.Read("t.txt") == Track().old[2].second);
 }
