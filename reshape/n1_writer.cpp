@@ -89,9 +89,8 @@ struct N1Writer {
     do {
       const std::string_view word = flavor.ReadWord();
       if (word.empty()) {
-        toolkit::QuickEnd(!counter
-                              ? "Number of needed files not specified"
-                              : "Unexpected end of FLAVOR.TXT before the last FIL line",
+        toolkit::QuickEnd(!counter ? "Number of needed files not specified"
+                                   : "Unexpected end of FLAVOR.TXT before the last FIL line",
                           flavor.Where());
       }
       if (word == "REM") {

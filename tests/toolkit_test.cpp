@@ -79,12 +79,18 @@ TEST(TextReader, NumbersMustBeWholeDecimalWords) {
     bool ok;
     std::int32_t value;
   } cases[] = {
-      {"12", true, 12},         {"-2147483648", true, -2147483647 - 1},
-      {"4294967295", true, -1}, {"+7", true, 7},
-      {"4294967296", false, 0}, {"12a", false, 0},
-      {"1.5", false, 0},        {"-", false, 0},
-      {"F01", false, 0},        {"--5", false, 0},
-      {"+-5", false, 0},        {"-+5", false, 0},
+      {"12", true, 12},
+      {"-2147483648", true, -2147483647 - 1},
+      {"4294967295", true, -1},
+      {"+7", true, 7},
+      {"4294967296", false, 0},
+      {"12a", false, 0},
+      {"1.5", false, 0},
+      {"-", false, 0},
+      {"F01", false, 0},
+      {"--5", false, 0},
+      {"+-5", false, 0},
+      {"-+5", false, 0},
       {"5-", false, 0},
       // Leading zeros change no value, however many there are.
       {"0000000000000000007", true, 7},
