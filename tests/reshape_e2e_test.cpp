@@ -246,8 +246,8 @@ TEST(ReshapeProgram, ManyIdsGivenTwice) {
   std::string flavor = "NUM 0 0 0\n";
   for (int id = 10; id < 3010; id += 4)
     flavor += "F01 " + std::to_string(id + 9000) + " 7 3 " + std::to_string(id) + " " +
-              std::to_string(id + 1) + " " + std::to_string(id + 2) + " " +
-              std::to_string(id + 3) + "\n";
+              std::to_string(id + 1) + " " + std::to_string(id + 2) + " " + std::to_string(id + 3) +
+              "\n";
   TempDir dir;
   dir.Write("flavor.def", FlavorDef(flavor));
   dir.Write("vertex.def", VertexDef(1, lines + lines));
@@ -277,7 +277,8 @@ TEST(ReshapeProgram, ByteOrderMarksAreSkipped) {
   const struct {
     bool in_flavor, in_vertex;
     std::string warnings;
-  } cases[] = {{true, false, flavor_mark}, {false, true, vertex_mark},
+  } cases[] = {{true, false, flavor_mark},
+               {false, true, vertex_mark},
                {true, true, vertex_mark + flavor_mark}};
   for (const auto& c : cases) {
     TempDir dir;
