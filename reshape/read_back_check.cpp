@@ -28,9 +28,10 @@ std::string CodeName(std::int32_t v) {
 ReadBackCheck::ReadBackCheck(toolkit::Warnings& warnings, const toolkit::TextReader& vertex,
                              const toolkit::TextReader& flavor)
     : warnings_(warnings), vertex_(vertex), flavor_(flavor) {
-  // A record takes some 30 characters of text or more; room for that many
-  // saves the copies of a growing list, and room not used is not touched.
-  registrations_.reserve(static_cast<std::size_t>(vertex.Size() + flavor.Size()) / 24);
+  // A record takes 6 characters of text at least ("F00 7" and a line
+  // break); room for that many saves the copies of a growing list, and room
+  // not used is not touched.
+  registrations_.reserve(static_cast<std::size_t>(vertex.Size() + flavor.Size()) / 6);
 }
 
 std::string ReadBackCheck::WhereOf(std::uint32_t place) const {
