@@ -71,6 +71,18 @@ make_input gp $((50 * MB)) gp_50m.3do
 make_input track $((3 * MB)) trk_3m
 make_input track $((3 * MB / 2)) trk_1m5
 for f in n1_3m n1_1m5 n2_3m n2_1m5; do xxd "$in/$f.3do" >"$in/$f.hex"; done
+# Definition files of vertex lines whose IDs come back: 200,000 F00 lines
+# given twice (and half of that), and 8,000,000 V01 lines whose IDs cycle
+# over 3,000,000 values (and half), which stop where the records pass the
+# ID table's end.
+make_ids() { # keyword lines distinct folder
+  mkdir -p "$in/$4"
+  "$bin/make_objects" ids "$1" "$2" "$3" "$in/$4" >/dev/null
+}
+make_ids F00 400000 200000 ids_400k
+make_ids F00 200000 100000 ids_200k
+make_ids V01 8000000 3000000 ids_8m
+make_ids V01 4000000 3000000 ids_4m
 
 size_of() { wc -c <"$1" | tr -d ' '; }
 
@@ -127,6 +139,18 @@ reshape_case() { # name unshape-case input
   notes+=("$1: reshape failed ($(tail -n 3 "$d/screen.log" | tr -s ' \n' ' '))")
   return 1
 }
+# reshape --check of definition files with IDs given again: its time must
+# grow with the lines alone. The 8M-line files stop (status 1) once the
+# records pass the ID table's end, after all their lines have been read.
+ids_case() { # name folder expected-status
+  local d="$work/$1"
+  mkdir -p "$d"
+  cp "$in/$2/flavor.def" "$in/$2/vertex.def" "$d/"
+  add_case "$1" "$d" "" "$d/screen.log" "$bin/reshape" --check out.3do
+  io[$1]=$(($(size_of "$d/flavor.def") + $(size_of "$d/vertex.def")))
+  status[$1]=$3
+}
+declare -A status
 # trackfit changes the track in place: every round starts from a fresh copy.
 trackfit_case() { # name track
   local d="$work/$1" t=$2
@@ -194,6 +218,12 @@ if have reshape && have slotfill; then
 else
   notes+=("reshape: not built yet, its rows are left out")
 fi
+if have reshape; then
+  ids_case c_ids_400k ids_400k 0
+  ids_case c_ids_200k ids_200k 0
+  ids_case c_ids_8m ids_8m 1
+  ids_case c_ids_4m ids_4m 1
+fi
 peer_case xxdr_n1_3m "$work/peers/n1_3m.back" xxd -r "$in/n1_3m.hex"
 peer_case xxdr_n2_3m "$work/peers/n2_3m.back" xxd -r "$in/n2_3m.hex"
 
@@ -220,6 +250,8 @@ groups=(
   "u_gp_100m xxd_gp_100m u_gp_50m cat_gp_100m"
   "r_n1_3m xxdr_n1_3m r_n1_1m5"
   "r_n2_3m xxdr_n2_3m r_n2_1m5"
+  "c_ids_400k c_ids_200k"
+  "c_ids_8m c_ids_4m"
   "u_trk_3m r_trk_3m t_trk_3m t_trk_1m5 u_trk_1m5"
   "a_n1_50m a_n1_25m"
 )
@@ -261,7 +293,7 @@ median() { # name -> median seconds
 peak() { # name -> peak KiB over the rounds
   awk 'BEGIN {m = 0} $2 > m {m = $2} END {print m}' "$results/$1"
 }
-failed() { awk '$3 != 0 {bad = 1} END {exit !bad}' "$results/$1"; }
+failed() { awk -v want="${status[$1]:-0}" '$3 != want {bad = 1} END {exit !bad}' "$results/$1"; }
 
 declare -A label
 label=(
@@ -278,6 +310,8 @@ label=(
   [r_trk_3m]="reshape track 3 MB" [t_trk_3m]="trackfit track 3 MB"
   [t_trk_1m5]="trackfit track 1.5 MB"
   [a_n1_50m]="shapeobj --apply 50 MB" [a_n1_25m]="shapeobj --apply 25 MB"
+  [c_ids_400k]="check 400k lines, 2x IDs" [c_ids_200k]="check 200k lines, 2x IDs"
+  [c_ids_8m]="check 8M lines, stops" [c_ids_4m]="check 4M lines, stops"
 )
 
 # -- the table --------------------------------------------------------------
@@ -306,6 +340,7 @@ check() { # what measured limit
 declare -A twice=(
   [u_n1_1m5]=u_n1_3m [u_n2_1m5]=u_n2_3m [u_n1_25m]=u_n1_50m [u_gp_50m]=u_gp_100m
   [r_n1_1m5]=r_n1_3m [r_n2_1m5]=r_n2_3m [t_trk_1m5]=t_trk_3m [a_n1_25m]=a_n1_50m
+  [c_ids_200k]=c_ids_400k [c_ids_4m]=c_ids_8m
 )
 declare -A peer=(
   [u_n1_3m]=xxd_n1_3m [u_n2_3m]=xxd_n2_3m [u_n1_50m]=xxd_n1_50m [u_gp_100m]=xxd_gp_100m

@@ -136,6 +136,15 @@ toolkit::TextReader DefinitionReader(const std::string& folder, const char* name
   return toolkit::TextReader(toolkit::InFolder(folder, name), label, std::move(text));
 }
 
+// A definition file that starts with a byte-order mark is read after it,
+// and the warnings say so, first.
+void NoteByteOrderMarks(toolkit::Warnings& warnings, const toolkit::TextReader& vertex,
+                        const toolkit::TextReader& flavor) {
+  for (const toolkit::TextReader* text : {&vertex, &flavor}) {
+    if (text->SkippedByteOrderMark()) warnings.Add(toolkit::ByteOrderMarkWarning(text->name()));
+  }
+}
+
 // The warnings, the rule and "The file <name> <outcome>".
 void PrintOutcome(toolkit::Screen& screen, const toolkit::Warnings& warnings,
                   const std::string& name, std::string_view outcome) {
@@ -170,6 +179,7 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, const std
 
   toolkit::BinaryWriter out;
   toolkit::Warnings warnings;
+  NoteByteOrderMarks(warnings, vertex, flavor);
   // Made before the table: after a stop the table is closed first, then the
   // offsets.tmp of this run is removed.
   MadeSlotFile slot_file;
@@ -228,6 +238,7 @@ int Check(toolkit::Screen& screen, const std::vector<std::string>& args,
 
   toolkit::BinaryWriter out;
   toolkit::Warnings warnings;
+  NoteByteOrderMarks(warnings, vertex, flavor);
   // The step keeps its row, so the later steps stand where a build shows them.
   screen.Print(kTempFileStep.label);
   screen.Writexy(kTempFileStep.status.column, kTempFileStep.status.row, "SKIPPED\n");

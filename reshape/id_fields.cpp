@@ -23,4 +23,15 @@ void StopInvalidReference(const toolkit::TextReader& text, std::int32_t ref) {
   Stop(text, "Invalid reference to ID = ", ref);
 }
 
+void StopBeyondTable(const toolkit::TextReader& text, std::int32_t id, std::int32_t offset) {
+  std::string line(text.WordBefore(text.WordStart()));
+  line += ' ';
+  toolkit::AppendNumber(line, id, 0);
+  line += " would start at offset ";
+  toolkit::AppendNumber(line, offset, 0);
+  line += ": unshape names records by their offsets, and IDs end at ";
+  toolkit::AppendNumber(line, kSlotCount - 1, 0);
+  toolkit::QuickEnd("Object too large to be read back", text.Where(), {std::move(line)});
+}
+
 }  // namespace reshape

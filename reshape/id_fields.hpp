@@ -19,9 +19,15 @@ namespace reshape {
 // ID = %ld", at the word `text` read last.
 [[noreturn]] void StopInvalidId(const toolkit::TextReader& text, std::int32_t id);
 [[noreturn]] void StopInvalidReference(const toolkit::TextReader& text, std::int32_t ref);
+// The record with `id` would start at `offset`, past the table: unshape
+// names each record of an object by its offset, so the object it gives back
+// of this one would hold IDs that no build can take.
+[[noreturn]] void StopBeyondTable(const toolkit::TextReader& text, std::int32_t id,
+                                  std::int32_t offset);
 
 // Reads an ID from `text` and registers it at `offset`; returns the ID. An
-// ID without a slot stops with "Invalid ID = %ld". When `earlier` is given,
+// ID without a slot stops with "Invalid ID = %ld", an offset without one
+// (the record would start past the table) with StopBeyondTable. When `earlier` is given,
 // it receives what was registered under the ID before (nothing for an ID
 // not given before).
 inline std::int32_t RegisterId(IdTable& table, toolkit::TextReader& text, std::int32_t offset,
@@ -29,6 +35,8 @@ inline std::int32_t RegisterId(IdTable& table, toolkit::TextReader& text, std::i
   const std::int32_t id = text.ReadLong();
   if (!IdTable::HasSlot(id)) [[unlikely]]
     StopInvalidId(text, id);
+  if (!IdTable::HasSlot(offset)) [[unlikely]]
+    StopBeyondTable(text, id, offset);
   const auto before = table.Register(id, offset);
   if (earlier != nullptr) *earlier = before;
   return id;

@@ -1,11 +1,15 @@
 #include "reshape/made_slot_file.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "toolkit/commands.hpp"
 #include "toolkit/fatal.hpp"
 #include "toolkit/files.hpp"
+#include "toolkit/number_format.hpp"
 #include "toolkit/platform/cleanup.hpp"
+#include "toolkit/platform/files.hpp"
 
 namespace reshape {
 
@@ -14,6 +18,47 @@ std::optional<toolkit::platform::MappedFile> OpenSlotFile(const std::string& pat
   // A slot file cut short or left over from elsewhere is never used.
   if (mapped && static_cast<std::int64_t>(mapped->bytes().size()) != kSlotFileSize) return {};
   return mapped;
+}
+
+namespace {
+
+// What is wrong with an offsets.tmp that cannot be mapped as a table.
+std::string WhyNoSlotFile(const std::string& path) {
+  using toolkit::platform::FileKind;
+  switch (toolkit::platform::KindOf(path, toolkit::platform::Links::Refuse)) {
+    case FileKind::Missing:
+      return "slotfill made no " + path;
+    case FileKind::Regular: {
+      std::string why = path + " is not a table of ";
+      toolkit::AppendNumber(why, kSlotCount, 0);
+      why += " slots (";
+      toolkit::AppendNumber(why, kSlotFileSize, 0);
+      return why + " bytes)";
+    }
+    default:
+      return path + " is not a regular file";
+  }
+}
+
+}  // namespace
+
+std::optional<std::int64_t> FirstUsedSlot(std::span<const std::uint8_t> slots) {
+  // Compared a block at a time: the scan costs about what reading the
+  // bytes costs.
+  static constexpr std::size_t kBlock = 4096;
+  static const auto empty = [] {
+    std::array<std::uint8_t, kBlock> bytes;
+    bytes.fill(0xFF);
+    return bytes;
+  }();
+  for (std::size_t at = 0; at < slots.size(); at += kBlock) {
+    const std::size_t n = std::min(kBlock, slots.size() - at);
+    if (std::memcmp(slots.data() + at, empty.data(), n) == 0) continue;
+    for (std::size_t i = at; i < at + n; ++i) {
+      if (slots[i] != 0xFF) return static_cast<std::int64_t>(i / 4);
+    }
+  }
+  return std::nullopt;
 }
 
 IdTable MadeSlotFile::Create(std::int64_t ids_below, const std::function<void()>& meanwhile) {
@@ -28,11 +73,26 @@ IdTable MadeSlotFile::Create(std::int64_t ids_below, const std::function<void()>
     toolkit::QuickEnd("Couldn't create offsets.tmp", {}, {std::move(why)});
   }
   mapped_ = OpenSlotFile(kSlotFileName);
-  if (!mapped_) toolkit::QuickEnd("Couldn't create offsets.tmp");
+  if (!mapped_)
+    toolkit::QuickEnd("Couldn't create offsets.tmp", {}, {WhyNoSlotFile(kSlotFileName)});
   if (!made_) toolkit::platform::RegisterTemporary(kSlotFileName);
   made_ = true;
   mapped_->PrepareForWriting(
       static_cast<std::size_t>(std::clamp<std::int64_t>(ids_below, 0, kSlotCount)) * 4);
+  // A table that is not empty would give references to records that were
+  // never registered an offset: slotfill's exit status is not enough.
+  if (const auto used = FirstUsedSlot(mapped_->bytes())) {
+    const std::uint8_t* p = mapped_->bytes().data() + 4 * *used;
+    std::string why = std::string(kSlotFileName) + " is not empty: slot ";
+    toolkit::AppendNumber(why, *used, 0);
+    why += " holds ";
+    toolkit::AppendNumber(why,
+                          static_cast<std::int32_t>(p[0] | p[1] << 8 | p[2] << 16 |
+                                                    static_cast<std::uint32_t>(p[3]) << 24),
+                          0);
+    why += ", where slotfill leaves every slot -1";
+    toolkit::QuickEnd("Couldn't create offsets.tmp", {}, {std::move(why)});
+  }
   return IdTable::InSlots(mapped_->bytes());
 }
 

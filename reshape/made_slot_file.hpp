@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "reshape/id_table.hpp"
@@ -31,6 +32,9 @@ inline std::int64_t IdsBelow(std::int64_t text_size) {
   return text_size / 2;
 }
 
+// The first slot of a table that is not empty (-1), if any.
+std::optional<std::int64_t> FirstUsedSlot(std::span<const std::uint8_t> slots);
+
 class MadeSlotFile {
  public:
   MadeSlotFile() = default;
@@ -44,8 +48,8 @@ class MadeSlotFile {
   // work that needs neither the table nor the screen. The slots of the IDs
   // below `ids_below` are made ready for writing at once (see IdsBelow).
   // When slotfill cannot be started or fails, or the file is not there with
-  // its full size, the run stops with "Couldn't create offsets.tmp" (and,
-  // when slotfill failed, a line that says why).
+  // its full size and every slot empty, the run stops with "Couldn't create
+  // offsets.tmp" and a line that says why.
   IdTable Create(std::int64_t ids_below = 0, const std::function<void()>& meanwhile = {});
 
   // True while offsets.tmp is the run's to remove.

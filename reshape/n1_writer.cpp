@@ -13,8 +13,6 @@ namespace reshape {
 namespace n1 = formats::n1;
 namespace {
 
-// The name counter before any NUM line has been read.
-constexpr std::int32_t kNoNumLine = 12000;
 constexpr std::int32_t kFlav11 = n1::kCodeBase + 11;
 
 struct N1Writer {
@@ -86,13 +84,13 @@ struct N1Writer {
   }
 
   void CreateN1Header() {
-    std::int32_t counter = kNoNumLine;
+    // The names still due; none is due before the NUM line.
+    std::optional<std::int32_t> counter;
     do {
       const std::string_view word = flavor.ReadWord();
       if (word.empty()) {
-        toolkit::QuickEnd(counter == kNoNumLine
-                              ? "Number of needed files not specified"
-                              : "Unexpected end of FLAVOR.TXT before the last FIL line",
+        toolkit::QuickEnd(!counter ? "Number of needed files not specified"
+                                   : "Unexpected end of FLAVOR.TXT before the last FIL line",
                           flavor.Where());
       }
       if (word == "REM") {
@@ -100,20 +98,20 @@ struct N1Writer {
       } else if (word == "NUM") {
         // A second NUM line would write a second header behind the names
         // and leave the first one's counts wrong for the file.
-        if (counter != kNoNumLine) {
+        if (counter) {
           toolkit::QuickEnd("Number of needed files specified twice", flavor.Where());
         }
         counter = ReadNumbers();
       } else if (word == "FIL") {
-        if (counter == kNoNumLine && !options.lenient) {
+        if (!counter && !options.lenient) {
           toolkit::QuickEnd("Number of needed files not specified", flavor.Where());
         }
         ReadN1Name();
-        --counter;
+        counter = counter.value_or(0) - 1;
       } else if (!options.lenient) {
         flavor.Stop("Unknown keyword in FLAVOR.TXT");
       }
-    } while (counter > 0);
+    } while (!counter || *counter > 0);
   }
 
   // --- Vertex records.

@@ -1,6 +1,7 @@
 #include "reshape/read_back_check.hpp"
 
 #include <cstdio>
+#include <new>
 
 #include "toolkit/number_format.hpp"
 
@@ -27,9 +28,10 @@ std::string CodeName(std::int32_t v) {
 ReadBackCheck::ReadBackCheck(toolkit::Warnings& warnings, const toolkit::TextReader& vertex,
                              const toolkit::TextReader& flavor)
     : warnings_(warnings), vertex_(vertex), flavor_(flavor) {
-  // A record takes some 30 characters of text or more; room for that many
-  // saves the copies of a growing list, and room not used is not touched.
-  registrations_.reserve(static_cast<std::size_t>(vertex.Size() + flavor.Size()) / 24);
+  // A record takes 6 characters of text at least ("F00 7" and a line
+  // break); room for that many saves the copies of a growing list, and room
+  // not used is not touched.
+  registrations_.reserve(static_cast<std::size_t>(vertex.Size() + flavor.Size()) / 6);
 }
 
 std::string ReadBackCheck::WhereOf(std::uint32_t place) const {
@@ -40,24 +42,30 @@ std::string ReadBackCheck::Keyword(std::uint32_t place) const {
   return std::string((place & 1 ? flavor_ : vertex_).WordAt(place >> 1));
 }
 
-void ReadBackCheck::WarnTwice() {
+void ReadBackCheck::IndexRegistrations() {
+  // Zeroed by the system: only the pages of the IDs given are touched.
+  latest_.reset(static_cast<std::uint32_t*>(std::calloc(kSlotCount, sizeof(std::uint32_t))));
+  if (!latest_) throw std::bad_alloc();
+  std::uint32_t* const latest = latest_.get();
+  for (std::size_t i = 0; i + 1 < registrations_.size(); ++i)
+    latest[static_cast<std::size_t>(registrations_[i].id)] = static_cast<std::uint32_t>(i + 1);
+  Reindex(true);
+}
+
+void ReadBackCheck::WarnTwice(std::size_t earlier_index) {
+  const Registration& earlier = registrations_[earlier_index];
   const Registration& later = registrations_.back();
-  for (auto it = registrations_.rbegin() + 1; it != registrations_.rend(); ++it) {
-    if (it->id != later.id) continue;
-    const Registration& earlier = *it;
-    std::string text = "ID ";
-    toolkit::AppendNumber(text, earlier.id, 0);
-    text += " is given twice: " + WhereOf(earlier.place) + " and ";
-    const std::string second = WhereOf(later.place);
-    if ((earlier.place & 1) == (later.place & 1)) {
-      // The same file: "vertex.def, line 12 and line 57".
-      text.append(second, second.find("line "));
-    } else {
-      text += second;
-    }
-    warnings_.Add(std::move(text));
-    return;
+  std::string text = "ID ";
+  toolkit::AppendNumber(text, earlier.id, 0);
+  text += " is given twice: " + WhereOf(earlier.place) + " and ";
+  const std::string second = WhereOf(later.place);
+  if ((earlier.place & 1) == (later.place & 1)) {
+    // The same file: "vertex.def, line 12 and line 57".
+    text.append(second, second.find("line "));
+  } else {
+    text += second;
   }
+  warnings_.Add(std::move(text));
 }
 
 void ReadBackCheck::VerticesEnd(std::int32_t end) {

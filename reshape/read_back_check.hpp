@@ -14,12 +14,15 @@
 //   chains, whose end is the next such long. A code there starts a flavor
 //   that was never written, and 0x80000000 inside a chain ends it early.
 //
-// The bookkeeping is a few bytes per record: the registrations in order
-// (searched only when the ID table shows that an ID comes back), and a bit
-// per 4 bytes of the N1 vertex records. Places in the text are turned into line numbers
-// only for the warnings.
+// The bookkeeping is a few bytes per record: the registrations in order,
+// and a bit per 4 bytes of the N1 vertex records. Once an ID comes back (the
+// ID table tells), each ID's latest registration is kept in a direct index
+// as well, so that every record costs the same however many IDs come back.
+// Places in the text are turned into line numbers only for the warnings.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -40,7 +43,11 @@ class ReadBackCheck {
   void Registered(const toolkit::TextReader& text, std::size_t keyword_at, std::int32_t id,
                   std::int32_t offset, std::optional<std::int32_t> earlier) {
     registrations_.push_back({id, offset, Place(text, keyword_at)});
-    if (earlier) WarnTwice();
+    if (latest_) {
+      Reindex(earlier.has_value());
+    } else if (earlier) {
+      IndexRegistrations();
+    }
   }
 
   // N1: the vertex records end at `end` (an offset from the record base).
@@ -86,8 +93,18 @@ class ReadBackCheck {
   }
   std::string WhereOf(std::uint32_t place) const;
   std::string Keyword(std::uint32_t place) const;
-  // The registration just made takes an ID that was given before.
-  void WarnTwice();
+  // The registration just made takes the ID of registrations_[earlier].
+  void WarnTwice(std::size_t earlier);
+  // The first ID that comes back: the index is made from the registrations
+  // before the last one, then the last one is indexed.
+  void IndexRegistrations();
+  // The last registration becomes its ID's latest; when the ID came back,
+  // the warning names the one before.
+  void Reindex(bool came_back) {
+    std::uint32_t& latest = latest_.get()[static_cast<std::size_t>(registrations_.back().id)];
+    if (came_back && latest != 0) WarnTwice(latest - 1);
+    latest = static_cast<std::uint32_t>(registrations_.size());
+  }
   void WarnCoordinate(std::int32_t v);
   void WarnV02(std::int32_t v, std::size_t first_at);
   void WarnChainValue(std::int32_t v);
@@ -96,6 +113,9 @@ class ReadBackCheck {
   const toolkit::TextReader& vertex_;
   const toolkit::TextReader& flavor_;
   std::vector<Registration> registrations_;
+  // Once an ID has come back: for each ID, 1 + the index of its latest
+  // registration (0: none). Its pages are touched only as far as the IDs go.
+  std::unique_ptr<std::uint32_t, void (*)(void*)> latest_{nullptr, &std::free};
   std::vector<std::uint64_t> named_;  // a bit per 4 bytes of the vertex records
   std::uint32_t vertex_end_ = 0;
 };

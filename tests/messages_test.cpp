@@ -343,6 +343,32 @@ TEST(DefinitionFolder, IsLockedLikeTheCurrentFolder) {
 // for reshape and for trackfit alike.
 class SlotfillFailure : public testing_support::NativePrograms {};
 
+// reshape and trackfit, each copied beside a slotfill that runs `script`,
+// stop at "Creating Temp File" with "Couldn't create offsets.tmp" and `line`
+// after it, and leave the folder as it was.
+void ExpectSlotfillStop(const std::string& script, const std::string& line) {
+  for (const std::string program : {"reshape", "trackfit"}) {
+    SCOPED_TRACE(program + ": " + script);
+    TempDir bin;
+    fs::copy_file(testing_support::ProgramPath(program), bin / program);
+    bin.Write("slotfill", "#!/bin/sh\n" + script);
+    fs::permissions(bin / "slotfill", fs::perms::owner_all);
+    CarFolder folder;
+    folder.WriteDefinitions();
+    for (const std::string part : {"3do", "trk", "txt"})
+      folder.dir.Write("oval." + part, ReadSample("oval." + part));
+    const std::vector<std::string> args = program == "reshape"
+                                              ? std::vector<std::string>{"out.3do"}
+                                              : std::vector<std::string>{"oval", "1.5", "1"};
+    const auto before = folder.dir.Files();
+    const auto run = RunSplitIn(folder.dir.path(), (bin / program).string(), args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Couldn't create offsets.tmp\n" + line + "\n" + kNotFinished);
+    EXPECT_TRUE(run.out.ends_with("Creating Temp File ... ERROR\n")) << run.out;
+    EXPECT_EQ(folder.dir.Files(), before);
+  }
+}
+
 TEST_F(SlotfillFailure, SaysWhatTheStatusMeans) {
   const std::pair<int, std::string> cases[] = {
       {3, "slotfill ended with status 3: a folder of the path is missing"},
@@ -356,28 +382,29 @@ TEST_F(SlotfillFailure, SaysWhatTheStatusMeans) {
       {31, "slotfill ended with status 31: another failure of the system"},
       {7, "slotfill ended with status 7"},
   };
-  for (const auto& [status, line] : cases) {
-    for (const std::string program : {"reshape", "trackfit"}) {
-      SCOPED_TRACE(program + " " + std::to_string(status));
-      TempDir bin;
-      fs::copy_file(testing_support::ProgramPath(program), bin / program);
-      bin.Write("slotfill", "#!/bin/sh\nexit " + std::to_string(status) + "\n");
-      fs::permissions(bin / "slotfill", fs::perms::owner_all);
-      CarFolder folder;
-      folder.WriteDefinitions();
-      for (const std::string part : {"3do", "trk", "txt"})
-        folder.dir.Write("oval." + part, ReadSample("oval." + part));
-      const std::vector<std::string> args = program == "reshape"
-                                                ? std::vector<std::string>{"out.3do"}
-                                                : std::vector<std::string>{"oval", "1.5", "1"};
-      const auto before = folder.dir.Files();
-      const auto run = RunSplitIn(folder.dir.path(), (bin / program).string(), args);
-      EXPECT_EQ(run.status, 1);
-      EXPECT_EQ(run.err, "Couldn't create offsets.tmp\n" + line + "\n" + kNotFinished);
-      EXPECT_TRUE(run.out.ends_with("Creating Temp File ... ERROR\n")) << run.out;
-      EXPECT_EQ(folder.dir.Files(), before);
-    }
-  }
+  for (const auto& [status, line] : cases)
+    ExpectSlotfillStop("exit " + std::to_string(status) + "\n", line);
+}
+
+// slotfill ends with status 0 but leaves no table of 3,200,000 empty
+// slots: the run stops before it uses it, says what is wrong, and leaves
+// the files as they were (its offsets.tmp removed).
+TEST_F(SlotfillFailure, SaysWhatIsWrongWithTheTable) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"head -c 12800000 /dev/zero > offsets.tmp",
+       "offsets.tmp is not empty: slot 0 holds 0, where slotfill leaves every slot -1"},
+      {"head -c 12800000 /dev/zero | tr '\\0' '\\377' > offsets.tmp; "
+       "printf '\\007' | dd of=offsets.tmp bs=1 seek=12799998 conv=notrunc 2>/dev/null",
+       "offsets.tmp is not empty: slot 3199999 holds -16252929, where slotfill leaves every "
+       "slot -1"},
+      {"printf 'short' > offsets.tmp",
+       "offsets.tmp is not a table of 3200000 slots (12800000 bytes)"},
+      {"head -c 12800004 /dev/zero | tr '\\0' '\\377' > offsets.tmp",
+       "offsets.tmp is not a table of 3200000 slots (12800000 bytes)"},
+      {"rm -f offsets.tmp", "slotfill made no offsets.tmp"},
+  };
+  for (const auto& [script, line] : cases)
+    ExpectSlotfillStop(script + "\nexit 0\n", line);
 }
 
 // A track named with one of its extensions: the stop says what to type.

@@ -184,6 +184,17 @@ TEST(ReshapeProgram, WarnsAboutWhatWillNotComeBack) {
        false},
       {"an N2 ID given twice", 2, "F03 4 1 2 3\nF03 4 5 6 7\nF04 9 1 4\n", "VTX 1 2 3 4\n",
        "Warning: ID 4 is given twice: flavor.def, line 5 and line 6\n", true},
+      {"IDs given again and again, in turn", 1, "NUM 0 0 0\nF01 30 7 0 10\nF03 20 1 2 3\n",
+       "V01 10 1 2 3\nV01 20 1 2 3\nV01 10 4 5 6\nV01 20 4 5 6\nV01 10 7 8 9\n",
+       "Warning: ID 10 is given twice: vertex.def, line 6 and line 8\n"
+       "Warning: ID 20 is given twice: vertex.def, line 7 and line 9\n"
+       "Warning: ID 10 is given twice: vertex.def, line 8 and line 10\n"
+       "Warning: ID 20 is given twice: vertex.def, line 9 and flavor.def, line 7\n"
+       "Warning: V01 10 (vertex.def, line 6) is named by no flavor; unshape will not list it\n"
+       "Warning: V01 20 (vertex.def, line 7) is named by no flavor; unshape will not list it\n"
+       "Warning: V01 10 (vertex.def, line 8) is named by no flavor; unshape will not list it\n"
+       "Warning: V01 20 (vertex.def, line 9) is named by no flavor; unshape will not list it\n",
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -224,6 +235,70 @@ TEST(ReshapeProgram, TwentyWarningsThenTheirCount) {
   warnings += "Warning: 5 more warnings not shown\n";
   EXPECT_EQ(run.output, BuiltWith(kN1Steps, warnings));
   EXPECT_EQ(dir.ReadBytes("car.3do"), ReshapeText(flavor, VertexDef(1, vertex)).bytes);
+}
+
+// Every ID of vertex.def given a second time: the warnings name each pair
+// in the order of the second lines, as many as there are.
+TEST(ReshapeProgram, ManyIdsGivenTwice) {
+  std::string lines;
+  for (int id = 10; id < 3010; ++id)
+    lines += "V01 " + std::to_string(id) + " 1 2 3\n";
+  std::string flavor = "NUM 0 0 0\n";
+  for (int id = 10; id < 3010; id += 4)
+    flavor += "F01 " + std::to_string(id + 9000) + " 7 3 " + std::to_string(id) + " " +
+              std::to_string(id + 1) + " " + std::to_string(id + 2) + " " + std::to_string(id + 3) +
+              "\n";
+  TempDir dir;
+  dir.Write("flavor.def", FlavorDef(flavor));
+  dir.Write("vertex.def", VertexDef(1, lines + lines));
+  const auto run = RunIn(dir.path(), "reshape", {"car.3do"});
+  EXPECT_EQ(run.status, 0);
+  std::string warnings;
+  for (int id = 10; id < 30; ++id) {
+    warnings += "Warning: ID " + std::to_string(id) + " is given twice: vertex.def, line " +
+                std::to_string(id - 4) + " and line " + std::to_string(id - 4 + 3000) + "\n";
+  }
+  // 2980 more pairs, and the 3000 first lines that no flavor names now.
+  warnings += "Warning: 5980 more warnings not shown\n";
+  EXPECT_EQ(run.output, BuiltWith(kN1Steps, warnings));
+}
+
+// A UTF-8 byte-order mark at the start of either file is skipped, and the
+// warnings say so first; the object is the one built without the marks.
+TEST(ReshapeProgram, ByteOrderMarksAreSkipped) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const auto flavor = FlavorDef("NUM 0 0 0\nF01 30 7 0 10\n");
+  const auto vertex = VertexDef(1, "V01 10 1 2 3\n");
+  const auto plain = ReshapeText(flavor, vertex).bytes;
+  const std::string vertex_mark =
+      "Warning: vertex.def starts with a UTF-8 byte-order mark, which was skipped\n";
+  const std::string flavor_mark =
+      "Warning: flavor.def starts with a UTF-8 byte-order mark, which was skipped\n";
+  const struct {
+    bool in_flavor, in_vertex;
+    std::string warnings;
+  } cases[] = {{true, false, flavor_mark},
+               {false, true, vertex_mark},
+               {true, true, vertex_mark + flavor_mark}};
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.Write("flavor.def", (c.in_flavor ? mark : "") + flavor);
+    dir.Write("vertex.def", (c.in_vertex ? mark : "") + vertex);
+    auto run = RunIn(dir.path(), "reshape", {"car.3do"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, BuiltWith(kN1Steps, c.warnings));
+    EXPECT_EQ(dir.ReadBytes("car.3do"), plain);
+    run = RunIn(dir.path(), "reshape", {"--check", "car.3do"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.output.find(c.warnings + kRule), std::string::npos) << run.output;
+  }
+  // A mark anywhere else is a word like any other.
+  TempDir dir;
+  dir.Write("flavor.def", flavor);
+  dir.Write("vertex.def", "REM\n" + mark + "TYP 1\n");
+  const auto run = RunIn(dir.path(), "reshape", {"car.3do"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("Type of file not defined"), std::string::npos) << run.output;
 }
 
 // An object whose last flavor is an F13 (its chain runs to the end of the

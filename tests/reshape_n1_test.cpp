@@ -232,6 +232,45 @@ TEST(ReshapeN1, FatalStops) {
   testing_support::ExpectStops(cases, 1);
 }
 
+// unshape names each record by its offset, so a record may start at offset
+// 3199999 at most: one past it stops the build, N1 and N2 alike, naming it.
+TEST(ReshapeN1, RecordsPastTheIdTableStop) {
+  const struct {
+    int type;
+    const char* keyword;
+    int fits;  // records that start below the table's end
+    std::string where, why;
+  } cases[] = {
+      // N1: a zero long, then V01 records of 20 bytes; N2: PRIM's first
+      // long, then flavors of 5 bytes (a code and a head byte).
+      {1, "V01", 160000, "vertex.def, line 160006: \"160001\"",
+       "V01 160001 would start at offset 3200004: unshape names records by their offsets, and "
+       "IDs end at 3199999"},
+      {2, "F18", 640000, "flavor.def, line 640005: \"640001\"",
+       "F18 640001 would start at offset 3200004: unshape names records by their offsets, and "
+       "IDs end at 3199999"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keyword);
+    std::string records;
+    for (int id = 1; id <= c.fits; ++id)
+      records +=
+          std::string(c.keyword) + " " + std::to_string(id) + (c.type == 1 ? " 1 2 3\n" : "\n");
+    const std::string header = c.type == 1 ? "NUM 0 0 0\n" : "";
+    const auto fits = c.type == 1 ? ReshapeText(FlavorDef(header), VertexDef(1, records))
+                                  : ReshapeText(FlavorDef(records), VertexDef(2, ""));
+    EXPECT_FALSE(fits.stop) << fits.screen;
+    records += std::string(c.keyword) + " " + std::to_string(c.fits + 1) +
+               (c.type == 1 ? " 1 2 3\n" : "\n");
+    const auto past = c.type == 1 ? ReshapeText(FlavorDef(header), VertexDef(1, records))
+                                  : ReshapeText(FlavorDef(records), VertexDef(2, ""));
+    ASSERT_TRUE(past.stop);
+    EXPECT_EQ(past.stop->message(), "Object too large to be read back");
+    EXPECT_EQ(past.stop->where().Text(), c.where);
+    EXPECT_EQ(past.stop->lines(), std::vector<std::string>{c.why});
+  }
+}
+
 TEST(ReshapeN1, ScreenOfARunAndOfAStop) {
   auto result = ReshapeText(FlavorDef("NUM 0 0 0\nF03 8 1 2 3\n"), VertexDef(1, "V01 4 1 2 3\n"));
   EXPECT_EQ(result.screen,

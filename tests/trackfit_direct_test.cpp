@@ -161,6 +161,20 @@ std::vector<QuirkCase> QuirkCases() {
     cases.push_back({"lengthened too far", o.Build(list), 1e9f, Outcome::StopsBuilding,
                      "The F11 list 24 does not fit 32 bits when lengthened"});
   }
+  {  // A list lengthened so far that the records after it would start past
+     // the ID table: the object could not be read back.
+    N1Builder o;
+    o.Zero();
+    const auto a = o.Flavor(12, {0, 0, 0, 0});
+    testing_support::Bytes list;
+    list.L(0x8000000BLL).L(100000);
+    for (int i = 0; i < 100000; ++i)
+      list.L(a);
+    const auto top = o.Add(list);
+    const auto root = o.Flavor(16, {top, 0});
+    cases.push_back({"lengthened past the ID table", o.Build(root), 9.0f, Outcome::StopsBuilding,
+                     "Object too large to be read back"});
+  }
   {
     N1Builder o;
     o.Zero();

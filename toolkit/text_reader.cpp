@@ -10,6 +10,18 @@
 namespace toolkit {
 using decimal_chars::IsSpace;
 
+namespace {
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+}  // namespace
+
+bool StartsWithByteOrderMark(std::string_view text) {
+  return text.starts_with(kByteOrderMark);
+}
+
+std::string ByteOrderMarkWarning(std::string_view name) {
+  return std::string(name) + " starts with a UTF-8 byte-order mark, which was skipped";
+}
+
 bool ParseWholeNumber(std::string_view word, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
   std::size_t i = 0;
   bool negative = false;
@@ -17,11 +29,12 @@ bool ParseWholeNumber(std::string_view word, std::int64_t lo, std::int64_t hi, s
     negative = word[0] == '-';
     i = 1;
   }
-  if (i == word.size() || word.size() - i > 18) {
-    // No digits, or more digits than any valid value needs (leading zeros
-    // beyond that are refused too: no 32-bit field is written that way).
-    return false;
-  }
+  if (i == word.size()) return false;  // no digits
+  // Leading zeros change no value. Beyond them, more digits than any valid
+  // value has are refused before they could overflow.
+  while (i + 1 < word.size() && word[i] == '0')
+    ++i;
+  if (word.size() - i > 18) return false;
   std::int64_t value = 0;
   for (; i < word.size(); ++i) {
     const auto digit = static_cast<unsigned char>(word[i] - '0');
@@ -39,7 +52,7 @@ TextReader::TextReader(std::string name, std::string label, std::string text)
       label_(std::move(label)),
       owned_(std::make_unique<std::string>(std::move(text))),
       text_(*owned_) {
-  end_ = std::min(text_.find('\x1a'), text_.size());
+  FindBounds();
 }
 
 TextReader::TextReader(std::string name, std::string label, FileText text)
@@ -50,7 +63,13 @@ TextReader::TextReader(std::string name, std::string label, FileText text)
     owned_ = std::make_unique<std::string>(std::move(text.read));
     text_ = *owned_;
   }
+  FindBounds();
+}
+
+void TextReader::FindBounds() {
   end_ = std::min(text_.find('\x1a'), text_.size());
+  if (StartsWithByteOrderMark(text_.substr(0, end_))) begin_ = kByteOrderMark.size();
+  pos_ = word_start_ = begin_;
 }
 
 TextReader TextReader::FromFile(const std::string& path, std::string label) {
@@ -120,7 +139,7 @@ int TextReader::PrepareWords(std::size_t split_from) {
     while (cut < end_ && !IsSpace(text_[cut]))
       ++cut;
   }
-  parts_.push_back({0, cut, 0, 0, 0, 0, {}});
+  parts_.push_back({begin_, cut, 0, 0, 0, 0, {}});
   if (cut < end_) parts_.push_back({cut, end_, (cut + 1) / 2 + 1, 0, 0, 0, {}});
   return static_cast<int>(parts_.size());
 }
@@ -222,13 +241,14 @@ void TextReader::Resync() {
   }
   // Out of step inside a word: the position follows a character of a word
   // that ends later (a jump back into a word that was cut).
-  const bool inside = pos_ > last_end_ && pos_ <= end_ && !IsSpace(text_[pos_ - 1]);
+  const bool inside =
+      pos_ > last_end_ && pos_ > begin_ && pos_ <= end_ && !IsSpace(text_[pos_ - 1]);
   in_step_ = inside ? 0 : n;
 }
 
 void TextReader::FindWordStart() const {
   std::size_t i = std::min(pos_, end_);
-  while (i > 0 && !IsSpace(text_[i - 1]))
+  while (i > begin_ && !IsSpace(text_[i - 1]))
     --i;
   word_start_ = i;
   start_known_ = true;
@@ -301,6 +321,16 @@ std::string_view TextReader::WordAt(std::size_t position) const {
   while (i < end_ && !IsSpace(text_[i]))
     ++i;
   return std::string_view(text_).substr(std::min(position, end_), i - std::min(position, end_));
+}
+
+std::string_view TextReader::WordBefore(std::size_t position) const {
+  std::size_t end = std::min(position, end_);
+  while (end > begin_ && IsSpace(text_[end - 1]))
+    --end;
+  std::size_t start = end;
+  while (start > begin_ && !IsSpace(text_[start - 1]))
+    --start;
+  return std::string_view(text_).substr(start, end - start);
 }
 
 void TextReader::Stop(std::string message) {

@@ -15,6 +15,10 @@
 // bits, a read after a jump into a word) is read from the characters as it
 // would be without the list: the words, numbers, positions and stops are
 // the same either way.
+//
+// A UTF-8 byte-order mark (EF BB BF, which some editors put at the start of
+// a text) is skipped: the first word starts after it. Byte positions still
+// count from the file's first byte.
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -128,11 +132,15 @@ class TextReader {
     return word_start_;
   }
   Location WhereAt(std::size_t position) const;
-  // The word that starts at a position noted earlier.
+  // The word that starts at a position noted earlier, and the word before
+  // it (empty when there is none).
   std::string_view WordAt(std::size_t position) const;
+  std::string_view WordBefore(std::size_t position) const;
 
   const std::string& name() const { return name_; }
   const std::string& label() const { return label_; }
+  // True when the text starts with a byte-order mark, which was skipped.
+  bool SkippedByteOrderMark() const { return begin_ != 0; }
 
  private:
   // A word found ahead: its value when it is a whole number of 32 bits
@@ -185,6 +193,9 @@ class TextReader {
   void Resync();
   // The first character of the word that ends at the reading position.
   void FindWordStart() const;
+  // The text's start and end (a byte-order mark, a Ctrl-Z); the reading
+  // position goes to its start.
+  void FindBounds();
 
   // The position of the next character that is not white space.
   std::size_t SkipSpace(std::size_t i) const;
@@ -209,7 +220,8 @@ class TextReader {
   std::unique_ptr<std::string> owned_;
   std::optional<platform::MappedText> mapped_;
   std::string_view text_;
-  std::size_t end_ = 0;  // end of the text: the first Ctrl-Z, or the size
+  std::size_t begin_ = 0;  // start of the text: after a byte-order mark, or 0
+  std::size_t end_ = 0;    // end of the text: the first Ctrl-Z, or the size
   std::size_t pos_ = 0;
   mutable std::size_t word_start_ = 0;
   mutable bool start_known_ = true;  // word_start_ is up to date
@@ -324,7 +336,8 @@ SHAPEKIT_READER_INLINE bool TextReader::NumberAt(std::size_t i, std::int64_t lo,
     i = ReadDigits(i, digits, value);
   }
   // Anything but 1 to 18 digits up to the end of the word is left to the
-  // word-by-word path, which refuses it.
+  // word-by-word path, which takes a longer run of digits whose only excess
+  // is leading zeros and refuses anything else.
   if (i == digits || (i < end && !IsSpace(text[i]))) return false;
   const auto signed_value =
       negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
@@ -333,6 +346,12 @@ SHAPEKIT_READER_INLINE bool TextReader::NumberAt(std::size_t i, std::int64_t lo,
   out = signed_value;
   return true;
 }
+
+// True when `text` starts with a UTF-8 byte-order mark.
+bool StartsWithByteOrderMark(std::string_view text);
+// The warning for a definition file that starts with one:
+// "vertex.def starts with a UTF-8 byte-order mark, which was skipped".
+std::string ByteOrderMarkWarning(std::string_view name);
 
 // Parses a whole decimal number (optional sign, digits) in [lo, hi]; false
 // for anything else.

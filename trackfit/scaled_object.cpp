@@ -185,7 +185,8 @@ class Builder {
   void Register(std::int32_t id) {
     lastflv_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(out_.Offset()) -
                                          static_cast<std::uint32_t>(header_));
-    if (!reshape::IdTable::HasSlot(id)) [[unlikely]]
+    // An offset past the table would be an ID that no later run can take.
+    if (!reshape::IdTable::HasSlot(id) || !reshape::IdTable::HasSlot(lastflv_)) [[unlikely]]
       StopAsRoundTrip();
     table_.Register(id, lastflv_);
   }

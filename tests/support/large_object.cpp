@@ -1,5 +1,7 @@
 #include "support/large_object.hpp"
 
+#include <algorithm>
+
 #include "support/reshape_run.hpp"
 #include "support/trk_builder.hpp"
 #include "toolkit/number_format.hpp"
@@ -7,7 +9,15 @@
 namespace testing_support {
 
 DefinitionPair LargeN1Definitions(std::int32_t vertices) {
-  std::string vertex, flavor = "NUM   1  0  0\nFIL track.bm\n";
+  const std::int32_t names = 1 + 4 * std::max(0, vertices - kMostVertices);
+  vertices = std::min(vertices, kMostVertices);
+  std::string vertex, flavor = "NUM " + std::to_string(names) + "  0  0\nFIL track.bm\n";
+  flavor.reserve(static_cast<std::size_t>(names) * 13);
+  for (std::int32_t n = 1; n < names; ++n) {
+    flavor += "FIL t";
+    toolkit::AppendNumber(flavor, 1000000 + n % 9000000, 0);
+    flavor += '\n';
+  }
   vertex.reserve(static_cast<std::size_t>(vertices) * 44);
   std::uint32_t seed = 12345;
   auto next = [&seed](std::int32_t range) {
