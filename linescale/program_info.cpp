@@ -16,8 +16,8 @@ const toolkit::ProgramInfo kProgramInfo{
         "toward zero; numbers with a fraction keep their number of decimals, rounded.\n"
         "Every other byte is copied unchanged; nothing is printed when it succeeds,\n"
         "and a failure is one line on standard error. trackfit starts linescale for\n"
-        "the track's TXT file. Every word is taken as it stands, so that no file\n"
-        "name is read as an option.\n"
+        "the track's TXT file, the file names after \"--\", so that no name is read\n"
+        "as an option.\n"
         "Example: linescale oval.txt oval.new 1.5",
     .options = "",
     .exit_status =
@@ -28,8 +28,6 @@ const toolkit::ProgramInfo kProgramInfo{
         "               when scaled; <out> cannot be written; <factor> is not a\n"
         "               number; or memory ran out. <out> is left as it was\n"
         "  2            wrong command line",
-    // trackfit hands it the track's file names, which may begin with "--".
-    .own_options = true,
 };
 
 }  // namespace linescale

@@ -28,15 +28,15 @@ const toolkit::ProgramInfo kProgramInfo{
     .options =
         "  -o <obj file>\n"
         "               write the OBJ file to this file instead\n"
-        "  --apply      take the vertices of <obj file> back into vertex.def\n"
-        "  --           end of the options: the words after it are file names even\n"
-        "               when they start with \"-\"",
+        "  --apply      take the vertices of <obj file> back into vertex.def",
     .exit_status =
         "  0            the OBJ file (or vertex.def) was written\n"
         "  1            a file cannot be read or written, is not an N1 object, or the\n"
         "               OBJ does not match the definition files\n"
         "  2            wrong command line",
     .own_options = true,
+    .flags = kShapeobjFlags,
+    .value_options = toolkit::kOutputOption,
 };
 
 }  // namespace shapeobj

@@ -4,6 +4,9 @@
 
 namespace shapeobj {
 
+// shapeobj's flags besides the standard options and -o.
+inline constexpr std::string_view kShapeobjFlags[] = {"--apply"};
+
 extern const toolkit::ProgramInfo kProgramInfo;
 
 }  // namespace shapeobj

@@ -27,14 +27,13 @@ const toolkit::ProgramInfo kProgramInfo{
         "Example: shapeview -o compare.svg old.3do new.3do",
     .options =
         "  -o <svg file>\n"
-        "               write the picture to this file instead\n"
-        "  --           end of the options: the words after it are file names even\n"
-        "               when they start with \"-\"",
+        "               write the picture to this file instead",
     .exit_status =
         "  0            the picture was written\n"
         "  1            a file cannot be read or written, or is not an N1 object\n"
         "  2            wrong command line",
     .own_options = true,
+    .value_options = toolkit::kOutputOption,
     .conversion = false,
 };
 

@@ -245,7 +245,7 @@ TEST_F(TrackfitFaults, SlotfillOrLinescaleMissingOrFailing) {
       {"linescale fails", "real", "#!/bin/sh\necho no >&2\nexit 1\n",
        "linescale could not rescale t.txt (exit status 1)"},
       {"linescale killed", "real", "#!/bin/sh\nkill -9 $$\n", "Couldn't start linescale"},
-      {"linescale writes half and fails", "real", "#!/bin/sh\nprintf half > \"$2\"\nexit 1\n",
+      {"linescale writes half and fails", "real", "#!/bin/sh\nprintf half > \"$3\"\nexit 1\n",
        "linescale could not rescale t.txt (exit status 1)"},
       {"linescale writes nothing", "real", "#!/bin/sh\nexit 0\n", "linescale did not write t.new"},
   };

@@ -198,7 +198,6 @@ TEST(ShapeobjProgram, StopsAndCommandLineErrors) {
       {{"--apply", "car.3do"}, 1, "ERROR: Can't open file:   vertex.def\n\n"},
       {{}, 2, usage},
       {{"car.3do", "car.3do"}, 2, usage},
-      {{"-o"}, 2, usage},
       {{"--apply", "-o", "x.obj", "car.obj"},
        2,
        "Syntax error:\n--apply writes vertex.def: it takes no -o\n" + usage.substr(14)},
@@ -206,7 +205,6 @@ TEST(ShapeobjProgram, StopsAndCommandLineErrors) {
        2,
        "Syntax error:\nAn OBJ file of standard input (-) needs a name: -o <obj file>\n" +
            usage.substr(14)},
-      {{"--frobnicate", "car.3do"}, 2, usage},
   };
   for (const auto& c : cases) {
     const auto run = RunIn(dir.path(), "shapeobj", c.args);

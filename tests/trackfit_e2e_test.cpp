@@ -325,7 +325,7 @@ TEST(TrackfitProgram, MissingHelperPrograms) {
   }
 }
 
-// The command line linescale gets: the three arguments as they are, one
+// The command line linescale gets: "--" and the three arguments as they are, one
 // argv entry each (no shell: the track name's blanks and operators are
 // just characters), the factor with six decimals.
 TEST(TrackfitProgram, LinescaleArguments) {
@@ -338,13 +338,13 @@ TEST(TrackfitProgram, LinescaleArguments) {
   dir.Write(track + ".txt", fixture.txt);
   const ProgramFolder bin({"trackfit", "slotfill"});
   bin.dir().Write("linescale", std::string("#!/bin/sh\nprintf '%s\\n' \"$@\" > args.log\n"
-                                           "printf 'new text' > \"$2\"\n"));
+                                           "printf 'new text' > \"$3\"\n"));
   std::filesystem::permissions(bin / "linescale", std::filesystem::perms::owner_all);
   for (const auto& [factor, text] :
        {std::pair{"1.5", "1.500000"}, {"0.9", "0.900000"}, {"-2", "-2.000000"}}) {
     const auto run = RunIn(dir.path(), bin / "trackfit", {track, factor, "1"});
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(dir.Read("args.log"), track + ".txt\n" + track + ".new\n" + text + "\n");
+    EXPECT_EQ(dir.Read("args.log"), "--\n" + track + ".txt\n" + track + ".new\n" + text + "\n");
     EXPECT_EQ(dir.Read(track + ".txt"), "new text");
   }
   EXPECT_EQ(dir.Files(),
@@ -359,8 +359,8 @@ TEST(TrackfitProgram, FailedReplacementPutsTheOldFilesBack) {
   TrackFolder folder;
   const ProgramFolder bin({"trackfit", "slotfill"});
   bin.dir().Write("linescale",
-                  std::string("#!/bin/sh\nprintf 'new' > \"$2\"\n"
-                              "/bin/rm \"$1\" && /bin/mkdir \"$1\" && : > \"$1/x\"\n"));
+                  std::string("#!/bin/sh\nprintf 'new' > \"$3\"\n"
+                              "/bin/rm \"$2\" && /bin/mkdir \"$2\" && : > \"$2/x\"\n"));
   std::filesystem::permissions(bin / "linescale", std::filesystem::perms::owner_all);
   const auto run = RunIn(folder.dir.path(), bin / "trackfit", {"oval", "2", "1"});
   EXPECT_EQ(run.status, 1);

@@ -63,7 +63,7 @@ bool Slotfill::Finished(std::string* why) {
 
 std::optional<int> RunLinescale(const std::string& in, const std::string& out,
                                 const std::string& factor) {
-  return platform::RunProgram("linescale", {in, out, factor});
+  return platform::RunProgram("linescale", {"--", in, out, factor});
 }
 
 bool DeleteQuietly(const std::string& path) {

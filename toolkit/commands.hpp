@@ -28,8 +28,9 @@ class Slotfill {
 // The line that tells what slotfill's exit status `status` means.
 std::string SlotfillStatusLine(int status);
 
-// "linescale IN OUT FACTOR": its exit status, or nothing when it could not
-// be started or did not end normally.
+// "linescale -- IN OUT FACTOR" (the names after "--", since a track's names
+// may start with "-"): its exit status, or nothing when it could not be
+// started or did not end normally.
 std::optional<int> RunLinescale(const std::string& in, const std::string& out,
                                 const std::string& factor);
 
