@@ -190,6 +190,15 @@ TEST(TrackfitProgram, CommandLineErrors) {
        "Syntax error:\nThe shrink factor is not a number: \"1,5\"\n" + usage + "\n"},
       {{"oval", "1.5", ""},
        "Syntax error:\nThe elevation factor is not a number: \"\"\n" + usage + "\n"},
+      {{"oval", "1e39", "1"},
+       "Syntax error:\nThe shrink factor is too large (a factor is at most 3.4e38): \"1e39\"\n" +
+           usage + "\n"},
+      {{"oval", "1", "-1e400"},
+       "Syntax error:\nThe elevation factor is too large (a factor is at most 3.4e38): "
+       "\"-1e400\"\n" +
+           usage + "\n"},
+      {{"oval", "1", "1e-400"},
+       "Syntax error:\nThe elevation factor is too small to be read: \"1e-400\"\n" + usage + "\n"},
   };
   for (const auto& c : cases) {
     const auto run = RunIn(folder.dir.path(), "trackfit", c.args);
