@@ -17,8 +17,7 @@ const toolkit::ProgramInfo kProgramInfo{
         "Every other byte is copied unchanged; nothing is printed when it succeeds,\n"
         "and a failure is one line on standard error. trackfit starts linescale for\n"
         "the track's TXT file, the file names after \"--\", so that no name is read\n"
-        "as an option.\n"
-        "Example: linescale oval.txt oval.new 1.5",
+        "as an option.",
     .options = "",
     .exit_status =
         "  0            <out> was written\n"
@@ -28,6 +27,10 @@ const toolkit::ProgramInfo kProgramInfo{
         "               when scaled; <out> cannot be written; <factor> is not a\n"
         "               number; or memory ran out. <out> is left as it was\n"
         "  2            wrong command line",
+    .files =
+        "  <in>         only read\n"
+        "  <out>        replaced whole once it is written, or left as it was",
+    .examples = "linescale oval.txt oval.new 1.5",
 };
 
 }  // namespace linescale

@@ -23,8 +23,7 @@ const toolkit::ProgramInfo kProgramInfo{
         "vertex.def stays. The OBJ must keep the number and order of the vertices\n"
         "and every face as it was written: otherwise nothing is changed and the\n"
         "message names the flavor and the line. Then \"reshape <3do file>\" builds the\n"
-        "object.\n"
-        "Example: shapeobj car.3do; edit car.obj; shapeobj --apply car.obj",
+        "object.",
     .options =
         "  -o <obj file>\n"
         "               write the OBJ file to this file instead\n"
@@ -34,6 +33,13 @@ const toolkit::ProgramInfo kProgramInfo{
         "  1            a file cannot be read or written, is not an N1 object, or the\n"
         "               OBJ does not match the definition files\n"
         "  2            wrong command line",
+    .files =
+        "  <name>.obj   the OBJ file, in the current folder, for <name>.3do\n"
+        "  vertex.def   --apply: the V01 and V02 lines take the OBJ's coordinates\n"
+        "  flavor.def   --apply: read, to check the OBJ's faces",
+    .examples =
+        "shapeobj car.3do\n"
+        "shapeobj --apply car.obj",
     .own_options = true,
     .flags = kShapeobjFlags,
     .value_options = toolkit::kOutputOption,

@@ -23,8 +23,7 @@ const toolkit::ProgramInfo kProgramInfo{
         "\"-\" reads an object from standard input; its picture then needs -o.\n"
         "A summary goes to standard output: the record counts by kind, the bounding\n"
         "box of each object and, with two objects, the ratios of their extents in x,\n"
-        "y and z.\n"
-        "Example: shapeview -o compare.svg old.3do new.3do",
+        "y and z.",
     .options =
         "  -o <svg file>\n"
         "               write the picture to this file instead",
@@ -32,6 +31,10 @@ const toolkit::ProgramInfo kProgramInfo{
         "  0            the picture was written\n"
         "  1            a file cannot be read or written, or is not an N1 object\n"
         "  2            wrong command line",
+    .files = "  <name>.svg   the picture, in the current folder, for <name>.3do",
+    .examples =
+        "shapeview car.3do\n"
+        "shapeview -o compare.svg old.3do new.3do",
     .own_options = true,
     .value_options = toolkit::kOutputOption,
     .conversion = false,

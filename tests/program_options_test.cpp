@@ -161,6 +161,8 @@ TEST(ProgramOptions, ProgramsWithOptionsOfTheirOwnGetEveryWord) {
                         .description = "Shows a file.",
                         .options = "  -o FILE      write to FILE",
                         .exit_status = "  0            shown",
+                        .files = "",
+                        .examples = "",
                         .own_options = true,
                         .value_options = toolkit::kOutputOption};
   struct Case {

@@ -74,6 +74,14 @@ std::string HelpText(const ProgramInfo& info) {
   text.append("               one that starts with \"-\" (a file named -x, say)\n");
   text.append("\nExit status:\n");
   AppendLines(text, info.exit_status, "", "");
+  if (!info.files.empty()) {
+    text.append("\nFiles:\n");
+    AppendLines(text, info.files, "", "");
+  }
+  if (!info.examples.empty()) {
+    text.append("\nExamples:\n");
+    AppendLines(text, info.examples, "  ", "  ");
+  }
   return text;
 }
 

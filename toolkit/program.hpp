@@ -24,6 +24,8 @@ struct ProgramInfo {
   std::string_view description;  // what it reads, writes and starts
   std::string_view options;      // help lines of the program's own options, or empty
   std::string_view exit_status;  // help lines, one per status
+  std::string_view files;        // help lines, one per file it reads or writes
+  std::string_view examples;     // command lines, one a line
   // The program reads its options itself (ReadOwnOptions: the viewer's and
   // the OBJ writer's -o <file>): its body gets every word as typed, "--"
   // included, once the command line has been read as below.
