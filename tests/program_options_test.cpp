@@ -48,6 +48,7 @@ TEST(ProgramOptions, AnsweredBeforeTheProgramRuns) {
   const std::string help = toolkit::HelpText(unshape::kProgramInfo);
   const std::vector<Case> cases = {
       {{"--help"}, help, 0},
+      {{"-h"}, help, 0},
       {{"--help", "car.3do"}, help, 0},
       {{"car.3do", "--help"}, help, 0},
       {{"--bogus", "--help"}, help, 0},

@@ -1,6 +1,7 @@
 #pragma once
-// What every program's main shares: the arguments as UTF-8, the standard
-// options --help, --version and --, and the turning of a fatal stop into its
+// What every program's main shares: the arguments as UTF-8, the reading of
+// the command line (ReadCommandLine), the standard options --help and
+// --version, and the turning of a fatal stop into its
 // screen text and exit status.
 #include <functional>
 #include <span>
@@ -26,9 +27,12 @@ struct ProgramInfo {
   std::string_view exit_status;  // help lines, one per status
   std::string_view files;        // help lines, one per file it reads or writes
   std::string_view examples;     // command lines, one a line
+  // The help is the text of the man page too (cmake/help_to_man.cmake), and
+  // every page has FILES and EXAMPLES: give both.
   // The program reads its options itself (ReadOwnOptions: the viewer's and
   // the OBJ writer's -o <file>): its body gets every word as typed, "--"
-  // included, once the command line has been read as below.
+  // included, once the command line has been read as below: declare its
+  // options in `flags` and `value_options` all the same.
   bool own_options = false;
   // Options of the program that take no value ("--partial"), handed to the
   // body (RunMainWithFlags). List them in `options` too.
@@ -45,7 +49,8 @@ struct ProgramInfo {
   bool conversion = true;
 };
 
-// The --help text: usage, purpose, description, options, exit statuses.
+// The --help text: usage, purpose, description, options, exit statuses,
+// files, examples.
 std::string HelpText(const ProgramInfo& info);
 // The --version text: "unshape (shapekit) 1.0.0", then the banner's title
 // when the program has one ("Unshape v6.0").
