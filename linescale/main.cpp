@@ -8,10 +8,10 @@
 #include <string>
 
 #include "linescale/line_scaler.hpp"
+#include "linescale/program_info.hpp"
 #include "toolkit/fatal.hpp"
 #include "toolkit/files.hpp"
 #include "toolkit/program.hpp"
-#include "linescale/program_info.hpp"
 #include "toolkit/scaling.hpp"
 
 namespace {
@@ -31,7 +31,7 @@ int Run(const std::vector<std::string>& args) {
   const std::string& in = args[0];
   const std::string& out = args[1];
   const auto factor = toolkit::ParseFactor(args[2]);
-  if (!factor) return Fail("the factor is not a number: \"" + args[2] + "\"");
+  if (!factor) return Fail("the factor " + toolkit::FactorFault(args[2]) + ": \"" + args[2] + "\"");
   std::string scaled;
   try {
     const auto bytes = toolkit::ReadWholeFile(in);

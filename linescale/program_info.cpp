@@ -16,9 +16,8 @@ const toolkit::ProgramInfo kProgramInfo{
         "toward zero; numbers with a fraction keep their number of decimals, rounded.\n"
         "Every other byte is copied unchanged; nothing is printed when it succeeds,\n"
         "and a failure is one line on standard error. trackfit starts linescale for\n"
-        "the track's TXT file. Every word is taken as it stands, so that no file\n"
-        "name is read as an option.\n"
-        "Example: linescale oval.txt oval.new 1.5",
+        "the track's TXT file, the file names after \"--\", so that no name is read\n"
+        "as an option.",
     .options = "",
     .exit_status =
         "  0            <out> was written\n"
@@ -28,8 +27,10 @@ const toolkit::ProgramInfo kProgramInfo{
         "               when scaled; <out> cannot be written; <factor> is not a\n"
         "               number; or memory ran out. <out> is left as it was\n"
         "  2            wrong command line",
-    // trackfit hands it the track's file names, which may begin with "--".
-    .own_options = true,
+    .files =
+        "  <in>         only read\n"
+        "  <out>        replaced whole once it is written, or left as it was",
+    .examples = "linescale oval.txt oval.new 1.5",
 };
 
 }  // namespace linescale

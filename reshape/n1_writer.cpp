@@ -50,20 +50,24 @@ struct N1Writer {
   // follows from the counts' sum. Returns the sum.
   std::int32_t ReadNumbers() {
     std::int64_t sum = 0;
+    std::optional<toolkit::Location> first_negative;  // the count a negative sum is told by
     for (const formats::FieldSpec& field : n1::kHeader) {
       if (field.role != formats::Field::Count) {
         out.WriteLong(0);
         continue;
       }
       const std::int32_t count = flavor.ReadLong();
+      if (count < 0 && !first_negative) first_negative = flavor.WhereWithByte();
       out.WriteLong(count);
       sum += count;
     }
     // The names sit between the header and the records, so their number
     // places every record: a sum below zero, or one whose names would not
-    // fit below 2 GiB, describes no object that can be read back.
+    // fit below 2 GiB, describes no object that can be read back. The stop
+    // quotes the count at fault: the first one below zero, or the last one.
     const std::int64_t header = n1::kHeaderFixedSize + std::int64_t{n1::kNameSize} * sum;
-    if (sum < 0 || header > std::numeric_limits<std::int32_t>::max()) {
+    if (sum < 0) toolkit::QuickEnd("Invalid number in FLAVOR.TXT", *first_negative);
+    if (header > std::numeric_limits<std::int32_t>::max()) {
       flavor.Stop("Invalid number in FLAVOR.TXT");
     }
     this->header = static_cast<std::int32_t>(header);

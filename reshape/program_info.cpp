@@ -33,8 +33,7 @@ const toolkit::ProgramInfo kProgramInfo{
         "a flavor code (N1). The object and the exit status are the same with them.\n"
         "reshape starts slotfill (beside reshape, or on PATH) to make its ID table\n"
         "offsets.tmp in the current folder, and deletes it at the end, after a stop\n"
-        "too; an old offsets.tmp that slotfill could not replace is left as it was.\n"
-        "Example: reshape car.3do",
+        "too; an old offsets.tmp that slotfill could not replace is left as it was.",
     .options =
         "  --check      read and build the object as a build would, with the same\n"
         "               warnings and stops, but write nothing: no <3do file> and no\n"
@@ -50,6 +49,15 @@ const toolkit::ProgramInfo kProgramInfo{
         "               unchanged (--check: it cannot be built)\n"
         "  2            wrong command line\n"
         "  255          the object was built, but offsets.tmp could not be deleted",
+    .files =
+        "  flavor.def   read: the header lines and the flavors, as unshape wrote them\n"
+        "  vertex.def   read: the type line and the vertex records\n"
+        "  offsets.tmp  the ID table, made by slotfill in the current folder and\n"
+        "               deleted at the end",
+    .examples =
+        "reshape car.3do\n"
+        "reshape --check car.3do\n"
+        "reshape -d car car.3do",
     .flags = kReshapeFlags,
     .value_options = kReshapeValueOptions,
     .title = kTitle,

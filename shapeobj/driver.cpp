@@ -106,8 +106,8 @@ int ApplyObjFile(toolkit::Screen& screen, const Options& options) {
 }  // namespace
 
 Options ParseOptions(const std::vector<std::string>& args) {
-  static constexpr std::string_view kFlags[] = {"--apply"};
-  const auto given = toolkit::ReadOwnOptions(args, kFlags, kUsage, toolkit::TakesFolder::Yes);
+  const auto given = toolkit::ReadOwnOptions(
+      args, {.flags = kShapeobjFlags, .value_options = kShapeobjValueOptions}, kUsage);
   Options options;
   if (given.ask != toolkit::OwnOptions::Ask::Run) {
     options.action = given.ask == toolkit::OwnOptions::Ask::Help ? Options::Action::Help

@@ -25,8 +25,7 @@ const toolkit::ProgramInfo kProgramInfo{
         "message names the flavor and the line. Then \"reshape <3do file>\" builds the\n"
         "object.\n"
         "With -o -, the OBJ text goes to standard output and the summary line to\n"
-        "standard error (a file named - is ./-).\n"
-        "Example: shapeobj car.3do; edit car.obj; shapeobj --apply car.obj",
+        "standard error (a file named - is ./-).",
     .options =
         "  -o <obj file>\n"
         "               write the OBJ file to this file instead (- for standard\n"
@@ -34,15 +33,22 @@ const toolkit::ProgramInfo kProgramInfo{
         "  --apply      take the vertices of <obj file> back into vertex.def\n"
         "  -d <folder>  with --apply: read flavor.def and vertex.def from <folder>,\n"
         "               and write vertex.def there, instead of the current folder, as\n"
-        "               unshape -d and reshape -d take it\n"
-        "  --           end of the options: the words after it are file names even\n"
-        "               when they start with \"-\"",
+        "               unshape -d and reshape -d take it",
     .exit_status =
         "  0            the OBJ file (or vertex.def) was written\n"
         "  1            a file cannot be read or written, is not an N1 object, or the\n"
         "               OBJ does not match the definition files\n"
         "  2            wrong command line",
+    .files =
+        "  <name>.obj   the OBJ file, in the current folder, for <name>.3do\n"
+        "  vertex.def   --apply: the V01 and V02 lines take the OBJ's coordinates\n"
+        "  flavor.def   --apply: read, to check the OBJ's faces",
+    .examples =
+        "shapeobj car.3do\n"
+        "shapeobj --apply car.obj",
     .own_options = true,
+    .flags = kShapeobjFlags,
+    .value_options = kShapeobjValueOptions,
 };
 
 }  // namespace shapeobj

@@ -15,7 +15,8 @@
 namespace shapeview {
 
 Options ParseOptions(const std::vector<std::string>& args) {
-  const auto given = toolkit::ReadOwnOptions(args, {}, kUsage);
+  const auto given =
+      toolkit::ReadOwnOptions(args, {.value_options = toolkit::kOutputOption}, kUsage);
   Options options;
   if (given.ask != toolkit::OwnOptions::Ask::Run) {
     options.action = given.ask == toolkit::OwnOptions::Ask::Help ? Options::Action::Help

@@ -24,19 +24,21 @@ const toolkit::ProgramInfo kProgramInfo{
         "A summary goes to standard output: the record counts by kind, the bounding\n"
         "box of each object and, with two objects, the ratios of their extents in x,\n"
         "y and z. With -o -, the picture goes to standard output instead and the\n"
-        "summary to standard error (a file named - is ./-).\n"
-        "Example: shapeview -o compare.svg old.3do new.3do",
+        "summary to standard error (a file named - is ./-).",
     .options =
         "  -o <svg file>\n"
         "               write the picture to this file instead (- for standard\n"
-        "               output)\n"
-        "  --           end of the options: the words after it are file names even\n"
-        "               when they start with \"-\"",
+        "               output)",
     .exit_status =
         "  0            the picture was written\n"
         "  1            a file cannot be read or written, or is not an N1 object\n"
         "  2            wrong command line",
+    .files = "  <name>.svg   the picture, in the current folder, for <name>.3do",
+    .examples =
+        "shapeview car.3do\n"
+        "shapeview -o compare.svg old.3do new.3do",
     .own_options = true,
+    .value_options = toolkit::kOutputOption,
     .conversion = false,
 };
 

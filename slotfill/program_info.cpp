@@ -24,7 +24,8 @@ const toolkit::ProgramInfo kProgramInfo{
         "  5            access denied (a read-only offsets.tmp or folder)\n"
         "  101          the disk is full\n"
         "  31           any other failure",
-    .own_options = true,
+    .files = "  offsets.tmp  written in the current folder",
+    .examples = "slotfill",
 };
 
 }  // namespace slotfill

@@ -54,10 +54,10 @@ std::string Printable(const std::string& name) {
   return name.size() > 40 ? name.substr(0, 12) + "... (" + std::to_string(name.size()) + ")" : name;
 }
 
-// A word that begins with "--" is an option unless a "--" comes first.
+// A word that begins with "-" is an option unless a "--" comes first.
 std::vector<std::string> Args(const std::string& name, std::vector<std::string> rest = {}) {
   std::vector<std::string> args;
-  if (name.rfind("--", 0) == 0) args.push_back("--");
+  if (name.starts_with('-')) args.push_back("--");
   args.push_back(name);
   args.insert(args.end(), rest.begin(), rest.end());
   return args;

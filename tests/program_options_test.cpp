@@ -48,6 +48,7 @@ TEST(ProgramOptions, AnsweredBeforeTheProgramRuns) {
   const std::string help = toolkit::HelpText(unshape::kProgramInfo);
   const std::vector<Case> cases = {
       {{"--help"}, help, 0},
+      {{"-h"}, help, 0},
       {{"--help", "car.3do"}, help, 0},
       {{"car.3do", "--help"}, help, 0},
       {{"--bogus", "--help"}, help, 0},
@@ -63,6 +64,59 @@ TEST(ProgramOptions, AnsweredBeforeTheProgramRuns) {
     EXPECT_EQ(run.status, c.status) << label;
     EXPECT_EQ(run.output, c.output) << label;
     // Nothing was read or written: no banner, no definition files.
+    EXPECT_EQ(dir.Files(), std::vector<std::string>{"car.3do"}) << label;
+  }
+}
+
+// One grammar for every program: an unknown option, short or long, and a
+// value option without its value are refused before anything is read or
+// written, in the same words everywhere.
+TEST(ProgramOptions, MistakesOfEveryProgram) {
+  const auto refusal = [](const std::string& program, const std::string& mistake,
+                          const std::string& usage) {
+    return program + ": " + mistake + "\nUsage: " + usage + "\nTry \"" + program +
+           " --help\" for more.\n";
+  };
+  const std::string unshape = "unshape [--partial] [-d <folder>] <3do file>";
+  const std::string reshape =
+      "reshape [-d <folder>] <3do file>\n       reshape --check [-d <folder>] <3do file>";
+  const std::string trackfit = "trackfit <track name> <shrink factor> <elevation factor>";
+  const std::string shapeview = "shapeview [-o <svg file>] <3do file> [<3do file>]";
+  const std::string shapeobj =
+      "shapeobj [-o <obj file>] <3do file>\n       shapeobj --apply [-d <folder>] <obj file>";
+  struct Case {
+    std::string program;
+    std::vector<std::string> args;
+    std::string output;
+  };
+  const std::vector<Case> cases = {
+      {"unshape", {"-x"}, refusal("unshape", "unknown option -x", unshape)},
+      {"unshape", {"car.3do", "--bogus"}, refusal("unshape", "unknown option --bogus", unshape)},
+      {"unshape", {"-d"}, refusal("unshape", "option -d needs a value", unshape)},
+      {"unshape", {"-d", "--", "car.3do"}, refusal("unshape", "option -d needs a value", unshape)},
+      {"reshape", {"-x"}, refusal("reshape", "unknown option -x", reshape)},
+      {"reshape", {"--check", "-c", "car.3do"}, refusal("reshape", "unknown option -c", reshape)},
+      {"trackfit", {"-x", "1", "1"}, refusal("trackfit", "unknown option -x", trackfit)},
+      {"trackfit", {"car", "1", "--fast"}, refusal("trackfit", "unknown option --fast", trackfit)},
+      {"slotfill", {"-x"}, refusal("slotfill", "unknown option -x", "slotfill")},
+      {"linescale",
+       {"--bogus", "a", "b", "2"},
+       refusal("linescale", "unknown option --bogus", "linescale <in> <out> <factor>")},
+      {"shapeview", {"--bogus"}, refusal("shapeview", "unknown option --bogus", shapeview)},
+      {"shapeview", {"car.3do", "-o"}, refusal("shapeview", "option -o needs a value", shapeview)},
+      {"shapeview",
+       {"-o", "", "car.3do"},
+       refusal("shapeview", "option -o needs a value", shapeview)},
+      {"shapeobj", {"-x"}, refusal("shapeobj", "unknown option -x", shapeobj)},
+      {"shapeobj", {"--apply", "-o"}, refusal("shapeobj", "option -o needs a value", shapeobj)},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.Write("car.3do", CarSample());
+    const auto run = RunIn(dir.path(), c.program, c.args);
+    const std::string label = c.program + " " + testing::PrintToString(c.args);
+    EXPECT_EQ(run.status, 2) << label;
+    EXPECT_EQ(run.output, c.output) << label;
     EXPECT_EQ(dir.Files(), std::vector<std::string>{"car.3do"}) << label;
   }
 }
@@ -99,8 +153,8 @@ TEST(ProgramOptions, WrongArgumentCountsKeepTheSyntaxMessage) {
   EXPECT_TRUE(dir.Files().empty());
 }
 
-// A program that reads its own options gets every word, "--" included;
-// only --help and --version before a "--" are answered for it.
+// A program that reads its own options gets every word, "--" included,
+// once the command line has been read with the options it declares.
 TEST(ProgramOptions, ProgramsWithOptionsOfTheirOwnGetEveryWord) {
   const ProgramInfo own{.name = "viewer",
                         .purpose = "Shows things.",
@@ -108,14 +162,19 @@ TEST(ProgramOptions, ProgramsWithOptionsOfTheirOwnGetEveryWord) {
                         .description = "Shows a file.",
                         .options = "  -o FILE      write to FILE",
                         .exit_status = "  0            shown",
-                        .own_options = true};
+                        .files = "",
+                        .examples = "",
+                        .own_options = true,
+                        .value_options = toolkit::kOutputOption};
   struct Case {
     std::vector<std::string> args;
-    bool runs;  // the body runs and gets the words unchanged
+    bool runs;   // the body runs and gets the words unchanged
+    int status;  // when it does not
   };
   const std::vector<Case> cases = {
-      {{"-o", "x.svg", "a.3do"}, true}, {{"--", "--help"}, true}, {{"--output", "a"}, true},
-      {{"-o", "x", "--help"}, false},   {{"--version"}, false},
+      {{"-o", "x.svg", "a.3do"}, true, 0}, {{"--", "--help"}, true, 0},
+      {{"--output", "a"}, false, 2},       {{"-o", "x", "--help"}, false, 0},
+      {{"--version"}, false, 0},
   };
   for (const auto& c : cases) {
     toolkit::Screen screen(toolkit::Screen::Mode::Log);
@@ -128,7 +187,7 @@ TEST(ProgramOptions, ProgramsWithOptionsOfTheirOwnGetEveryWord) {
     });
     const std::string label = testing::PrintToString(c.args);
     EXPECT_EQ(ran, c.runs) << label;
-    EXPECT_EQ(status, c.runs ? 7 : 0) << label;
+    EXPECT_EQ(status, c.runs ? 7 : c.status) << label;
     if (c.runs) {
       EXPECT_EQ(seen, c.args) << label;
     }
@@ -140,7 +199,7 @@ TEST(ProgramOptions, OwnOptionsOfTheViewerAndTheObjWriter) {
   static constexpr std::string_view kFlags[] = {"--apply"};
   struct Case {
     std::vector<std::string> args;
-    const char* read;  // names|flags|output|ask, or "refused"
+    const char* read;  // names|flags|output|ask, or the mistake
   };
   const std::vector<Case> cases = {
       {{"a.3do", "-", "b"}, "a.3do,-,b|||run"},
@@ -150,12 +209,16 @@ TEST(ProgramOptions, OwnOptionsOfTheViewerAndTheObjWriter) {
       {{"a", "--apply", "--help", "-z"}, "a|--apply||help"},  // help ends the reading
       {{"-h"}, "|||help"},
       {{"--version", "--bad"}, "|||version"},
-      {{"--apply", "--apply", "a"}, "refused"},
-      {{"-o", "x", "-o", "y", "a"}, "refused"},
-      {{"-o", "", "a"}, "refused"},
-      {{"a", "-o"}, "refused"},
-      {{"-x", "a", "--help"}, "refused"},  // refused before --help is met
-      {{"--output", "a"}, "refused"},
+      {{"--apply", "--apply", "a"}, "a|--apply||run"},
+      {{"-o", "x", "-o", "y", "a"}, "a||y|run"},  // the last value counts
+      {{"-x", "a", "--help"}, "a|||help"},        // a help further on still wins
+      {{"a", "-1", "-.5"}, "a,-1,-.5|||run"},     // negative numbers are arguments
+      {{"-o", "", "a"}, "option -o needs a value"},
+      {{"a", "-o"}, "option -o needs a value"},
+      {{"-o", "--", "a"}, "option -o needs a value"},
+      {{"-x", "--bad", "a"}, "unknown option -x"},  // the first mistake is named
+      {{"--output", "a"}, "unknown option --output"},
+      {{"-", "-.", "-e5"}, "unknown option -."},
   };
   const auto join = [](const auto& words) {
     std::string text;
@@ -168,7 +231,8 @@ TEST(ProgramOptions, OwnOptionsOfTheViewerAndTheObjWriter) {
   for (const auto& c : cases) {
     std::string read;
     try {
-      const auto o = toolkit::ReadOwnOptions(c.args, kFlags, "usage");
+      const auto o = toolkit::ReadOwnOptions(
+          c.args, {.flags = kFlags, .value_options = toolkit::kOutputOption}, "usage");
       const char* ask = o.ask == toolkit::OwnOptions::Ask::Run    ? "run"
                         : o.ask == toolkit::OwnOptions::Ask::Help ? "help"
                                                                   : "version";
@@ -177,8 +241,8 @@ TEST(ProgramOptions, OwnOptionsOfTheViewerAndTheObjWriter) {
       read.append("|").append(ask);
     } catch (const toolkit::FatalStop& stop) {
       EXPECT_EQ(stop.kind(), toolkit::FatalStop::Kind::Syntax);
-      EXPECT_EQ(stop.message(), "usage");
-      read = "refused";
+      EXPECT_TRUE(stop.message().ends_with("\nusage")) << stop.message();
+      read = stop.message().substr(0, stop.message().size() - 6);
     }
     EXPECT_EQ(read, c.read) << testing::PrintToString(c.args);
   }

@@ -363,6 +363,20 @@ TEST(ReshapeProgram, StopsLeaveTheOldFileUntouched) {
        "\"three\"\n"},
       {"N2 mode", FlavorDef("F05 4 0 2 0 0\n"), VertexDef(2, ""),
        "Reading Flavors ...... ERROR\nInvalid mode in Flavor 5\nflavor.def, line 5: \"0\"\n"},
+      // The count at fault is quoted, not the last one read.
+      {"negative count", FlavorDef("NUM -1 0 0\nF01 30 7 1 10 20\n"), kN1Vertex,
+       "Creating Header ...... ERROR\nInvalid number in FLAVOR.TXT\nflavor.def, line 5, byte 246: "
+       "\"-1\"\n"},
+      {"negative sum", FlavorDef("NUM 1 -3 1\nFIL a.bmp\n"), kN1Vertex,
+       "Creating Header ...... ERROR\nInvalid number in FLAVOR.TXT\nflavor.def, line 5, byte 248: "
+       "\"-3\"\n"},
+      {"type with a fraction", kN1Flavor,
+       [] {
+         std::string text = VertexDef(1, "V01 10 1 2 3\n");
+         return text.insert(text.find("TYP 1") + 5, ".5");
+       }(),
+       "Creating Temp File ... DONE\nERROR\nInvalid number in VERTEX.TXT\nvertex.def, line 5, byte 247: "
+       "\"1.5\"\n"},
       {"no type line", kN1Flavor, "V01 10 1 2 3\n",
        "Creating Temp File ... DONE\nERROR\nType of file not defined\nvertex.def, line 1: "
        "\"V01\"\n"},

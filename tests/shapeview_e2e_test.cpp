@@ -104,11 +104,8 @@ TEST(ShapeviewProgram, CommandLine) {
   dir.Write("a.3do", PlateObject());
   const std::string syntax = "Syntax error:\n" + std::string(shapeview::kUsage) +
                              "\nTry \"shapeview --help\" for more.\n\n";
-  for (const auto& args : std::vector<std::vector<std::string>>{{},
-                                                                {"a.3do", "a.3do", "a.3do"},
-                                                                {"-x", "a.3do"},
-                                                                {"a.3do", "-o"},
-                                                                {"-o", "", "a.3do"}}) {
+  // Unknown options and -o without its file: ProgramOptions.MistakesOfEveryProgram.
+  for (const auto& args : std::vector<std::vector<std::string>>{{}, {"a.3do", "a.3do", "a.3do"}}) {
     const auto run = RunIn(dir.path(), "shapeview", args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.output, syntax);

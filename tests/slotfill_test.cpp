@@ -34,7 +34,7 @@ TEST(Slotfill, FillsOffsetsTmpWhateverWasThereAndIgnoresArguments) {
   // Longer, shorter and empty files are replaced whole.
   for (std::size_t size : {std::size_t{13000000}, std::size_t{10}, std::size_t{0}}) {
     dir.Write("offsets.tmp", std::vector<std::uint8_t>(size, 0x12));
-    run = RunIn(dir.path(), "slotfill", {"-x", "other.tmp", "5"});
+    run = RunIn(dir.path(), "slotfill", {"other.tmp", "5"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, "");
     EXPECT_TRUE(AllSlotsEmpty(dir.ReadBytes("offsets.tmp"))) << size;

@@ -190,6 +190,15 @@ TEST(TrackfitProgram, CommandLineErrors) {
        "Syntax error:\nThe shrink factor is not a number: \"1,5\"\n" + usage + "\n"},
       {{"oval", "1.5", ""},
        "Syntax error:\nThe elevation factor is not a number: \"\"\n" + usage + "\n"},
+      {{"oval", "1e39", "1"},
+       "Syntax error:\nThe shrink factor is too large (a factor is at most 3.4e38): \"1e39\"\n" +
+           usage + "\n"},
+      {{"oval", "1", "-1e400"},
+       "Syntax error:\nThe elevation factor is too large (a factor is at most 3.4e38): "
+       "\"-1e400\"\n" +
+           usage + "\n"},
+      {{"oval", "1", "1e-400"},
+       "Syntax error:\nThe elevation factor is too small to be read: \"1e-400\"\n" + usage + "\n"},
   };
   for (const auto& c : cases) {
     const auto run = RunIn(folder.dir.path(), "trackfit", c.args);
@@ -325,7 +334,7 @@ TEST(TrackfitProgram, MissingHelperPrograms) {
   }
 }
 
-// The command line linescale gets: the three arguments as they are, one
+// The command line linescale gets: "--" and the three arguments as they are, one
 // argv entry each (no shell: the track name's blanks and operators are
 // just characters), the factor with six decimals.
 TEST(TrackfitProgram, LinescaleArguments) {
@@ -346,7 +355,7 @@ TEST(TrackfitProgram, LinescaleArguments) {
   }
   const ProgramFolder bin({"trackfit", "slotfill"});
   bin.dir().Write("linescale", std::string("#!/bin/sh\nprintf '%s\\n' \"$@\" > args.log\n"
-                                           "/bin/sed 's/[0-9][0-9]*/7/g' \"$1\" > \"$2\"\n"));
+                                           "/bin/sed 's/[0-9][0-9]*/7/g' \"$2\" > \"$3\"\n"));
   std::filesystem::permissions(bin / "linescale", std::filesystem::perms::owner_all);
   for (const auto& [factor, text] :
        {std::pair{"1.5", "1.500000"}, {"0.9", "0.900000"}, {"-2", "-2.000000"}}) {
@@ -355,9 +364,9 @@ TEST(TrackfitProgram, LinescaleArguments) {
     // The output goes to a name of the run's own beside the TXT file.
     const std::string args = dir.Read("args.log");
     const std::string out = track + ".txt.tmp";
-    EXPECT_EQ(args.rfind(track + ".txt\n" + out, 0), 0u) << args;
+    EXPECT_EQ(args.rfind("--\n" + track + ".txt\n" + out, 0), 0u) << args;
     EXPECT_TRUE(args.ends_with("\n" + std::string(text) + "\n")) << args;
-    EXPECT_EQ(std::count(args.begin(), args.end(), '\n'), 3) << args;
+    EXPECT_EQ(std::count(args.begin(), args.end(), '\n'), 4) << args;
     EXPECT_EQ(dir.Read(track + ".txt"), sevens);
   }
   EXPECT_EQ(dir.Files(),
@@ -372,8 +381,8 @@ TEST(TrackfitProgram, FailedReplacementPutsTheOldFilesBack) {
   TrackFolder folder;
   const ProgramFolder bin({"trackfit", "slotfill"});
   bin.dir().Write("linescale",
-                  std::string("#!/bin/sh\n/bin/cat \"$1\" > \"$2\"\n"
-                              "/bin/rm \"$1\" && /bin/mkdir \"$1\" && : > \"$1/x\"\n"));
+                  std::string("#!/bin/sh\n/bin/cat \"$2\" > \"$3\"\n"
+                              "/bin/rm \"$2\" && /bin/mkdir \"$2\" && : > \"$2/x\"\n"));
   std::filesystem::permissions(bin / "linescale", std::filesystem::perms::owner_all);
   const auto run = RunIn(folder.dir.path(), bin / "trackfit", {"oval", "2", "1"});
   EXPECT_EQ(run.status, 1);

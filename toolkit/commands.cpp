@@ -154,7 +154,7 @@ bool Slotfill::Finished(std::string* why) {
 
 platform::ProgramEnd RunLinescale(const std::string& in, const std::string& out,
                                   const std::string& factor) {
-  auto program = platform::StartedProgram::Start("linescale", {in, out, factor});
+  auto program = platform::StartedProgram::Start("linescale", {"--", in, out, factor});
   return WaitShown(program, "linescale");
 }
 

@@ -30,7 +30,8 @@ class Slotfill {
 // The line that tells what slotfill's exit status `status` means.
 std::string SlotfillStatusLine(int status);
 
-// "linescale IN OUT FACTOR": how it ended.
+// "linescale -- IN OUT FACTOR" (the names after "--", since a track's names
+// may start with "-"): how it ended.
 platform::ProgramEnd RunLinescale(const std::string& in, const std::string& out,
                                   const std::string& factor);
 

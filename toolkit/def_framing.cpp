@@ -36,7 +36,11 @@ int GetFileType(TextReader& vertex) {
       const auto number = vertex.ReadWord();
       std::int64_t value = 0;
       if (!ParseWholeNumber(number, -2147483648LL, 2147483647LL, value)) {
-        vertex.Stop("Type of file not defined");
+        // A word that is no whole number ("1.5", "one") is a wrong number,
+        // as in every other field; a type line without one leaves the type
+        // undefined.
+        vertex.Stop(number.empty() ? "Type of file not defined"
+                                   : "Invalid number in " + vertex.label());
       }
       type = static_cast<int>(value);
     } else {

@@ -1,7 +1,6 @@
 #include "toolkit/program.hpp"
 
 #include <new>
-#include <optional>
 
 #include "toolkit/fatal.hpp"
 #include "toolkit/platform/cleanup.hpp"
@@ -14,10 +13,6 @@
 
 namespace toolkit {
 namespace {
-
-constexpr std::string_view kEndOfOptions = "--";
-constexpr std::string_view kHelp = "--help";
-constexpr std::string_view kVersion = "--version";
 
 // Appends the lines of `text`, each after `first` (the first line) or
 // `rest` (the others).
@@ -32,75 +27,6 @@ void AppendLines(std::string& out, std::string_view text, std::string_view first
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);
   }
-}
-
-bool IsLongOption(std::string_view word) {
-  return word.size() > 2 && word.substr(0, 2) == kEndOfOptions;
-}
-
-// What the standard options ask for: nothing (run the body), the help, the
-// version, or the refusal of an unknown option.
-struct Request {
-  enum class Kind { Run, Help, Version, Unknown, MissingValue } kind = Kind::Run;
-  std::string word;    // the unknown option, or the one without its value
-  GivenOptions given;  // the program's own options given
-};
-
-// The entry of `options` that `word` is, or null.
-const std::string_view* OptionOf(std::span<const std::string_view> options, std::string_view word) {
-  for (const auto& option : options) {
-    if (option == word) return &option;
-  }
-  return nullptr;
-}
-
-// Looks at the words before the first "--" and, for a program without
-// options of its own, takes that "--" and the program's flags out.
-Request TakeStandardOptions(const ProgramInfo& info, std::vector<std::string>& args) {
-  Request request;
-  std::vector<bool> given(info.flags.size(), false);
-  std::vector<std::optional<std::string>> values(info.value_options.size());
-  for (auto it = args.begin(); it != args.end();) {
-    if (*it == kEndOfOptions) {
-      if (!info.own_options) args.erase(it);
-      break;
-    }
-    if (const auto* flag = info.own_options ? nullptr : OptionOf(info.flags, *it)) {
-      given[static_cast<std::size_t>(flag - info.flags.data())] = true;
-      it = args.erase(it);
-      continue;
-    }
-    if (const auto* option = info.own_options ? nullptr : OptionOf(info.value_options, *it)) {
-      if (it + 1 == args.end() || *(it + 1) == kEndOfOptions || (it + 1)->empty()) {
-        if (request.kind == Request::Kind::Run) {
-          request.kind = Request::Kind::MissingValue;
-          request.word = *it;
-        }
-        ++it;
-        continue;
-      }
-      values[static_cast<std::size_t>(option - info.value_options.data())] = std::move(*(it + 1));
-      it = args.erase(it, it + 2);
-      continue;
-    }
-    if (*it == kHelp || *it == kVersion) {
-      request.kind = *it == kHelp ? Request::Kind::Help : Request::Kind::Version;
-      return request;
-    }
-    if (!info.own_options && IsLongOption(*it) && request.kind == Request::Kind::Run) {
-      // Remembered, not answered yet: a --help further on still wins.
-      request.kind = Request::Kind::Unknown;
-      request.word = *it;
-    }
-    ++it;
-  }
-  for (std::size_t i = 0; i < given.size(); ++i) {
-    if (given[i]) request.given.flags.push_back(info.flags[i]);
-  }
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (values[i]) request.given.values.emplace_back(info.value_options[i], std::move(*values[i]));
-  }
-  return request;
 }
 
 // A command line that is refused before the program starts: what is wrong,
@@ -134,20 +60,6 @@ int RunBody(Screen& screen, const std::vector<std::string>& args, const StopCont
 
 }  // namespace
 
-bool GivenOptions::Has(std::string_view flag) const {
-  for (const auto given : flags) {
-    if (given == flag) return true;
-  }
-  return false;
-}
-
-std::string GivenOptions::Value(std::string_view option, std::string otherwise) const {
-  for (const auto& [name, value] : values) {
-    if (name == option) return value;
-  }
-  return otherwise;
-}
-
 std::string HelpText(const ProgramInfo& info) {
   std::string text;
   AppendLines(text, info.usage, "Usage: ", "       ");
@@ -158,12 +70,18 @@ std::string HelpText(const ProgramInfo& info) {
   AppendLines(text, info.options, "", "");
   text.append("  --help       show this help and stop\n");
   text.append("  --version    show the version and stop\n");
-  if (!info.own_options) {
-    text.append("  --           end of the options: every word after it is an argument, even\n");
-    text.append("               one that starts with \"--\" (a file named --help, say)\n");
-  }
+  text.append("  --           end of the options: every word after it is an argument, even\n");
+  text.append("               one that starts with \"-\" (a file named -x, say)\n");
   text.append("\nExit status:\n");
   AppendLines(text, info.exit_status, "", "");
+  if (!info.files.empty()) {
+    text.append("\nFiles:\n");
+    AppendLines(text, info.files, "", "");
+  }
+  if (!info.examples.empty()) {
+    text.append("\nExamples:\n");
+    AppendLines(text, info.examples, "  ", "  ");
+  }
   return text;
 }
 
@@ -194,30 +112,22 @@ int RunMainWithFlags(const ProgramInfo& info, Screen& screen, std::vector<std::s
 int RunMainWithOptions(const ProgramInfo& info, Screen& screen, std::vector<std::string> args,
                        const std::function<int(const std::vector<std::string>& args,
                                                const GivenOptions& given)>& body) {
-  const Request request = TakeStandardOptions(info, args);
-  switch (request.kind) {
-    case Request::Kind::Help:
-      screen.Print(HelpText(info));
-      screen.Flush();
-      return 0;
-    case Request::Kind::Version:
-      screen.Print(VersionText(info));
-      screen.Flush();
-      return 0;
-    case Request::Kind::Unknown:
-      screen.PrintError(OptionErrorText(info, "unknown option " + request.word));
-      screen.Flush();
-      return 2;
-    case Request::Kind::MissingValue:
-      screen.PrintError(OptionErrorText(info, "option " + request.word + " needs a value"));
-      screen.Flush();
-      return 2;
-    case Request::Kind::Run:
-      break;
+  CommandLine line =
+      ReadCommandLine(args, {.flags = info.flags, .value_options = info.value_options});
+  if (line.ask != CommandLine::Ask::Run) {
+    screen.Print(line.ask == CommandLine::Ask::Help ? HelpText(info) : VersionText(info));
+    screen.Flush();
+    return 0;
   }
+  if (!line.mistake.empty()) {
+    screen.PrintError(OptionErrorText(info, line.mistake));
+    screen.Flush();
+    return 2;
+  }
+  // A program that reads its options itself gets every word as typed.
+  if (!info.own_options) args = std::move(line.names);
   const StopContext context{info.name, info.conversion};
-  return RunBody(screen, args, context,
-                 [&](const auto& words) { return body(words, request.given); });
+  return RunBody(screen, args, context, [&](const auto& words) { return body(words, line.given); });
 }
 
 int RunMain(Screen& screen, const std::vector<std::string>& args,

@@ -1,6 +1,7 @@
 #pragma once
-// What every program's main shares: the arguments as UTF-8, the standard
-// options --help, --version and --, and the turning of a fatal stop into its
+// What every program's main shares: the arguments as UTF-8, the reading of
+// the command line (ReadCommandLine), the standard options --help and
+// --version, and the turning of a fatal stop into its
 // screen text and exit status.
 #include <functional>
 #include <span>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "toolkit/own_options.hpp"
 #include "toolkit/screen.hpp"
 
 namespace toolkit {
@@ -23,19 +25,21 @@ struct ProgramInfo {
   std::string_view description;  // what it reads, writes and starts
   std::string_view options;      // help lines of the program's own options, or empty
   std::string_view exit_status;  // help lines, one per status
-  // The program reads its arguments itself: options of its own (shapeview's
-  // -o FILE), none at all (slotfill ignores them), or names that another
-  // program made (linescale gets trackfit's file names, which may begin with
-  // "--"). Its body then gets every word as typed, "--" included, and only
-  // --help and --version before a "--" are answered for it.
+  std::string_view files;        // help lines, one per file it reads or writes
+  std::string_view examples;     // command lines, one a line
+  // The help is the text of the man page too (cmake/help_to_man.cmake), and
+  // every page has FILES and EXAMPLES: give both.
+  // The program reads its options itself (ReadOwnOptions: the viewer's and
+  // the OBJ writer's -o <file>): its body gets every word as typed, "--"
+  // included, once the command line has been read as below: declare its
+  // options in `flags` and `value_options` all the same.
   bool own_options = false;
-  // Options of the program that take no value ("--partial"), for a program
-  // without own_options: taken out of the words like the standard options
-  // and handed to the body (RunMainWithFlags). List them in `options` too.
+  // Options of the program that take no value ("--partial"), handed to the
+  // body (RunMainWithFlags). List them in `options` too.
   std::span<const std::string_view> flags = {};
   // Options of the program that take the next word as their value ("-d
-  // <folder>"), for a program without own_options: taken out like the flags
-  // and handed to the body (RunMainWithOptions). List them in `options` too.
+  // <folder>"), handed to the body (RunMainWithOptions). List them in
+  // `options` too.
   std::span<const std::string_view> value_options = {};
   // The title of the program's banner ("Unshape v6.0"), shown by --version
   // too; empty for a program without a banner.
@@ -45,19 +49,8 @@ struct ProgramInfo {
   bool conversion = true;
 };
 
-// The options that a program without own_options was given besides the
-// standard ones.
-struct GivenOptions {
-  std::vector<std::string_view> flags;  // each once, in the order of info.flags
-  // The value of each value option given (the last one when given twice),
-  // in the order of info.value_options.
-  std::vector<std::pair<std::string_view, std::string>> values;
-  bool Has(std::string_view flag) const;
-  // The value given to `option`, or `otherwise`.
-  std::string Value(std::string_view option, std::string otherwise) const;
-};
-
-// The --help text: usage, purpose, description, options, exit statuses.
+// The --help text: usage, purpose, description, options, exit statuses,
+// files, examples.
 std::string HelpText(const ProgramInfo& info);
 // The --version text: "unshape (shapekit) 1.0.0", then the banner's title
 // when the program has one ("Unshape v6.0").
@@ -66,16 +59,14 @@ std::string VersionText(const ProgramInfo& info);
 // The command-line arguments after the program name, as UTF-8.
 std::vector<std::string> Arguments(int argc, char** argv);
 
-// Runs body(args) after the standard options are taken out.
-//
-// Every word before the first "--" that starts with "--" is an option:
-// "--help" and "--version" print their text on standard output, before any
-// banner, and end the run with status 0; any other is refused with status 2,
-// as is a value option without its value: a line that names the mistake, the
-// usage and TryHelpLine, the report of a stop (Screen::PrintError).
-// The first "--" is removed and ends the options, so "unshape -- --help"
-// converts a file named "--help". Words that start with one "-" are not
-// options ("trackfit oval -1.5 1.0" has a negative factor).
+// Runs body(args) after the options are taken out (ReadCommandLine, with
+// the program's flags and value options): --help (-h) and --version print
+// their text on standard output, before any banner, and end the run with
+// status 0; a mistake (an unknown option, a value option without its value)
+// is refused with status 2 in the same words in every program: a line that
+// names it, the usage and TryHelpLine, the report of a stop
+// (Screen::PrintError). "unshape -- -x" converts a file named -x, and
+// "trackfit oval -1.5 1.0" has a negative factor.
 //
 // A FatalStop thrown by the body is printed (ReportFatalStop) and gives its
 // exit status; running out of memory is reported as a stop too, never as a

@@ -32,7 +32,11 @@ void StopScaledTooLarge(std::int32_t v, std::int64_t offset, std::string_view fi
            file.empty() ? Location{} : Location::InBinary(std::string(file), offset));
 }
 
-std::optional<float> ParseFactor(std::string_view text) {
+namespace {
+
+// The whole text is a decimal number: optional sign, digits with an
+// optional fraction, an optional exponent.
+bool IsDecimalNumber(std::string_view text) {
   std::size_t i = 0;
   const auto digits = [&] {
     const std::size_t from = i;
@@ -46,23 +50,40 @@ std::optional<float> ParseFactor(std::string_view text) {
     ++i;
     mantissa_digits += digits();
   }
-  if (mantissa_digits == 0) return std::nullopt;
+  if (mantissa_digits == 0) return false;
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     ++i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    if (digits() == 0) return std::nullopt;
+    if (digits() == 0) return false;
   }
-  if (i != text.size()) return std::nullopt;
-  // The text is a plain decimal number now; strtod reads it in the "C"
-  // locale the programs run in (a floating-point from_chars is not in every
-  // standard library yet).
+  return i == text.size();
+}
+
+// The value of a decimal number at double precision; ERANGE in errno when
+// it is beyond a double's range.
+double DecimalValue(std::string_view text) {
+  // strtod reads it in the "C" locale the programs run in (a floating-point
+  // from_chars is not in every standard library yet).
   const std::string plain(text);
-  char* end = nullptr;
   errno = 0;
-  const double value = std::strtod(plain.c_str(), &end);
-  if (end != plain.c_str() + plain.size() || errno == ERANGE) return std::nullopt;
+  return std::strtod(plain.c_str(), nullptr);
+}
+
+}  // namespace
+
+std::optional<float> ParseFactor(std::string_view text) {
+  if (!IsDecimalNumber(text)) return std::nullopt;
+  const double value = DecimalValue(text);
+  if (errno == ERANGE) return std::nullopt;
   if (std::fabs(value) > std::numeric_limits<float>::max()) return std::nullopt;
   return static_cast<float>(value);
+}
+
+std::string FactorFault(std::string_view text) {
+  if (!IsDecimalNumber(text)) return "is not a number";
+  const double value = DecimalValue(text);
+  if (errno == ERANGE && std::fabs(value) < 1) return "is too small to be read";
+  return "is too large (a factor is at most 3.4e38)";
 }
 
 }  // namespace toolkit

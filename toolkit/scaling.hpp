@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace toolkit {
@@ -78,6 +79,10 @@ inline std::int32_t ScaleOrStop(const ExactFactor& factor, std::int32_t v, std::
 // text ("", "abc", "1,5", "1.5x", "inf") or a value beyond the range of a
 // float (or too small for a double).
 std::optional<float> ParseFactor(std::string_view text);
+// What is wrong with a text that ParseFactor refuses, as the end of a
+// sentence: "is not a number", "is too large (a factor is at most 3.4e38)"
+// or "is too small to be read".
+std::string FactorFault(std::string_view text);
 
 inline bool IsDecimalDigit(char c) {
   return c >= '0' && c <= '9';

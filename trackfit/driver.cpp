@@ -25,13 +25,14 @@
 namespace trackfit {
 namespace {
 
-// A factor that is not entirely a number is refused before anything is read.
+// A factor that is not a number, or not one a float holds, is refused
+// before anything is read.
 float ReadFactor(const std::string& text, std::string_view which) {
   const auto factor = toolkit::ParseFactor(text);
   if (!factor) {
     std::string message = "The ";
     message.append(which);
-    message += " factor is not a number: \"" + text + "\"\n";
+    message += " factor " + toolkit::FactorFault(text) + ": \"" + text + "\"\n";
     message.append(kUsage);
     toolkit::SyntaxError(std::move(message));
   }

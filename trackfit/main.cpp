@@ -1,5 +1,5 @@
 // trackfit <track name> <shrink factor> <elevation factor>: rescales the
-// track's .3do, .trk and .txt files in the current folder.
+// track's .3do, .trk and .txt files (<track name> may hold a folder).
 #include "toolkit/program.hpp"
 #include "trackfit/driver.hpp"
 #include "trackfit/program_info.hpp"
