@@ -38,7 +38,7 @@ const toolkit::ProgramInfo kProgramInfo{
     .files =
         "  <track name>.3do, <track name>.trk, <track name>.txt\n"
         "               the track, replaced together\n"
-        "  <track name>.new\n"
+        "  <track name>.txt.tmp<number>-<number>\n"
         "               the TXT file as linescale rescales it, deleted at the end\n"
         "  offsets.tmp  the ID table, made by slotfill in the current folder and\n"
         "               deleted at the end",
