@@ -81,14 +81,14 @@ class Matching {
     const std::uint32_t oa = a_.section_begin[s], ob = a_.section_begin[s + 1];
     const std::uint32_t na = b_.section_begin[s], nb = b_.section_begin[s + 1];
     std::vector<Item> items;
-    const auto matches = Matched(&Record::linked, oa, ob, na, nb);
+    const auto matches = Matched(true, oa, ob, na, nb);
     std::uint32_t i = oa, j = na;
     auto gap = [&](std::uint32_t i_end, std::uint32_t j_end) {
       if (i == i_end && j == j_end) return;
       // Within the gap, by the records' own fields.
       std::uint32_t gi = i, gj = j;
       if (i < i_end && j < j_end) {
-        for (const Match& m : Matched(&Record::content, i, i_end, j, j_end)) {
+        for (const Match& m : Matched(false, i, i_end, j, j_end)) {
           if (gi < m.old_index || gj < m.new_index)
             items.push_back({true, {}, {gi, m.old_index, gj, m.new_index}});
           items.push_back({false, m, {}});
@@ -112,14 +112,15 @@ class Matching {
     return items;
   }
 
-  // MatchSequences over one field of two ranges, with global indexes.
-  std::vector<Match> Matched(std::uint64_t Record::*field, std::uint32_t oa, std::uint32_t ob,
-                             std::uint32_t na, std::uint32_t nb) const {
+  // MatchSequences over the linked fingerprints or the contents of two
+  // ranges, with global indexes.
+  std::vector<Match> Matched(bool linked, std::uint32_t oa, std::uint32_t ob, std::uint32_t na,
+                             std::uint32_t nb) const {
     std::vector<std::uint64_t> x(ob - oa), y(nb - na);
     for (std::uint32_t k = oa; k < ob; ++k)
-      x[k - oa] = a_.records[k].*field;
+      x[k - oa] = linked ? a_.Linked(k) : a_.records[k].content;
     for (std::uint32_t k = na; k < nb; ++k)
-      y[k - na] = b_.records[k].*field;
+      y[k - na] = linked ? b_.Linked(k) : b_.records[k].content;
     auto m = MatchSequences(x, y);
     for (Match& p : m) {
       p.old_index += oa;
@@ -136,9 +137,9 @@ class Matching {
       for (const Item& item : items) {
         if (!item.gap) continue;
         for (std::uint32_t i = item.stretch.old_begin; i < item.stretch.old_end; ++i)
-          left.emplace_back(a_.records[i].section, a_.records[i].linked, false, i);
+          left.emplace_back(a_.records[i].section, a_.Linked(i), false, i);
         for (std::uint32_t j = item.stretch.new_begin; j < item.stretch.new_end; ++j)
-          left.emplace_back(b_.records[j].section, b_.records[j].linked, true, j);
+          left.emplace_back(b_.records[j].section, b_.Linked(j), true, j);
       }
     }
     std::sort(left.begin(), left.end());

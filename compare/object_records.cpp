@@ -246,16 +246,6 @@ void ResolveReferences(ObjectRecords& object) {
                                      [](const auto& t, std::int32_t v) { return t.first < v; });
     object.ref_targets[k] = at != targets.end() && at->first == id ? at->second : kDangling;
   }
-  for (std::uint32_t i = 0; i < object.records.size(); ++i) {
-    Record& r = object.records[i];
-    std::uint64_t h = r.content;
-    for (std::uint32_t k = r.refs_begin; k < object.RefsEnd(i); ++k) {
-      const std::uint32_t t = object.ref_targets[k];
-      h = Mix(h, t < kDangling ? object.records[t].content
-                               : kLiteral | static_cast<std::uint32_t>(object.ref_ids[k]));
-    }
-    r.linked = Finish(h);
-  }
 }
 
 }  // namespace
@@ -294,6 +284,17 @@ Variant DetectVariant(std::span<const std::uint8_t> bytes) {
       break;
   }
   return Variant::N1;
+}
+
+std::uint64_t ObjectRecords::Linked(std::uint32_t index) const {
+  const Record& r = records[index];
+  std::uint64_t h = r.content;
+  for (std::uint32_t k = r.refs_begin; k < RefsEnd(index); ++k) {
+    const std::uint32_t t = ref_targets[k];
+    h = Mix(h, t < kDangling ? records[t].content
+                             : kLiteral | static_cast<std::uint32_t>(ref_ids[k]));
+  }
+  return Finish(h);
 }
 
 std::uint32_t ObjectRecords::LineOf(std::uint32_t index) const {

@@ -33,10 +33,6 @@ struct Record {
   // whether it names nothing (0 or -1 as they stand) or a record. The ID is
   // not part of it.
   std::uint64_t content = 0;
-  // content and, for each reference, the content of the record it names:
-  // equal for two records that would still be equal after their references
-  // were followed one step.
-  std::uint64_t linked = 0;
   std::int32_t id = 0;
   std::uint32_t refs_begin = 0;  // into ObjectRecords::refs; they end where the next begin
   std::uint16_t kind = 0;        // into ObjectRecords::keywords
@@ -63,6 +59,10 @@ struct ObjectRecords {
     return index + 1 < records.size() ? records[index + 1].refs_begin
                                       : static_cast<std::uint32_t>(ref_ids.size());
   }
+  // The record's content and, for each reference, the content of the record
+  // it names: equal for two records that would still be equal after their
+  // references were followed one step.
+  std::uint64_t Linked(std::uint32_t index) const;
   // The record's line among the records of its definition file, counted
   // from 0 (comment and type lines not counted).
   std::uint32_t LineOf(std::uint32_t index) const;

@@ -50,24 +50,24 @@ class Matcher {
   // The elements that stand once on each side, in their longest common order.
   std::vector<Match> Anchors(std::uint32_t a0, std::uint32_t a1, std::uint32_t b0,
                              std::uint32_t b1) const {
-    // (fingerprint, place): old places below kNewSide, new ones above.
-    constexpr std::uint64_t kNewSide = std::uint64_t{1} << 32;
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> all;
-    all.reserve(std::size_t{a1 - a0} + (b1 - b0));
-    for (std::uint32_t i = a0; i < a1; ++i)
-      all.emplace_back(a_[i], i);
-    for (std::uint32_t j = b0; j < b1; ++j)
-      all.emplace_back(b_[j], kNewSide | j);
-    std::sort(all.begin(), all.end());
+    // The places of both sides, old ones first, sorted by fingerprint (and
+    // by place among equal ones): four bytes per element.
+    const std::uint32_t n = a1 - a0;
+    auto fingerprint = [&](std::uint32_t p) { return p < n ? a_[a0 + p] : b_[b0 + p - n]; };
+    std::vector<std::uint32_t> all(std::size_t{n} + (b1 - b0));
+    for (std::uint32_t p = 0; p < all.size(); ++p)
+      all[p] = p;
+    std::sort(all.begin(), all.end(), [&](std::uint32_t x, std::uint32_t y) {
+      const std::uint64_t fx = fingerprint(x), fy = fingerprint(y);
+      return fx != fy ? fx < fy : x < y;
+    });
     std::vector<Match> unique;
     for (std::size_t k = 0; k < all.size();) {
       std::size_t end = k + 1;
-      while (end < all.size() && all[end].first == all[k].first)
+      while (end < all.size() && fingerprint(all[end]) == fingerprint(all[k]))
         ++end;
-      if (end - k == 2 && all[k].second < kNewSide && all[k + 1].second >= kNewSide) {
-        unique.push_back({static_cast<std::uint32_t>(all[k].second),
-                          static_cast<std::uint32_t>(all[k + 1].second)});
-      }
+      if (end - k == 2 && all[k] < n && all[k + 1] >= n)
+        unique.push_back({a0 + all[k], b0 + all[k + 1] - n});
       k = end;
     }
     all = {};

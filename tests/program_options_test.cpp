@@ -9,6 +9,7 @@
 
 #include "linescale/program_info.hpp"
 #include "reshape/program_info.hpp"
+#include "shapediff/program_info.hpp"
 #include "shapeobj/program_info.hpp"
 #include "shapeview/program_info.hpp"
 #include "slotfill/program_info.hpp"
@@ -206,7 +207,10 @@ TEST(ProgramHelp, TextsOfAllPrograms) {
     std::string command_line;
   };
   const std::vector<Case> cases = {
-      {&unshape::kProgramInfo, "unshape [--partial] [-d <folder>] <3do file>"},
+      {&unshape::kProgramInfo,
+       "unshape [--partial] [-d <folder>] <3do file>\n       unshape --stdout <3do file>"},
+      {&shapediff::kProgramInfo,
+       "shapediff [-q | --stat] [-U <n>] [--color=<when>] <old 3do> <new 3do>"},
       {&reshape::kProgramInfo,
        "reshape [-d <folder>] <3do file>\n       reshape --check [-d <folder>] <3do file>"},
       {&trackfit::kProgramInfo, "trackfit <track name> <shrink factor> <elevation factor>"},
