@@ -38,6 +38,7 @@ std::vector<std::uint8_t> CarSample() {
 const std::string kUnknownBogus =
     "unshape: unknown option --bogus\n"
     "Usage: unshape [--partial] [-d <folder>] <3do file>\n"
+    "       unshape --stdout <3do file>\n"
     "Try \"unshape --help\" for more.\n";
 
 TEST(ProgramOptions, AnsweredBeforeTheProgramRuns) {
