@@ -14,7 +14,9 @@
 #include "toolkit/fatal.hpp"
 #include "toolkit/screen.hpp"
 #include "toolkit/text_writer.hpp"
+#include "toolkit/warnings.hpp"
 #include "unshape/driver.hpp"
+#include "unshape/n1_header_check.hpp"
 
 namespace compare {
 namespace {
@@ -320,6 +322,14 @@ ObjectRecords NoRecords(Variant variant) {
 
 ObjectRecords ReadRecords(std::span<const std::uint8_t> bytes, const std::string& name) {
   ObjectRecords object = NoRecords(DetectVariant(bytes));
+  if (object.variant == Variant::N1) {
+    // Any file is read as N1; one whose header does not fit it is no object
+    // (unshape only warns). A last flavor put elsewhere is read all the same.
+    toolkit::Warnings warnings;
+    unshape::CheckN1Header(toolkit::BinaryReader(bytes), warnings);
+    if (!warnings.empty() && !warnings.Shown().front().starts_with("the header puts"))
+      toolkit::QuickEnd("Not a whole N1 object: " + warnings.Shown().front());
+  }
   FileRecords flavor_records(object.variant, false);
   FileRecords vertex_records(object.variant, true);
   DefinitionLines flavor([&](std::string_view line) { flavor_records.Line(line); });

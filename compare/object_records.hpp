@@ -72,7 +72,9 @@ struct ObjectRecords {
 Variant DetectVariant(std::span<const std::uint8_t> bytes);
 
 // Reads the object as unshape does; a damaged object stops as unshape stops
-// (a toolkit::FatalStop).
+// (a toolkit::FatalStop), and so does a file that unshape would read as an N1
+// object whose header does not fit it (an empty file, one that is no 3DO
+// object, one cut short).
 ObjectRecords ReadRecords(std::span<const std::uint8_t> bytes, const std::string& name);
 // No records at all (the side of an object that git gives as /dev/null).
 ObjectRecords NoRecords(Variant variant);
