@@ -224,8 +224,8 @@ TEST(ShapeDiffProgram, TheCarEditedAndRebuilt) {
   EXPECT_EQ(run.out, "Objects car.3do and car2.3do differ\n");
   run = testing_support::RunSplitIn(dir.path(), "shapediff",
                                     {"--color=always", "-U", "0", "car.3do", "car2.3do"});
-  EXPECT_EQ(run.out.substr(0, 44),
-            "\x1b[1m--- car.3do\x1b[m\n\x1b[1m+++ car2.3do\x1b[m\n\x1b[36m@@");
+  EXPECT_TRUE(run.out.starts_with(
+      "\x1b[1m--- car.3do\x1b[m\n\x1b[1m+++ car2.3do\x1b[m\n\x1b[36m@@ vertex.def @@\x1b[m\n"));
   EXPECT_NE(run.out.find("\x1b[31m-V01     24"), std::string::npos);
   EXPECT_NE(run.out.find("\x1b[32m+F03    388"), std::string::npos);
   // unshape --stdout: both texts as unshape writes them, and no file.
