@@ -28,8 +28,8 @@ struct Referrers {
   std::vector<std::uint32_t> from;
 
   explicit Referrers(const ObjectRecords& o) : begin(o.records.size() + 1, 0) {
-    for (const std::uint32_t t : o.ref_targets) {
-      if (t < kDangling) ++begin[t + 1];
+    for (const std::uint32_t t : o.refs) {
+      if (NamesRecord(t)) ++begin[t + 1];
     }
     for (std::size_t i = 1; i < begin.size(); ++i)
       begin[i] += begin[i - 1];
@@ -37,8 +37,8 @@ struct Referrers {
     std::vector<std::uint32_t> next(begin.begin(), begin.end() - 1);
     for (std::uint32_t i = 0; i < o.records.size(); ++i) {
       for (std::uint32_t k = o.records[i].refs_begin; k < o.RefsEnd(i); ++k) {
-        const std::uint32_t t = o.ref_targets[k];
-        if (t < kDangling) from[next[t]++] = i;
+        const std::uint32_t t = o.refs[k];
+        if (NamesRecord(t)) from[next[t]++] = i;
       }
     }
   }
@@ -78,8 +78,8 @@ class Matching {
   }
 
   std::vector<Item> MatchSection(std::size_t s) {
-    const std::uint32_t oa = a_.section_begin[s], ob = a_.section_begin[s + 1];
-    const std::uint32_t na = b_.section_begin[s], nb = b_.section_begin[s + 1];
+    const std::uint32_t oa = a_.section_begin[s], ob = a_.section_end[s];
+    const std::uint32_t na = b_.section_begin[s], nb = b_.section_end[s];
     std::vector<Item> items;
     const auto matches = Matched(true, oa, ob, na, nb);
     std::uint32_t i = oa, j = na;
@@ -190,12 +190,9 @@ class Matching {
     const std::uint32_t qa = q.refs_begin, qe = b_.RefsEnd(j);
     if (re - ra != qe - qa) return false;
     for (std::uint32_t k = 0; k < re - ra; ++k) {
-      const std::uint32_t t = a_.ref_targets[ra + k], u = b_.ref_targets[qa + k];
-      if (t < kDangling && u < kDangling) {
-        if (pair_old_[t] != u) return false;
-      } else if (t != u || a_.ref_ids[ra + k] != b_.ref_ids[qa + k]) {
-        return false;
-      }
+      const std::uint32_t t = a_.refs[ra + k], u = b_.refs[qa + k];
+      if (NamesRecord(t) != NamesRecord(u)) return false;
+      if (NamesRecord(t) ? pair_old_[t] != u : a_.RefId(t) != b_.RefId(u)) return false;
     }
     return true;
   }

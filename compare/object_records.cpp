@@ -142,7 +142,13 @@ bool NamesNothing(std::int32_t ref) {
 // The records of one definition file, read line by line.
 class FileRecords {
  public:
-  FileRecords(Variant variant, bool vertex_file) : kinds_(Kinds(variant)) {
+  // Every record takes at least four bytes of the object: room reserved for
+  // that many is only address space until it is used, and the lists are
+  // never copied on the way.
+  FileRecords(Variant variant, bool vertex_file, std::size_t object_bytes)
+      : kinds_(Kinds(variant)) {
+    records.reserve(object_bytes / 4 + 64);
+    refs.reserve(object_bytes / 4 + 16);
     const auto sections = Sections(variant);
     while (first_section_ + 1u < sections.size() &&
            sections[first_section_].in_vertex_file != vertex_file)
@@ -191,7 +197,7 @@ class FileRecords {
         h = Mix(h, static_cast<std::uint32_t>(v));
         continue;
       }
-      refs.push_back(v);
+      refs.push_back(static_cast<std::uint32_t>(v));
       h = Mix(h, NamesNothing(v) ? kLiteral | static_cast<std::uint32_t>(v) : kRefMark);
     }
     r.content = Finish(Mix(h, fields.size()));
@@ -199,7 +205,7 @@ class FileRecords {
   }
 
   std::vector<Record> records;
-  std::vector<std::int32_t> refs;
+  std::vector<std::uint32_t> refs;  // the IDs as the text gives them
 
  private:
   const std::vector<LineKind>& kinds_;
@@ -235,18 +241,27 @@ std::vector<std::pair<std::int32_t, std::uint32_t>> Targets(const ObjectRecords&
   return targets;
 }
 
+constexpr std::uint32_t kNamesZero = 0xFFFFFFFFu;
+constexpr std::uint32_t kNamesMinusOne = 0xFFFFFFFEu;
+
+// The references hold the IDs as the text gives them; each becomes what it
+// names.
 void ResolveReferences(ObjectRecords& object) {
   const auto targets = Targets(object);
-  object.ref_targets.resize(object.ref_ids.size());
-  for (std::size_t k = 0; k < object.ref_ids.size(); ++k) {
-    const std::int32_t id = object.ref_ids[k];
+  for (std::uint32_t& ref : object.refs) {
+    const auto id = static_cast<std::int32_t>(ref);
     if (NamesNothing(id)) {
-      object.ref_targets[k] = kNoRecord;
+      ref = id == 0 ? kNamesZero : kNamesMinusOne;
       continue;
     }
     const auto at = std::lower_bound(targets.begin(), targets.end(), id,
                                      [](const auto& t, std::int32_t v) { return t.first < v; });
-    object.ref_targets[k] = at != targets.end() && at->first == id ? at->second : kDangling;
+    if (at != targets.end() && at->first == id) {
+      ref = at->second;
+    } else {
+      ref = kNotARecord + static_cast<std::uint32_t>(object.unknown_ids.size());
+      object.unknown_ids.push_back(id);
+    }
   }
 }
 
@@ -292,28 +307,29 @@ std::uint64_t ObjectRecords::Linked(std::uint32_t index) const {
   const Record& r = records[index];
   std::uint64_t h = r.content;
   for (std::uint32_t k = r.refs_begin; k < RefsEnd(index); ++k) {
-    const std::uint32_t t = ref_targets[k];
-    h = Mix(h, t < kDangling ? records[t].content
-                             : kLiteral | static_cast<std::uint32_t>(ref_ids[k]));
+    const std::uint32_t t = refs[k];
+    h = Mix(h,
+            NamesRecord(t) ? records[t].content : kLiteral | static_cast<std::uint32_t>(RefId(t)));
   }
   return Finish(h);
 }
 
+std::int32_t ObjectRecords::RefId(std::uint32_t ref) const {
+  if (ref == kNamesZero) return 0;
+  if (ref == kNamesMinusOne) return -1;
+  return unknown_ids[ref - kNotARecord];
+}
+
 std::uint32_t ObjectRecords::LineOf(std::uint32_t index) const {
   const auto sections = Sections(variant);
-  const std::uint8_t s = records[index].section;
-  std::uint32_t line = index - section_begin[s];
-  for (std::uint8_t before = 0; before < s; ++before) {
-    if (sections[before].in_vertex_file == sections[s].in_vertex_file)
-      line += section_begin[before + 1] - section_begin[before];
-  }
-  return line;
+  return sections[records[index].section].in_vertex_file ? index - vertex_file_begin : index;
 }
 
 ObjectRecords NoRecords(Variant variant) {
   ObjectRecords object;
   object.variant = variant;
-  object.section_begin.assign(Sections(variant).size() + 1, 0);
+  object.section_begin.assign(Sections(variant).size(), 0);
+  object.section_end.assign(Sections(variant).size(), 0);
   for (const auto& kind : Kinds(variant))
     object.keywords.emplace_back(kind.keyword);
   object.keywords.emplace_back("line");  // a line that is no record of its own
@@ -330,34 +346,32 @@ ObjectRecords ReadRecords(std::span<const std::uint8_t> bytes, const std::string
     if (!warnings.empty() && !warnings.Shown().front().starts_with("the header puts"))
       toolkit::QuickEnd("Not a whole N1 object: " + warnings.Shown().front());
   }
-  FileRecords flavor_records(object.variant, false);
-  FileRecords vertex_records(object.variant, true);
+  FileRecords flavor_records(object.variant, false, bytes.size());
+  FileRecords vertex_records(object.variant, true, bytes.size());
   DefinitionLines flavor([&](std::string_view line) { flavor_records.Line(line); });
   DefinitionLines vertex([&](std::string_view line) { vertex_records.Line(line); });
   ConvertTo(bytes, name, flavor, vertex);
 
-  // Section by section; each file holds its sections one after the other.
-  const auto sections = Sections(object.variant);
-  object.records.reserve(flavor_records.records.size() + vertex_records.records.size());
-  object.ref_ids.reserve(flavor_records.refs.size() + vertex_records.refs.size());
-  std::array<std::size_t, 2> next = {0, 0};
-  for (std::uint8_t s = 0; s < sections.size(); ++s) {
-    object.section_begin[s] = static_cast<std::uint32_t>(object.records.size());
-    FileRecords& from = sections[s].in_vertex_file ? vertex_records : flavor_records;
-    std::size_t& i = next[sections[s].in_vertex_file ? 1 : 0];
-    for (; i < from.records.size() && from.records[i].section == s; ++i) {
-      Record r = from.records[i];
-      const std::size_t refs_end =
-          i + 1 < from.records.size() ? from.records[i + 1].refs_begin : from.refs.size();
-      r.refs_begin = static_cast<std::uint32_t>(object.ref_ids.size());
-      object.ref_ids.insert(object.ref_ids.end(), from.refs.begin() + from.records[i].refs_begin,
-                            from.refs.begin() + static_cast<std::ptrdiff_t>(refs_end));
-      object.records.push_back(r);
-    }
+  // flavor.def's records, then vertex.def's: each file holds its sections
+  // one after the other. Only flavor.def's records have references.
+  if (!vertex_records.refs.empty()) toolkit::QuickEnd("Unexpected references in vertex.def");
+  object.refs = std::move(flavor_records.refs);
+  object.records = std::move(flavor_records.records);
+  object.vertex_file_begin = static_cast<std::uint32_t>(object.records.size());
+  for (Record r : vertex_records.records) {
+    r.refs_begin = static_cast<std::uint32_t>(object.refs.size());
+    object.records.push_back(r);
   }
-  object.section_begin[sections.size()] = static_cast<std::uint32_t>(object.records.size());
-  if (next[0] != flavor_records.records.size() || next[1] != vertex_records.records.size())
-    toolkit::QuickEnd("Unexpected order of definition lines");
+  vertex_records.records = {};
+  for (std::uint32_t i = 0; i < object.records.size(); ++i) {
+    const std::uint8_t section = object.records[i].section;
+    if (object.section_end[section] == 0) {
+      object.section_begin[section] = i;
+    } else if (object.section_end[section] != i) {
+      toolkit::QuickEnd("Unexpected order of definition lines");
+    }
+    object.section_end[section] = i + 1;
+  }
   ResolveReferences(object);
   return object;
 }

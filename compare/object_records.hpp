@@ -23,10 +23,14 @@ struct SectionInfo {
 };
 std::span<const SectionInfo> Sections(Variant variant);
 
-// A reference once the object is read: the index of the record it names,
-// or one of these.
-inline constexpr std::uint32_t kNoRecord = 0xFFFFFFFFu;  // 0 or -1: names nothing
-inline constexpr std::uint32_t kDangling = 0xFFFFFFFEu;  // names no record of the text
+// A reference once the object is read: below kNotARecord the index of the
+// record it names; otherwise it names no record (0 or -1, which name
+// nothing, or an ID that no record of the text has), and RefId gives the ID
+// as the text has it.
+inline constexpr std::uint32_t kNotARecord = 0x80000000u;
+inline bool NamesRecord(std::uint32_t ref) {
+  return ref < kNotARecord;
+}
 
 struct Record {
   // The kind, the fields that are not references, and of each reference
@@ -42,23 +46,25 @@ struct Record {
 
 struct ObjectRecords {
   Variant variant = Variant::N1;
-  std::vector<Record> records;  // section by section, each in file order
-  // Where each section's records begin in `records`; one more entry for the end.
-  std::vector<std::uint32_t> section_begin;
-  // The references of all records: the raw ID as the text gives it, and what
-  // it names once resolved (a record index, kNoRecord or kDangling).
-  std::vector<std::int32_t> ref_ids;
-  std::vector<std::uint32_t> ref_targets;
+  // flavor.def's records in their order, then vertex.def's: section by
+  // section.
+  std::vector<Record> records;
+  std::uint32_t vertex_file_begin = 0;
+  // Where each section's records begin and end in `records`.
+  std::vector<std::uint32_t> section_begin, section_end;
+  // The references of all records, resolved (see kNotARecord).
+  std::vector<std::uint32_t> refs;
+  // The IDs that the references name although no record has them.
+  std::vector<std::int32_t> unknown_ids;
   std::vector<std::string> keywords;  // of the kinds, by Record::kind
 
-  std::size_t SectionCount() const { return section_begin.empty() ? 0 : section_begin.size() - 1; }
-  std::span<const Record> Section(std::size_t s) const {
-    return std::span(records).subspan(section_begin[s], section_begin[s + 1] - section_begin[s]);
-  }
+  std::size_t SectionCount() const { return section_begin.size(); }
   std::uint32_t RefsEnd(std::uint32_t index) const {
     return index + 1 < records.size() ? records[index + 1].refs_begin
-                                      : static_cast<std::uint32_t>(ref_ids.size());
+                                      : static_cast<std::uint32_t>(refs.size());
   }
+  // The ID of a reference that names no record.
+  std::int32_t RefId(std::uint32_t ref) const;
   // The record's content and, for each reference, the content of the record
   // it names: equal for two records that would still be equal after their
   // references were followed one step.
