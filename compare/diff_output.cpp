@@ -10,7 +10,7 @@ namespace {
 
 // Lines fetched from each object per pass over it: the text of a pass
 // stays a few megabytes however much differs.
-constexpr std::size_t kLinesPerPass = 16384;
+constexpr std::size_t kLinesPerPass = 8192;
 
 constexpr std::string_view kBold = "\x1b[1m";
 constexpr std::string_view kCyan = "\x1b[36m";

@@ -1,8 +1,8 @@
 #include "compare/object_match.hpp"
 
 #include <algorithm>
-#include <tuple>
 
+#include "compare/fingerprint.hpp"
 #include "compare/sequence_match.hpp"
 
 namespace compare {
@@ -132,25 +132,34 @@ class Matching {
   // Records left in the gaps with the same fingerprint once on each side.
   void PairMoved(const std::vector<std::vector<Item>>& sections) {
     // (section, fingerprint, side, index)
-    std::vector<std::tuple<std::uint8_t, std::uint64_t, bool, std::uint32_t>> left;
+    // The fingerprint (with the section mixed in) and the record, new ones
+    // with the top bit set: 16 bytes per record left.
+    struct Left {
+      std::uint64_t fingerprint;
+      std::uint32_t at;
+      bool operator<(const Left& o) const {
+        return fingerprint != o.fingerprint ? fingerprint < o.fingerprint : at < o.at;
+      }
+    };
+    constexpr std::uint32_t kNewSide = 0x80000000u;
+    std::vector<Left> left;
     for (const auto& items : sections) {
       for (const Item& item : items) {
         if (!item.gap) continue;
         for (std::uint32_t i = item.stretch.old_begin; i < item.stretch.old_end; ++i)
-          left.emplace_back(a_.records[i].section, a_.Linked(i), false, i);
+          left.push_back({Mix(a_.Linked(i), a_.records[i].section), i});
         for (std::uint32_t j = item.stretch.new_begin; j < item.stretch.new_end; ++j)
-          left.emplace_back(b_.records[j].section, b_.Linked(j), true, j);
+          left.push_back({Mix(b_.Linked(j), b_.records[j].section), kNewSide | j});
       }
     }
     std::sort(left.begin(), left.end());
     for (std::size_t k = 0; k < left.size();) {
       std::size_t end = k + 1;
-      while (end < left.size() && std::get<0>(left[end]) == std::get<0>(left[k]) &&
-             std::get<1>(left[end]) == std::get<1>(left[k]))
+      while (end < left.size() && left[end].fingerprint == left[k].fingerprint)
         ++end;
-      if (end - k == 2 && !std::get<2>(left[k]) && std::get<2>(left[k + 1])) {
-        Pair(std::get<3>(left[k]), std::get<3>(left[k + 1]));
-        moved_old_[std::get<3>(left[k])] = true;
+      if (end - k == 2 && left[k].at < kNewSide && left[k + 1].at >= kNewSide) {
+        Pair(left[k].at, left[k + 1].at - kNewSide);
+        moved_old_[left[k].at] = true;
       }
       k = end;
     }
