@@ -57,8 +57,8 @@ notes=()
 MB=1000000
 in="$work/in"
 mkdir -p "$in"
-make_input() { # variant bytes name
-  "$bin/make_objects" "$1" "$2" 1 "$in/$3" >/dev/null
+make_input() { # variant bytes name [seed]
+  "$bin/make_objects" "$1" "$2" "${4:-1}" "$in/$3" >/dev/null
 }
 make_input n1 $((3 * MB)) n1_3m.3do
 make_input n1 $((3 * MB / 2)) n1_1m5.3do
@@ -68,6 +68,7 @@ make_input n1 $((50 * MB)) n1_50m.3do
 make_input n1 $((25 * MB)) n1_25m.3do
 make_input gp $((100 * MB)) gp_100m.3do
 make_input gp $((50 * MB)) gp_50m.3do
+make_input n1 $((3 * MB)) n1_3m_other.3do 2
 make_input track $((3 * MB)) trk_3m
 make_input track $((3 * MB / 2)) trk_1m5
 for f in n1_3m n1_1m5 n2_3m n2_1m5; do xxd "$in/$f.3do" >"$in/$f.hex"; done
@@ -237,6 +238,39 @@ else
   notes+=("trackfit: not built yet, its rows are left out")
 fi
 
+# shapediff: the 3 MB N1 object against a copy that differs in a few
+# records (one F03 put in the middle of flavor.def, one V01 coordinate
+# changed, rebuilt by reshape, so every ID after the F03 moved), beside cmp
+# of the two files and diff of their definition texts; and against a wholly
+# different 3 MB object. cmp, diff and shapediff end with 1 for "they
+# differ", so each runs under a shell that counts 0 and 1 as success.
+differ_ok=(sh -c '"$@"; [ $? -le 1 ]' sh)
+if have shapediff && have reshape && have slotfill && [ -n "${dir[u_n1_3m]:-}" ]; then
+  e="$work/sd_edit" ta="$work/sd_texts_old" tb="$work/sd_texts_new"
+  mkdir -p "$e" "$ta" "$tb"
+  cp "$work/u_n1_3m/flavor.def" "$work/u_n1_3m/vertex.def" "$ta/"
+  awk 'NR == 30000 { print "F03 3199990           7           8           9\r" } { print }' \
+    "$ta/flavor.def" >"$e/flavor.def"
+  awk '!done && /^V01/ && NR > 20000 { $3 = $3 + 1; done = 1 } { print }' "$ta/vertex.def" >"$e/vertex.def"
+  if (cd "$e" && "$bin/reshape" n1_3m_edit.3do >"$e/screen.log" 2>&1) && [ -f "$e/n1_3m_edit.3do" ]; then
+    cp "$e/flavor.def" "$e/vertex.def" "$tb/"
+    two=$(($(size_of "$in/n1_3m.3do") + $(size_of "$e/n1_3m_edit.3do")))
+    add_case sd_few "$work/peers" "" "$work/peers/sd_few.txt" \
+      "${differ_ok[@]}" "$bin/shapediff" "$in/n1_3m.3do" "$e/n1_3m_edit.3do"
+    io[sd_few]=$two
+    add_case cmp_few "$work/peers" "" "$work/peers/cmp_few.txt" \
+      "${differ_ok[@]}" cmp "$in/n1_3m.3do" "$e/n1_3m_edit.3do"
+    add_case diff_few "$work/peers" "" "$work/peers/diff_few.txt" "${differ_ok[@]}" diff -r "$ta" "$tb"
+    add_case sd_other "$work/peers" "" "$work/peers/sd_other.txt" \
+      "${differ_ok[@]}" "$bin/shapediff" "$in/n1_3m.3do" "$in/n1_3m_other.3do"
+    io[sd_other]=$(($(size_of "$in/n1_3m.3do") + $(size_of "$in/n1_3m_other.3do")))
+  else
+    notes+=("shapediff: reshape of the edited object failed ($(tail -n 3 "$e/screen.log" | tr -s ' \n' ' '))")
+  fi
+else
+  notes+=("shapediff: not built yet, its rows are left out")
+fi
+
 # -- rounds -----------------------------------------------------------------
 results="$work/results"
 rm -rf "$results"
@@ -254,6 +288,7 @@ groups=(
   "c_ids_8m c_ids_4m"
   "u_trk_3m r_trk_3m t_trk_3m t_trk_1m5 u_trk_1m5"
   "a_n1_50m a_n1_25m"
+  "sd_few cmp_few diff_few sd_other"
 )
 declare -A grouped
 for group in "${groups[@]}"; do for name in $group; do grouped[$name]=1; done; done
@@ -312,6 +347,8 @@ label=(
   [a_n1_50m]="shapeobj --apply 50 MB" [a_n1_25m]="shapeobj --apply 25 MB"
   [c_ids_400k]="check 400k lines, 2x IDs" [c_ids_200k]="check 200k lines, 2x IDs"
   [c_ids_8m]="check 8M lines, stops" [c_ids_4m]="check 4M lines, stops"
+  [sd_few]="shapediff N1 3 MB, few" [cmp_few]="cmp N1 3 MB, few"
+  [diff_few]="diff of the texts, few" [sd_other]="shapediff N1 3 MB, all"
 )
 
 # -- the table --------------------------------------------------------------
@@ -360,6 +397,11 @@ for name in "${names[@]}"; do
     limit=0.50
     [ "${name#u_}" != "$name" ] && limit=0.35
     check "x time of ${label[${peer[$name]}]}" "$(ratio "$m" "$(median "${peer[$name]}")")" "$limit"
+  fi
+  if [ "$name" = sd_few ] && [ -n "${dir[u_n1_3m]:-}" ]; then
+    # Both objects read: twice the time unshape takes for one.
+    # Each object is read twice: once for its records, once for the lines shown.
+    check "x time of unshape of both" "$(ratio "$m" "$(awk -v a="$(median u_n1_3m)" 'BEGIN {print 2 * a}')")" 5.00
   fi
   if [ "$name" = t_trk_3m ]; then
     base=$(awk -v a="$(median u_trk_3m)" -v b="$(median r_trk_3m)" 'BEGIN {print a + b}')

@@ -90,6 +90,7 @@ TEST(StopReport, GoesToStandardErrorInALog) {
        "",
        "unshape: option -d needs a value\n"
        "Usage: unshape [--partial] [-d <folder>] <3do file>\n"
+       "       unshape --stdout <3do file>\n"
        "Try \"unshape --help\" for more.\n"},
       {"a mistake in the text",
        "reshape",

@@ -9,6 +9,7 @@
 
 #include "linescale/program_info.hpp"
 #include "reshape/program_info.hpp"
+#include "shapediff/program_info.hpp"
 #include "shapeobj/program_info.hpp"
 #include "shapeview/program_info.hpp"
 #include "slotfill/program_info.hpp"
@@ -37,6 +38,7 @@ std::vector<std::uint8_t> CarSample() {
 const std::string kUnknownBogus =
     "unshape: unknown option --bogus\n"
     "Usage: unshape [--partial] [-d <folder>] <3do file>\n"
+    "       unshape --stdout <3do file>\n"
     "Try \"unshape --help\" for more.\n";
 
 TEST(ProgramOptions, AnsweredBeforeTheProgramRuns) {
@@ -270,7 +272,10 @@ TEST(ProgramHelp, TextsOfAllPrograms) {
     std::string command_line;
   };
   const std::vector<Case> cases = {
-      {&unshape::kProgramInfo, "unshape [--partial] [-d <folder>] <3do file>"},
+      {&unshape::kProgramInfo,
+       "unshape [--partial] [-d <folder>] <3do file>\n       unshape --stdout <3do file>"},
+      {&shapediff::kProgramInfo,
+       "shapediff [-q | --stat] [-U <n>] [--color=<when>] <old 3do> <new 3do>"},
       {&reshape::kProgramInfo,
        "reshape [-d <folder>] <3do file>\n       reshape --check [-d <folder>] <3do file>"},
       {&trackfit::kProgramInfo, "trackfit <track name> <shrink factor> <elevation factor>"},

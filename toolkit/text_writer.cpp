@@ -26,11 +26,16 @@ TextWriter TextWriter::Beside(std::string target) {
 
 TextWriter::TextWriter() = default;
 
+TextWriter::TextWriter(Sink sink) : sink_(std::move(sink)) {
+  buffer_.reserve(kBlock + LineWriter::kStep + 4096);
+}
+
 TextWriter::TextWriter(TextWriter&& other) noexcept
     : path_(std::move(other.path_)),
       temp_(std::move(other.temp_)),
       file_(other.file_),
       behind_(std::move(other.behind_)),
+      sink_(std::move(other.sink_)),
       buffer_(std::move(other.buffer_)),
       failed_(other.failed_) {
   other.file_ = nullptr;
@@ -38,6 +43,7 @@ TextWriter::TextWriter(TextWriter&& other) noexcept
 }
 
 TextWriter::~TextWriter() {
+  if (sink_) return;  // a stop on the way: the rest is not wanted
   if (temp_.empty()) {
     if (file_ == nullptr) return;
     WriteOutLast();
@@ -56,19 +62,29 @@ void TextWriter::EndLine() {
 }
 
 void TextWriter::WriteOutIfFull() {
-  if (file_ != nullptr && buffer_.size() >= kBlock) {
+  if (!InMemory() && buffer_.size() >= kBlock) {
     WriteOut();
     if (failed_) WriteError(path_);
   }
 }
 
 void TextWriter::WriteOutFront(std::size_t length) {
+  if (sink_) {
+    // The buffer stays as it is: its characters are room for the next lines.
+    if (length != 0) sink_(std::string_view(buffer_.data(), length));
+    return;
+  }
   if (file_ == nullptr || length == 0) return;
   if (!behind_->Hand(buffer_, length)) failed_ = true;
   if (failed_) WriteError(path_);
 }
 
 void TextWriter::WriteOut() {
+  if (sink_) {
+    if (!buffer_.empty()) sink_(buffer_);
+    buffer_.clear();
+    return;
+  }
   if (file_ == nullptr || buffer_.empty()) return;
   if (!behind_->Hand(buffer_, buffer_.size())) failed_ = true;
   buffer_.clear();
@@ -87,6 +103,10 @@ void TextWriter::WriteOutLast() {
 }
 
 void TextWriter::Close() {
+  if (sink_) {
+    WriteOut();
+    return;
+  }
   if (file_ == nullptr) return;
   WriteOutLast();
   // Not synced to the disk before the rename: that would cost a large

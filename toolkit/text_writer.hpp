@@ -9,6 +9,7 @@
 // writer beside its file that was never committed removes its temporary
 // file, and the target stays as it was.
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,6 +36,12 @@ class TextWriter {
   static TextWriter Beside(std::string target);
   // Keeps the text in memory only (tests); see Text().
   TextWriter();
+  // Hands the text to `sink` instead of a file, in blocks that end at a line
+  // end (for a program that reads the text as it is made). The sink may be
+  // called on the thread that writes the lines, which for vertex.def is not
+  // always the caller's.
+  using Sink = std::function<void(std::string_view)>;
+  explicit TextWriter(Sink sink);
   ~TextWriter();
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
@@ -68,7 +75,7 @@ class TextWriter {
 
   const std::string& path() const { return path_; }
   // True for a writer that keeps its text in memory (nothing is written out).
-  bool InMemory() const { return file_ == nullptr; }
+  bool InMemory() const { return file_ == nullptr && !sink_; }
   // True for a writer straight to its file: what it was given before a stop
   // stays on the disk.
   bool KeepsLinesAfterStop() const { return file_ != nullptr && temp_.empty(); }
@@ -84,6 +91,7 @@ class TextWriter {
   std::string temp_;  // the temporary file beside it, or empty
   std::FILE* file_ = nullptr;
   std::unique_ptr<WriteBehind> behind_;  // for a file: writes the full blocks
+  Sink sink_;                            // instead of a file
   std::string buffer_;
   bool failed_ = false;
 };

@@ -1,6 +1,7 @@
 #include "unshape/driver.hpp"
 
 #include <array>
+#include <cstdio>
 #include <optional>
 
 #include "formats/gp_records.hpp"
@@ -89,6 +90,27 @@ toolkit::Warnings Convert(toolkit::Screen& screen, std::span<const std::uint8_t>
       break;
   }
   return std::move(c.warnings);
+}
+
+int PrintTexts(const std::vector<std::string>& args) {
+  toolkit::Screen errors(toolkit::Screen::Mode::Log, stderr, stderr);
+  try {
+    if (args.size() != 1) toolkit::SyntaxError(std::string(kStdoutUsage));
+    const toolkit::FileText input = toolkit::ReadInputFileText(args[0]);
+    toolkit::Screen quiet(toolkit::Screen::Mode::Log);
+    toolkit::TextWriter flavor;
+    toolkit::TextWriter vertex;
+    Convert(quiet, input.bytes(), args[0], flavor, vertex, FileNames::AsTheyAre);
+    for (const std::string* text : {&flavor.Text(), &vertex.Text()}) {
+      if (std::fwrite(text->data(), 1, text->size(), stdout) != text->size())
+        toolkit::WriteError("standard output");
+    }
+    if (std::fflush(stdout) != 0) toolkit::WriteError("standard output");
+    return 0;
+  } catch (const toolkit::FatalStop& stop) {
+    toolkit::ReportFatalStop(errors, stop, {"unshape", false});
+    return stop.ExitStatus();
+  }
 }
 
 int Run(toolkit::Screen& screen, const std::vector<std::string>& args, AfterStop after_stop,

@@ -14,6 +14,7 @@ namespace unshape {
 
 inline constexpr std::string_view kTitle = "Unshape v6.0";
 inline constexpr std::string_view kUsage = "     unshape <3do file>";
+inline constexpr std::string_view kStdoutUsage = "     unshape --stdout <3do file>";
 
 // The variant a file's first long names.
 enum class Variant { N1, N2, GP };
@@ -33,6 +34,12 @@ inline constexpr std::string_view kKeptNote = "flavor.def and vertex.def were le
 // definition files are written into `folder` (-d), made when missing.
 int Run(toolkit::Screen& screen, const std::vector<std::string>& args,
         AfterStop after_stop = AfterStop::KeepOld, const std::string& folder = ".");
+
+// unshape --stdout <3do file>: both definition texts, flavor.def then
+// vertex.def, exactly as they would be written, to standard output; no file
+// is written and nothing else is shown there (for git's textconv, grep and
+// pipes). A stop is reported on standard error. Returns the exit status.
+int PrintTexts(const std::vector<std::string>& args);
 
 // One conversion of bytes already in memory into two writers (unshape, tests,
 // fuzzing). Returns the warnings for the object.

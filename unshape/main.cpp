@@ -8,6 +8,7 @@ int main(int argc, char** argv) {
   auto& screen = toolkit::Screen::Console();
   return toolkit::RunMainWithOptions(unshape::kProgramInfo, screen, toolkit::Arguments(argc, argv),
                                      [&](const auto& args, const toolkit::GivenOptions& given) {
+                                       if (given.Has("--stdout")) return unshape::PrintTexts(args);
                                        return unshape::Run(screen, args,
                                                            given.Has("--partial")
                                                                ? unshape::AfterStop::Partial

@@ -8,13 +8,15 @@ namespace unshape {
 // status column line up with the standard options that HelpText adds.
 
 // unshape's own options.
-constexpr std::string_view kUnshapeFlags[] = {"--partial"};
+constexpr std::string_view kUnshapeFlags[] = {"--partial", "--stdout"};
 constexpr std::string_view kUnshapeValueOptions[] = {"-d"};
 
 const toolkit::ProgramInfo kProgramInfo{
     .name = "unshape",
     .purpose = "Turns a 3DO object file into two text files that any editor can change.",
-    .usage = "unshape [--partial] [-d <folder>] <3do file>",
+    .usage =
+        "unshape [--partial] [-d <folder>] <3do file>\n"
+        "unshape --stdout <3do file>",
     .description =
         "Reads <3do file>, an N1, N2 or GP object (the variant is told by the file's\n"
         "first four bytes), and writes two definition files, flavor.def and\n"
@@ -32,7 +34,9 @@ const toolkit::ProgramInfo kProgramInfo{
         "               (for recovering a damaged object), as far as it got\n"
         "  -d <folder>  write the two files into <folder> instead of the current folder\n"
         "               (made when missing), so that objects can be worked on side by\n"
-        "               side: unshape -d car car.3do; reshape -d car car.3do",
+        "               side: unshape -d car car.3do; reshape -d car car.3do\n"
+        "  --stdout     print flavor.def, then vertex.def, to standard output and write\n"
+        "               no file (for grep, pipes and git: diff.3do.textconv)",
     .exit_status =
         "  0            the definition files were written\n"
         "  1            the run stopped; the screen says why (a file that cannot be\n"

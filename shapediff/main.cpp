@@ -1,0 +1,11 @@
+// shapediff [options] <old 3do> <new 3do>: what differs between two objects,
+// record by record.
+#include "shapediff/driver.hpp"
+#include "shapediff/program_info.hpp"
+#include "toolkit/program.hpp"
+
+int main(int argc, char** argv) {
+  auto& screen = toolkit::Screen::Console();
+  return toolkit::RunMain(shapediff::kProgramInfo, screen, toolkit::Arguments(argc, argv),
+                          [&](const auto& args) { return shapediff::Run(screen, args); });
+}
