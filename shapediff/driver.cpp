@@ -137,39 +137,17 @@ int Compare(toolkit::Screen& screen, const Options& options, Object& old_object,
 
 }  // namespace
 
-Options ParseOptions(const std::vector<std::string>& args) {
+Options ParseOptions(const std::vector<std::string>& names, const toolkit::GivenOptions& given) {
   Options options;
-  bool names_only = false;
-  for (std::size_t k = 0; k < args.size(); ++k) {
-    const std::string& word = args[k];
-    if (names_only || word == "-" || !word.starts_with("-")) {
-      options.names.push_back(word);
-    } else if (word == "--") {
-      names_only = true;
-    } else if (word == "-q" || word == "--brief") {
-      options.brief = true;
-    } else if (word == "--stat") {
-      options.stat = true;
-    } else if (word == "-u") {
-      // The unified form is the only one.
-    } else if (word == "-U" || word == "--unified") {
-      if (k + 1 == args.size())
-        toolkit::SyntaxError(word + " needs a number\n" + std::string(kUsage));
-      options.context = Number(args[++k]);
-    } else if (word.starts_with("--unified=")) {
-      options.context = Number(std::string_view(word).substr(10));
-    } else if (word.starts_with("-U")) {
-      options.context = Number(std::string_view(word).substr(2));
-    } else if (word == "--color") {
-      options.color = Options::Color::Always;
-    } else if (word.starts_with("--color=")) {
-      options.color = ColorWhen(std::string_view(word).substr(8));
-    } else if (word == "--no-color") {
-      options.color = Options::Color::Never;
-    } else {
-      toolkit::SyntaxError("Unknown option " + word + "\n" + std::string(kUsage));
-    }
+  options.brief = given.Has("-q") || given.Has("--brief");
+  options.stat = given.Has("--stat");
+  for (const std::string_view context : {"-U", "--unified"}) {
+    const std::string value = given.Value(context, "");
+    if (!value.empty()) options.context = Number(value);
   }
+  const std::string when = given.Value("--color", "");
+  if (!when.empty()) options.color = ColorWhen(when);
+  options.names = names;
   const std::size_t n = options.names.size();
   if (n != 2 && n != 7 && n != 9) toolkit::SyntaxError(std::string(kUsage));
   return options;
@@ -187,10 +165,11 @@ bool UsesColor(Options::Color color, bool terminal, const char* no_color) {
   return terminal && (no_color == nullptr || *no_color == '\0');
 }
 
-int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
+int Run(toolkit::Screen& screen, const std::vector<std::string>& names,
+        const toolkit::GivenOptions& given) {
   Object old_object, new_object;
   try {
-    const Options options = ParseOptions(args);
+    const Options options = ParseOptions(names, given);
     const auto& names = options.names;
     if (names.size() != 2) {
       // git's external diff: path, old file, old hash, old mode, new file,

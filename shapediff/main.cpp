@@ -6,6 +6,7 @@
 
 int main(int argc, char** argv) {
   auto& screen = toolkit::Screen::Console();
-  return toolkit::RunMain(shapediff::kProgramInfo, screen, toolkit::Arguments(argc, argv),
-                          [&](const auto& args) { return shapediff::Run(screen, args); });
+  return toolkit::RunMainWithOptions(
+      shapediff::kProgramInfo, screen, toolkit::Arguments(argc, argv),
+      [&](const auto& names, const auto& given) { return shapediff::Run(screen, names, given); });
 }

@@ -42,7 +42,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 
 TEST(ManPages, EveryProgramHasOne) {
   std::vector<std::string> expected = {"unshape",   "reshape",   "trackfit", "slotfill",
-                                       "linescale", "shapeview", "shapeobj"};
+                                       "linescale", "shapeview", "shapeobj", "shapediff"};
   for (const auto& name : expected) {
     EXPECT_NE(std::find(ManPages().begin(), ManPages().end(), name), ManPages().end()) << name;
   }

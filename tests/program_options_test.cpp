@@ -1,6 +1,6 @@
 // The standard options of every program: --help and --version answered
 // before the banner, "--" ending the options, unknown options refused, and
-// the help texts of all six programs.
+// the help texts of all programs.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -79,13 +79,16 @@ TEST(ProgramOptions, MistakesOfEveryProgram) {
     return program + ": " + mistake + "\nUsage: " + usage + "\nTry \"" + program +
            " --help\" for more.\n";
   };
-  const std::string unshape = "unshape [--partial] [-d <folder>] <3do file>";
+  const std::string unshape =
+      "unshape [--partial] [-d <folder>] <3do file>\n       unshape --stdout <3do file>";
   const std::string reshape =
       "reshape [-d <folder>] <3do file>\n       reshape --check [-d <folder>] <3do file>";
   const std::string trackfit = "trackfit <track name> <shrink factor> <elevation factor>";
   const std::string shapeview = "shapeview [-o <svg file>] <3do file> [<3do file>]";
   const std::string shapeobj =
       "shapeobj [-o <obj file>] <3do file>\n       shapeobj --apply [-d <folder>] <obj file>";
+  const std::string shapediff =
+      "shapediff [-q | --stat] [-U <n>] [--color=<when>] <old 3do> <new 3do>";
   struct Case {
     std::string program;
     std::vector<std::string> args;
@@ -111,6 +114,18 @@ TEST(ProgramOptions, MistakesOfEveryProgram) {
        refusal("shapeview", "option -o needs a value", shapeview)},
       {"shapeobj", {"-x"}, refusal("shapeobj", "unknown option -x", shapeobj)},
       {"shapeobj", {"--apply", "-o"}, refusal("shapeobj", "option -o needs a value", shapeobj)},
+      {"shapediff",
+       {"-x", "car.3do", "car.3do"},
+       refusal("shapediff", "unknown option -x", shapediff)},
+      {"shapediff",
+       {"--stat=1", "car.3do", "car.3do"},
+       refusal("shapediff", "option --stat takes no value", shapediff)},
+      {"shapediff",
+       {"--unified=", "car.3do", "car.3do"},
+       refusal("shapediff", "option --unified needs a value", shapediff)},
+      {"shapediff",
+       {"car.3do", "car.3do", "-U"},
+       refusal("shapediff", "option -U needs a value", shapediff)},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -221,6 +236,10 @@ TEST(ProgramOptions, OwnOptionsOfTheViewerAndTheObjWriter) {
       {{"-x", "--bad", "a"}, "unknown option -x"},  // the first mistake is named
       {{"--output", "a"}, "unknown option --output"},
       {{"-", "-.", "-e5"}, "unknown option -."},
+      {{"-ox.svg", "a"}, "a||x.svg|run"},  // a short option's value joined to it
+      {{"-o-", "a"}, "a||-|run"},
+      {{"--apply=yes", "a"}, "option --apply takes no value"},
+      {{"--output=x", "a"}, "unknown option --output=x"},
   };
   const auto join = [](const auto& words) {
     std::string text;
@@ -245,6 +264,47 @@ TEST(ProgramOptions, OwnOptionsOfTheViewerAndTheObjWriter) {
       EXPECT_EQ(stop.kind(), toolkit::FatalStop::Kind::Syntax);
       EXPECT_TRUE(stop.message().ends_with("\nusage")) << stop.message();
       read = stop.message().substr(0, stop.message().size() - 6);
+    }
+    EXPECT_EQ(read, c.read) << testing::PrintToString(c.args);
+  }
+}
+
+// A value option's value in the same word, in the manner of git and diff:
+// after "=" for a long option, right after the letter for a short one.
+TEST(ProgramOptions, ValuesInTheSameWord) {
+  static constexpr std::string_view kFlags[] = {"-q", "--stat"};
+  static constexpr std::string_view kValueOptions[] = {"-U", "--unified", "--color"};
+  struct Case {
+    std::vector<std::string> args;
+    const char* read;  // names|flags|values, or the mistake
+  };
+  const std::vector<Case> cases = {
+      {{"--unified=3", "a", "b"}, "a,b||--unified=3"},
+      {{"--color=always", "--unified", "0", "a"}, "a||--unified=0,--color=always"},
+      {{"-U0", "a"}, "a||-U=0"},
+      {{"--color==x", "a"}, "a||--color==x"},  // the value is all after the first "="
+      {{"-q", "--stat", "--", "--unified=3"}, "--unified=3|-q,--stat|"},
+      {{"--unified=", "a"}, "option --unified needs a value"},
+      {{"--stat=1", "a"}, "option --stat takes no value"},
+      {{"-q1", "a"}, "unknown option -q1"},  // flags are not joined to anything
+      {{"--colour=always"}, "unknown option --colour=always"},
+      {{"--unified=3", "--help"}, "||--unified=3"},  // help still answered
+  };
+  for (const auto& c : cases) {
+    const auto line =
+        toolkit::ReadCommandLine(c.args, {.flags = kFlags, .value_options = kValueOptions});
+    std::string read = line.mistake;
+    if (read.empty()) {
+      for (const auto& name : line.names)
+        read.append(read.empty() ? "" : ",").append(name);
+      read.append("|");
+      for (std::size_t i = 0; i < line.given.flags.size(); ++i)
+        read.append(i == 0 ? "" : ",").append(line.given.flags[i]);
+      read.append("|");
+      for (std::size_t i = 0; i < line.given.values.size(); ++i) {
+        const auto& [option, value] = line.given.values[i];
+        read.append(i == 0 ? "" : ",").append(option).append("=").append(value);
+      }
     }
     EXPECT_EQ(read, c.read) << testing::PrintToString(c.args);
   }

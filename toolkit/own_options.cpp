@@ -19,6 +19,33 @@ const std::string_view* OptionOf(std::span<const std::string_view> options, std:
   return it == options.end() ? nullptr : &*it;
 }
 
+// An option word that carries its value ("--unified=3", "-U3"): the option
+// it names and the value. `value_option` is null for "--flag=...", a
+// mistake.
+struct JoinedValue {
+  std::string_view name;
+  const std::string_view* value_option;
+  std::string_view value;
+};
+
+std::optional<JoinedValue> JoinedValueOf(const OptionSet& options, std::string_view word) {
+  if (word.starts_with("--")) {
+    const std::size_t equals = word.find('=');
+    if (equals == std::string_view::npos) return std::nullopt;
+    const std::string_view name = word.substr(0, equals);
+    const std::string_view value = word.substr(equals + 1);
+    if (const auto* option = OptionOf(options.value_options, name))
+      return JoinedValue{name, option, value};
+    if (OptionOf(options.flags, name)) return JoinedValue{name, nullptr, value};
+    return std::nullopt;
+  }
+  for (const std::string_view& option : options.value_options) {
+    if (option.size() == 2 && word.size() > 2 && word.starts_with(option))
+      return JoinedValue{option, &option, word.substr(2)};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool GivenOptions::Has(std::string_view flag) const {
@@ -46,6 +73,9 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args, OptionSet opti
   const auto refuse = [&](std::string mistake) {
     if (line.mistake.empty()) line.mistake = std::move(mistake);
   };
+  const auto take = [&](const std::string_view* option, std::string value) {
+    values[static_cast<std::size_t>(option - options.value_options.data())] = std::move(value);
+  };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& word = args[i];
     if (word == kEndOfOptions) {
@@ -64,7 +94,16 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args, OptionSet opti
       if (i + 1 == args.size() || args[i + 1].empty() || args[i + 1] == kEndOfOptions) {
         refuse("option " + word + " needs a value");
       } else {
-        values[static_cast<std::size_t>(option - options.value_options.data())] = args[++i];
+        take(option, args[++i]);
+      }
+    } else if (const auto joined = JoinedValueOf(options, word)) {
+      const std::string name(joined->name);
+      if (joined->value_option == nullptr) {
+        refuse("option " + name + " takes no value");
+      } else if (joined->value.empty()) {
+        refuse("option " + name + " needs a value");
+      } else {
+        take(joined->value_option, std::string(joined->value));
       }
     } else {
       refuse("unknown option " + word);

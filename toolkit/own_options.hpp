@@ -7,9 +7,12 @@
 // so "unshape -- -x" reads a file named -x. The standard options are
 // --help (or -h) and --version; a program adds flags, which take no value
 // ("--partial"), and value options, which take the next word ("-d
-// <folder>"). Any other option, and a value option without its value (none,
-// an empty word or "--" after it), is a mistake of the command line; a
-// --help or --version further on is still answered.
+// <folder>"). A value option may also carry its value in the same word: a
+// long one after "=" ("--unified=3"), a short one right after its letter
+// ("-U3", "-dcar"), as getopt and git read them. Any other option, a flag
+// given a value ("--stat=1"), and a value option without its value (none,
+// an empty word or "--" after it, nothing after the "="), is a mistake of
+// the command line; a --help or --version further on is still answered.
 #include <optional>
 #include <span>
 #include <string>
@@ -42,8 +45,8 @@ struct CommandLine {
   std::vector<std::string> names;  // the arguments, in the order given
   GivenOptions given;
   // The first mistake, as the refusal names it ("unknown option -x",
-  // "option -d needs a value"); empty when there is none. It does not
-  // count when a --help or --version is met: the reading ends there.
+  // "option -d needs a value", "option --stat takes no value"); empty when there is none. It does
+  // not count when a --help or --version is met: the reading ends there.
   std::string mistake;
 };
 
