@@ -75,6 +75,7 @@ int ApplyObjFile(toolkit::Screen& screen, const Options& options) {
   // vertex.def is read, checked and replaced as one step: no other run of
   // the folder changes the definition files in between.
   const auto lock = toolkit::BeginRun(screen, options.input, {});
+  toolkit::CheckCanBeReplaced("vertex.def");
   const auto obj = toolkit::ReadInput(options.input);
   std::string vertex = toolkit::ReadOwnText("vertex.def");
   std::string flavor = toolkit::ReadOwnText("flavor.def");

@@ -170,6 +170,7 @@ bool NamesEntryHere(const std::string& path, std::string_view name) {
 void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes,
                  const std::function<void()>& meanwhile) {
   if (platform::KindOf(path, platform::Links::Follow) != platform::FileKind::Other) {
+    CheckCanBeReplaced(path);
     if (!meanwhile) {
       ReplaceFileContents(path, bytes);
       return;

@@ -90,8 +90,9 @@ inline constexpr std::size_t kWritePiece = std::size_t{1} << 18;
 bool WriteInPieces(std::FILE* file, std::span<const std::uint8_t> bytes);
 
 // Puts an output the user named in place: ReplaceFileContents, but a device
-// or FIFO is written to as it is instead of being replaced. FileError or
-// WriteError when that fails. `meanwhile`, when given, is done on this
+// or FIFO is written to as it is instead of being replaced, and a read-only
+// file is refused (CheckCanBeReplaced). FileError or WriteError when that
+// fails. `meanwhile`, when given, is done on this
 // thread while the new file's data goes to the disk on another, before the
 // file is put in place (after the writing, for a device or FIFO); a stop
 // it throws comes first.
@@ -108,7 +109,9 @@ void ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> 
 
 // An existing file that the user may not write (a read-only one) is not
 // replaced behind their back either: FileError, as if it had been opened for
-// writing. A missing file passes. The file is left as it is.
+// writing. A missing file passes. The file is left as it is. Every file a
+// run replaces passes this check first, so that every program refuses the
+// same files with the same message.
 void CheckCanBeReplaced(const std::string& path);
 
 // The name of an output made from `path` in the current folder, as unshape
