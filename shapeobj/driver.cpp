@@ -74,7 +74,8 @@ int WriteObjFile(toolkit::Screen& screen, const Options& options) {
 int ApplyObjFile(toolkit::Screen& screen, const Options& options) {
   // vertex.def is read, checked and replaced as one step: no other run of
   // the folder changes the definition files in between.
-  const auto lock = toolkit::BeginRun(screen, options.input, {});
+  const auto lock =
+      toolkit::BeginRun(screen, options.input, {}, {}, toolkit::DefinitionFiles::Read);
   toolkit::CheckCanBeReplaced("vertex.def");
   const auto obj = toolkit::ReadInput(options.input);
   std::string vertex = toolkit::ReadOwnText("vertex.def");

@@ -128,14 +128,18 @@ void PutInPlace(const std::string& temp, const std::string& target);
 // A finished temporary file that has not been put in place yet. The
 // destructor removes it unless Commit() renamed it over its target. trackfit
 // stages its three files this way and commits them only when all are ready.
+//
+// Where the system has files without a name (platform::CreateStagedBeside)
+// the file has none until Name() or Commit() gives it one: a run killed
+// before then leaves nothing behind.
 class StagedFile {
  public:
   // Whether the constructor syncs the file's data to the disk (Now), or
   // leaves that to the caller, who syncs it before anything relies on it
-  // (Later: platform::SyncPath of temp_path(), for example while other
-  // work goes on).
+  // (Later: SyncNow, for example while other work goes on).
   enum class Sync { Now, Later };
-  // Writes `bytes` to a new, exclusively created temporary file beside `target`.
+  // Writes `bytes` to a new temporary file beside `target`, never an
+  // existing name.
   StagedFile(std::string target, std::span<const std::uint8_t> bytes, Sync sync = Sync::Now);
   // Takes over an existing finished file (for example one that another
   // program wrote) as the replacement of `target`.
@@ -145,10 +149,17 @@ class StagedFile {
   StagedFile& operator=(StagedFile&&) = delete;
   StagedFile(const StagedFile&) = delete;
 
+  // The temporary file's name; empty while it has none.
   const std::string& temp_path() const { return temp_; }
   const std::string& target() const { return target_; }
-  // Syncs the temporary file's data to the disk (Sync::Later); WriteError
-  // for the target on failure. Any thread may do it.
+  // Gives the temporary file its name beside the target, when it has none
+  // yet, and returns it (for a journal that names it); WriteError for the
+  // target on failure.
+  const std::string& Name();
+  // Syncs the temporary file's data to the disk (Sync::Later); false on
+  // failure. Any thread may do it.
+  bool Synced() const;
+  // Synced, with WriteError for the target on failure.
   void SyncNow() const;
   // Gives the temporary file the target's mode and renames it over the
   // target; WriteError on failure.
@@ -162,6 +173,7 @@ class StagedFile {
   StagedFile() = default;
   std::string target_;
   std::string temp_;
+  std::FILE* unnamed_ = nullptr;  // open until it is given a name
   bool committed_ = false;
 };
 

@@ -1,7 +1,10 @@
 #include "toolkit/run_start.hpp"
 
+#include <algorithm>
 #include <vector>
 
+#include "toolkit/definitions_journal.hpp"
+#include "toolkit/ended_runs.hpp"
 #include "toolkit/fatal.hpp"
 #include "toolkit/track_journal.hpp"
 
@@ -16,7 +19,8 @@ std::vector<std::string>& KeptNotices() {
 }  // namespace
 
 platform::FolderLocks BeginRun(Screen& screen, const std::string& file, const std::string& track,
-                               const std::vector<std::string>& folders) {
+                               const std::vector<std::string>& folders,
+                               DefinitionFiles definitions) {
   std::vector<std::string> locked = {".", platform::FolderOf(file)};
   locked.insert(locked.end(), folders.begin(), folders.end());
   platform::FolderLocks locks(locked, [&] {
@@ -31,6 +35,13 @@ platform::FolderLocks BeginRun(Screen& screen, const std::string& file, const st
   }
   if (!track.empty()) {
     if (auto line = RecoverTrack(track)) Notice(screen, std::move(*line));
+  }
+  RecoverDefinitions(screen, folders.empty() ? "." : folders.front(), definitions);
+  std::vector<std::string> swept;
+  for (const auto& folder : locked) {
+    if (std::find(swept.begin(), swept.end(), folder) != swept.end()) continue;
+    swept.push_back(folder);
+    RemoveFilesOfEndedRuns(folder);
   }
   return locks;
 }
