@@ -78,7 +78,11 @@ void PutPairInPlace(TextWriter& flavor, TextWriter& vertex, bool& flavor_in_plac
     text += std::to_string(*size) + " " + LeafOf(w->temp_path()) + "\n";
   }
   text += kEnd;
-  ReplaceFileContents(journal, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  // Not synced, as the definition files themselves are not: it covers a
+  // kill, which leaves the system's cache to write them all.
+  StagedFile staged(journal, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
+                    StagedFile::Sync::Later);
+  staged.Commit();
   flavor.Commit();
   flavor_in_place = true;
   // Should this rename fail, the journal stays: flavor.def is new and
