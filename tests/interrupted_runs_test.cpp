@@ -395,6 +395,7 @@ TEST_F(InterruptedRuns, ASignalBetweenUnshapesRenamesWaitsForBoth) {
       "[ signals between unshape's renames: %d runs, %d caught there, %d journals "
       "completed by the next run, %d not the new pair ]\n",
       3 * moments, caught, completed, mixed);
+  EXPECT_GT(caught, 0);
 }
 
 // SIGKILL at many moments of a large trackfit, then the next run: the
