@@ -251,6 +251,23 @@ TEST_F(SideBySideRuns, AFolderThatCannotBeReadIsLockedThroughALockFile) {
     EXPECT_EQ(mixed, 0);
   }
   {
+    SCOPED_TRACE("a run that opens the folder waits for the holder of its lock file too");
+    TempDir dir;
+    WithTwoObjects(dir);
+    const int file = open((dir / "shapekit.lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(flock(file, LOCK_EX), 0);
+    std::thread release([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      EXPECT_FALSE(dir.Has("flavor.def"));
+      close(file);
+    });
+    const auto run = RunWithFaults(dir.path(), "unshape", {"b.3do"}, {});
+    release.join();
+    EXPECT_EQ(run.output, "Waiting for another run in this folder ...\n" + expected.output);
+    EXPECT_TRUE(testing_support::ImageOf(dir.path()) == testing_support::ImageOf(alone.path()));
+  }
+  {
     SCOPED_TRACE("a lock file that is a link");
     TempDir dir;
     WithTwoObjects(dir);
@@ -259,8 +276,7 @@ TEST_F(SideBySideRuns, AFolderThatCannotBeReadIsLockedThroughALockFile) {
     const auto run = RunWithFaults(dir.path(), "unshape", {"b.3do"}, nobody);
     readable_again(dir);
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find("Couldn't lock the folder .: it cannot be opened, and shapekit.lock "
-                              "in it cannot be used\n"),
+    EXPECT_NE(run.output.find("Couldn't lock the folder .: shapekit.lock in it cannot be used\n"),
               std::string::npos)
         << run.output;
     EXPECT_EQ(dir.Files(), (std::vector<std::string>{"a.3do", "b.3do", "shapekit.lock"}));

@@ -125,7 +125,10 @@ bool LockDescriptor(int fd, bool& told, const std::function<void()>& before_wait
   }
 }
 
-enum class LockFile { Locked, Missing, NoLocks, Failed };
+// What became of a lock file: locked; not there; there but a link, a
+// folder or anything else that is not a regular file; on a file system
+// without locks; or not to be opened (another user's, say).
+enum class LockFile { Locked, Missing, NotAFile, NoLocks, Failed };
 
 // Opens and locks the lock file (made when `create`), never through a
 // link, until the name still leads to the file locked.
@@ -135,13 +138,14 @@ LockFile LockTheFile(FolderLocks::Held& held, bool create, bool& told,
     const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     const int fd = open(held.file_path.c_str(), create ? flags | O_CREAT : flags, 0666);
     if (fd < 0) {
+      if (errno == ELOOP) return LockFile::NotAFile;
       if (errno != ENOENT) return LockFile::Failed;
       return create ? LockFile::Failed : LockFile::Missing;
     }
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
       close(fd);
-      return LockFile::Failed;
+      return LockFile::NotAFile;
     }
     if (!LockDescriptor(fd, told, before_waiting)) {
       close(fd);
@@ -187,7 +191,8 @@ bool Lock(FolderLocks::Held& held, bool& told, const std::function<void()>& befo
     return got == LockFile::Locked || got == LockFile::NoLocks;
   }
   if (!LockDescriptor(held.folder_fd, told, before_waiting)) return true;
-  // A run that cannot open the folder may hold its lock file meanwhile.
+  // A run that cannot open the folder may hold its lock file meanwhile;
+  // one that is not a regular file is no run's lock (such a run stops).
   const LockFile got = LockTheFile(held, false, told, before_waiting);
   return got != LockFile::Failed;
 }
