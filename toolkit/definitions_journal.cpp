@@ -69,8 +69,6 @@ void PutPairInPlace(TextWriter& flavor, TextWriter& vertex, bool& flavor_in_plac
   // No signal comes between the two renames: a stop there would leave the
   // new flavor.def beside the old vertex.def.
   const platform::SignalsHeld held;
-  flavor.Name();
-  vertex.Name();
   std::string text(kHeading);
   for (const TextWriter* w : {&flavor, &vertex}) {
     const auto size = platform::SizeOfRegularFile(w->temp_path());

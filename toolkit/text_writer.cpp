@@ -1,7 +1,5 @@
 #include "toolkit/text_writer.hpp"
 
-#include <utility>
-
 #include "toolkit/fatal.hpp"
 #include "toolkit/files.hpp"
 #include "toolkit/platform/files.hpp"
@@ -16,11 +14,10 @@ TextWriter::TextWriter(std::string path) : path_(std::move(path)) {
 TextWriter TextWriter::Beside(std::string target) {
   CheckCanBeReplaced(target);
   TextWriter writer;
-  auto created = platform::CreateStagedBeside(target);
+  auto created = platform::CreateExclusiveBeside(target);
   if (!created) FileError(target);
   writer.path_ = std::move(target);
   writer.temp_ = std::move(created->path);
-  writer.beside_ = true;
   writer.file_ = created->file;
   writer.behind_ = std::make_unique<WriteBehind>(writer.file_);
   writer.buffer_.reserve(kBlock + LineWriter::kStep + 4096);
@@ -32,29 +29,25 @@ TextWriter::TextWriter() = default;
 TextWriter::TextWriter(TextWriter&& other) noexcept
     : path_(std::move(other.path_)),
       temp_(std::move(other.temp_)),
-      beside_(other.beside_),
-      closed_(other.closed_),
       file_(other.file_),
       behind_(std::move(other.behind_)),
       buffer_(std::move(other.buffer_)),
       failed_(other.failed_) {
   other.file_ = nullptr;
   other.temp_.clear();
-  other.beside_ = false;
 }
 
 TextWriter::~TextWriter() {
-  if (!beside_) {
+  if (temp_.empty()) {
     if (file_ == nullptr) return;
     WriteOutLast();
     std::fclose(file_);
     return;
   }
-  // Never committed: the text is dropped and the target keeps what it held
-  // (a file without a name is gone with its handle).
+  // Never committed: the text is dropped and the target keeps what it held.
   behind_.reset();
   if (file_ != nullptr) std::fclose(file_);
-  if (!temp_.empty()) platform::Remove(temp_);
+  platform::Remove(temp_);
 }
 
 void TextWriter::EndLine() {
@@ -94,15 +87,8 @@ void TextWriter::WriteOutLast() {
 }
 
 void TextWriter::Close() {
-  if (file_ == nullptr || closed_) return;
+  if (file_ == nullptr) return;
   WriteOutLast();
-  if (beside_ && temp_.empty()) {
-    // Without a name it must stay open until Name gives it one.
-    closed_ = true;
-    if (std::fflush(file_) != 0) failed_ = true;
-    if (failed_) WriteError(path_);
-    return;
-  }
   // Not synced to the disk before the rename: that would cost a large
   // object's conversion a good part of its time, and the rename alone
   // already keeps a stop, a full disk or a kill from touching the target.
@@ -111,21 +97,9 @@ void TextWriter::Close() {
   if (failed_) WriteError(path_);
 }
 
-void TextWriter::Name() {
-  if (!beside_ || !temp_.empty()) return;
-  Close();
-  auto name = platform::NameUnnamedBeside(file_, path_);
-  const bool closed = std::fclose(std::exchange(file_, nullptr)) == 0;
-  if (!name) WriteError(path_);
-  temp_ = std::move(*name);
-  if (!closed) WriteError(path_);
-}
-
 void TextWriter::Commit() {
-  if (!beside_) return;
+  if (temp_.empty()) return;
   Close();
-  Name();
-  beside_ = false;
   const std::string temp = std::move(temp_);
   temp_.clear();
   PutInPlace(temp, path_);

@@ -28,11 +28,14 @@ class TextWriter {
   // through a link, never a file that is not regular); a file that cannot be
   // created is a FileError.
   explicit TextWriter(std::string path);
-  // Writes into a new temporary file beside `target` (one without a name
-  // until Commit where the system has them, else one created exclusively,
+  // Writes into a new temporary file beside `target` (created exclusively,
   // never an existing name); a file that cannot be created, or an existing
   // target that cannot be opened for writing, is a FileError with the
-  // target's name. The target is not touched until Commit.
+  // target's name. The target is not touched until Commit. The file has a
+  // name from the start, unlike a StagedFile's: a file without one costs a
+  // small object's conversion about a fifth of its time on a busy ext4
+  // disk, and what a kill leaves of it is removed by the next run of the
+  // folder (RemoveFilesOfEndedRuns).
   static TextWriter Beside(std::string target);
   // Keeps the text in memory only (tests); see Text().
   TextWriter();
@@ -59,26 +62,22 @@ class TextWriter {
   // Waits until the blocks written out so far are in the file (they go on a
   // second thread); a failed write is a WriteError. Nothing in memory.
   void CheckWritten();
-  // Writes out the rest and closes the file (a file without a name is only
-  // flushed, and closed by Commit); a failed write is a WriteError.
+  // Writes out the rest and closes the file; a failed write is a WriteError.
   void Close();
-  // For a writer beside its target, after Close: gives the temporary file
-  // its name when it has none (Name), then renames it over the target in
-  // one step; a failed rename is a WriteError (the temporary file is
-  // removed, the target stays as it was). Nothing for any other writer.
+  // For a writer beside its target, after Close: renames the temporary file
+  // over the target in one step; a failed rename is a WriteError (the
+  // temporary file is removed, the target stays as it was). Nothing for any
+  // other writer.
   void Commit();
-  // For a writer beside its target, after Close: gives the temporary file
-  // its name beside the target when it has none yet; WriteError on failure.
-  void Name();
 
   const std::string& path() const { return path_; }
-  // The temporary file beside the target; empty while it has no name.
+  // The temporary file beside the target, for a writer beside it.
   const std::string& temp_path() const { return temp_; }
   // True for a writer that keeps its text in memory (nothing is written out).
   bool InMemory() const { return file_ == nullptr; }
   // True for a writer straight to its file: what it was given before a stop
   // stays on the disk.
-  bool KeepsLinesAfterStop() const { return file_ != nullptr && !beside_; }
+  bool KeepsLinesAfterStop() const { return file_ != nullptr && temp_.empty(); }
   // Everything written, for a writer kept in memory.
   const std::string& Text() const { return buffer_; }
 
@@ -87,10 +86,8 @@ class TextWriter {
   // The rest, after every block before it, written on this thread.
   void WriteOutLast();
 
-  std::string path_;     // the target: the name in messages
-  std::string temp_;     // the temporary file beside it, or empty
-  bool beside_ = false;  // writes into a temporary file beside the target
-  bool closed_ = false;  // Close was called (a file without a name stays open)
+  std::string path_;  // the target: the name in messages
+  std::string temp_;  // the temporary file beside it, or empty
   std::FILE* file_ = nullptr;
   std::unique_ptr<WriteBehind> behind_;  // for a file: writes the full blocks
   std::string buffer_;
