@@ -125,7 +125,9 @@ std::optional<toolkit::platform::FolderLocks> StartRun(toolkit::Screen& screen,
                                                        const std::string& track,
                                                        const std::string& folder) {
   std::optional<toolkit::platform::FolderLocks> lock;
-  if (args.size() == 1) lock.emplace(toolkit::BeginRun(screen, args[0], track, {folder}));
+  if (args.size() == 1)
+    lock.emplace(
+        toolkit::BeginRun(screen, args[0], track, {folder}, toolkit::DefinitionFiles::Read));
   screen.PrintHeader(kTitle);
   if (args.size() != 1) toolkit::SyntaxError(std::string(kUsage));
   return lock;

@@ -81,12 +81,14 @@ int WriteObjFile(toolkit::Screen& screen, const Options& options) {
 int ApplyObjFile(toolkit::Screen& screen, const Options& options) {
   // vertex.def is read, checked and replaced as one step: no other run of
   // the folder changes the definition files in between.
-  const auto lock = toolkit::BeginRun(screen, options.input, {}, {options.folder});
+  const auto lock = toolkit::BeginRun(screen, options.input, {}, {options.folder},
+                                      toolkit::DefinitionFiles::Read);
+  const std::string vertex_path = toolkit::InFolder(options.folder, "vertex.def");
+  toolkit::CheckCanBeReplaced(vertex_path);
   // The OBJ is opened first, so that a name that cannot be read stops the
   // run before the definition files are looked at; then it is read and
   // checked piece by piece.
   toolkit::InputPieces obj(options.input);
-  const std::string vertex_path = toolkit::InFolder(options.folder, "vertex.def");
   std::string vertex = toolkit::ReadOwnText(vertex_path);
   std::string flavor = toolkit::ReadOwnText(toolkit::InFolder(options.folder, "flavor.def"));
   ObjApply apply(options.input, std::move(flavor), std::move(vertex), options.folder);

@@ -7,6 +7,8 @@
 // number of moments (a local soak).
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +23,8 @@
 #include "support/large_object.hpp"
 #include "support/reshape_run.hpp"
 #include "support/run.hpp"
+#include "support/unshape_run.hpp"
+#include "toolkit/definitions_journal.hpp"
 #include "toolkit/files.hpp"
 #include "toolkit/track_journal.hpp"
 
@@ -381,6 +385,315 @@ TEST_F(InterruptedRuns, KilledWhileReplacingIsMadeGoodByTheNextRun) {
   }
   std::printf("[ trackfit killed while replacing: %d runs, %d journals made good, %d mixed ]\n",
               tried, recovered, mixed);
+}
+
+// A large object and the definition files unshape makes of it, beside the
+// user's own pair, which a run replaces whole or not at all.
+struct UnshapeCase {
+  std::vector<std::uint8_t> object;
+  std::string flavor, vertex;
+  std::chrono::microseconds elapsed{0};
+};
+
+const std::string kUsersFlavor = "the user's flavors";
+const std::string kUsersVertex = "the user's vertices";
+
+void PutUnshapeCase(const TempDir& dir, const UnshapeCase& c) {
+  dir.Write("big.3do", c.object);
+  dir.Write("flavor.def", kUsersFlavor);
+  dir.Write("vertex.def", kUsersVertex);
+}
+
+const UnshapeCase& Unshape() {
+  static UnshapeCase made;
+  if (made.object.empty()) {
+    const auto defs =
+        testing_support::LargeN1Definitions(testing_support::kSlowBuild ? 20000 : 200000);
+    made.object = testing_support::ReshapeText(defs.flavor, defs.vertex).bytes;
+    const auto text = testing_support::UnshapeBytes(made.object, "big.3do");
+    made.flavor = text.flavor;
+    made.vertex = text.vertex;
+    TempDir dir;
+    PutUnshapeCase(dir, made);
+    const auto run = RunWithFaults(dir.path(), "unshape", {"big.3do"}, {});
+    EXPECT_EQ(run.status, 0) << run.output;
+    made.elapsed = run.elapsed;
+  }
+  return made;
+}
+
+// A run of the folder that changes nothing of it after the lock: the
+// recovery and the removal of what ended runs left, then a missing input.
+FaultRunResult NextRun(const TempDir& dir) {
+  return RunWithFaults(dir.path(), "unshape", {"missing.3do"}, {});
+}
+
+// The pair as it is: the user's, unshape's, or mixed.
+enum class Pair { Users, New, Mixed };
+Pair PairIn(const TempDir& dir, const UnshapeCase& c) {
+  const std::string flavor = dir.Read("flavor.def"), vertex = dir.Read("vertex.def");
+  if (flavor == kUsersFlavor && vertex == kUsersVertex) return Pair::Users;
+  if (flavor == c.flavor && vertex == c.vertex) return Pair::New;
+  return Pair::Mixed;
+}
+
+// SIGKILL at many moments of a large unshape: the pair is the user's or
+// the new one, or half replaced with its journal there, which the next run
+// completes; no temporary file outlives the next run (where the system
+// has files without a name, none is there even before it).
+TEST_F(InterruptedRuns, UnshapeKilledAtAnyMomentLeavesNothingThatLasts) {
+  const UnshapeCase& c = Unshape();
+  const int moments = testing_support::SoakRuns(8);
+  int killed = 0, left_at_kill = 0, left_after = 0, mixed = 0, completed = 0;
+  for (int k = 0; k < moments; ++k) {
+    TempDir dir;
+    PutUnshapeCase(dir, c);
+    FaultOptions options;
+    options.kill_after = c.elapsed * (k + 1) / (moments + 1);
+    const auto run = RunWithFaults(dir.path(), "unshape", {"big.3do"}, options);
+    if (run.killed && run.end_signal == SIGKILL) ++killed;
+    if (!testing_support::LeftoverTemporaries(dir.path()).empty()) ++left_at_kill;
+    const bool pending = dir.Has("definitions.pending");
+    const auto next = NextRun(dir);
+    if (pending) {
+      ++completed;
+      EXPECT_EQ(next.output.rfind("Completed an interrupted unshape of flavor.def and "
+                                  "vertex.def\n",
+                                  0),
+                0u)
+          << next.output;
+    }
+    if (PairIn(dir, c) == Pair::Mixed) ++mixed;
+    EXPECT_NE(PairIn(dir, c), Pair::Mixed) << "moment " << k;
+    const auto files = dir.Files();
+    if (files != std::vector<std::string>{"big.3do", "flavor.def", "vertex.def"}) ++left_after;
+    EXPECT_EQ(files, (std::vector<std::string>{"big.3do", "flavor.def", "vertex.def"}))
+        << "moment " << k;
+  }
+  std::printf(
+      "[ unshape killed: %d runs, %d killed, %d with temporary files at the kill, %d "
+      "journals completed, %d mixed pairs, %d with files left after the next run ]\n",
+      moments, killed, left_at_kill, completed, mixed, left_after);
+  EXPECT_GT(killed, 0);
+}
+
+// A signal while the two files are put in place, as soon as their journal
+// is there: it is held until both are in place, so the pair is the new one
+// and the run ends with 128 + the signal; SIGKILL there leaves the journal,
+// and the next run completes the pair.
+TEST_F(InterruptedRuns, ASignalBetweenUnshapesRenamesWaitsForBoth) {
+  const UnshapeCase& c = Unshape();
+  const int moments = testing_support::SoakRuns(6);
+  int caught = 0, completed = 0, mixed = 0;
+  for (const int sig : {SIGINT, SIGTERM, SIGKILL}) {
+    for (int k = 0; k < moments; ++k) {
+      TempDir dir;
+      PutUnshapeCase(dir, c);
+      FaultOptions options;
+      options.kill_signal = sig;
+      options.kill_when = [&] { return fs::exists(dir / "definitions.pending"); };
+      const auto run = RunWithFaults(dir.path(), "unshape", {"big.3do"}, options);
+      if (!run.killed) continue;  // the journal came and went between two looks
+      ++caught;
+      if (sig == SIGKILL) {
+        const bool pending = dir.Has("definitions.pending");
+        if (pending) ++completed;
+        const auto next = NextRun(dir);
+        if (pending) {
+          EXPECT_EQ(next.output.rfind("Completed an interrupted unshape of flavor.def and "
+                                      "vertex.def\n",
+                                      0),
+                    0u)
+              << next.output;
+        }
+      } else {
+        EXPECT_EQ(run.status, 128 + sig) << run.output;
+      }
+      if (PairIn(dir, c) != Pair::New) ++mixed;
+      EXPECT_EQ(PairIn(dir, c), Pair::New) << "signal " << sig << " at " << k;
+      EXPECT_EQ(dir.Files(), (std::vector<std::string>{"big.3do", "flavor.def", "vertex.def"}));
+    }
+  }
+  std::printf(
+      "[ signals between unshape's renames: %d runs, %d caught there, %d journals "
+      "completed by the next run, %d not the new pair ]\n",
+      3 * moments, caught, completed, mixed);
+  EXPECT_GT(caught, 0);
+}
+
+// SIGKILL at many moments of a large trackfit, then the next run: the
+// temporary files of the killed run are gone once the next run has locked
+// the folder, and the track is whole.
+TEST_F(InterruptedRuns, TrackfitKilledLeavesNoTemporaryFileAfterTheNextRun) {
+  const TrackCase& c = Track();
+  const int moments = testing_support::SoakRuns(8);
+  int killed = 0, left_at_kill = 0, left_after = 0, mixed = 0;
+  for (int k = 0; k < moments; ++k) {
+    TempDir dir;
+    Put(dir, c.old);
+    FaultOptions options;
+    options.kill_after = c.elapsed * (k + 1) / (moments + 1);
+    const auto run = RunWithFaults(dir.path(), "trackfit", kArgs, options);
+    if (run.killed) ++killed;
+    if (!testing_support::LeftoverTemporaries(dir.path()).empty()) ++left_at_kill;
+    // The recovery, then the factor is refused.
+    RunWithFaults(dir.path(), "trackfit", {"t", "not-a-factor", "1"}, {});
+    const auto left = testing_support::LeftoverTemporaries(dir.path());
+    if (!left.empty()) ++left_after;
+    EXPECT_EQ(left, std::vector<std::string>{}) << "moment " << k;
+    const auto now = testing_support::ImageOf(dir.path());
+    Image track;
+    for (const auto& entry : now)
+      if (entry.first == "t.3do" || entry.first == "t.trk" || entry.first == "t.txt")
+        track.push_back(entry);
+    if (track != c.old && track != c.rescaled) ++mixed;
+    EXPECT_TRUE(track == c.old || track == c.rescaled) << "moment " << k;
+  }
+  std::printf(
+      "[ trackfit killed: %d runs, %d killed, %d with temporary files at the kill, %d "
+      "after the next run, %d mixed tracks ]\n",
+      moments, killed, left_at_kill, left_after, mixed);
+}
+
+// The process id of a process that has ended.
+long long EndedProcess() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return child;
+}
+
+// Temporary files with names (where the system has no files without one)
+// left by runs that were killed: the next run of the folder removes those
+// of its own name form whose run is gone, and nothing else.
+TEST_F(InterruptedRuns, TheNextRunRemovesOnlyTheTemporaryFilesOfEndedRuns) {
+  const std::string dead = std::to_string(EndedProcess());
+  const std::string alive = std::to_string(getpid());
+  TempDir dir;
+  const std::vector<std::string> removed = {
+      "flavor.def.tmp" + dead + "-1",
+      "vertex.def.tmp" + dead + "-22",
+      "t.3do.tmp" + dead + "-3",
+      "t.trk.tmp" + dead + "-4",
+      "T.TXT.tmp" + dead + "-5",
+      "t.journal.tmp" + dead + "-6",
+      "definitions.pending.tmp" + dead + "-7",
+      "car.svg.tmp" + dead + "-8",
+  };
+  const std::vector<std::string> kept_files = {
+      "notes.tmp" + dead + "-1",        // not a file of the programs
+      "flavor.def.tmp" + alive + "-2",  // its run is still going
+      "flavor.def.tmp" + dead + "-x",   // not of the form
+      "flavor.def.tmp" + dead,          // not of the form
+      "u.3do.tmp" + dead + "-3",        // the journal of u may need it
+      "u.journal",
+  };
+  for (const auto& name : removed)
+    dir.Write(name, std::string("left"));
+  for (const auto& name : kept_files)
+    dir.Write(name, std::string("kept"));
+  fs::create_directory(dir / ("vertex.def.tmp" + dead + "-9"));
+  fs::create_symlink("flavor.def", dir / ("flavor.def.tmp" + dead + "-10"));
+  auto expected = kept_files;
+  expected.push_back("vertex.def.tmp" + dead + "-9");
+  expected.push_back("flavor.def.tmp" + dead + "-10");
+  std::sort(expected.begin(), expected.end());
+
+  const auto run = NextRun(dir);
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_EQ(dir.Files(), expected);
+  for (const auto& name : kept_files)
+    EXPECT_EQ(dir.Read(name), "kept") << name;
+}
+
+// The journal of the definition files as unshape leaves it when it is
+// killed between or before its two renames, and journals it did not
+// write: the next run completes the pair, says that it is broken (reshape
+// then stops, unshape goes on and writes both), or stops at a journal of
+// another form, changing nothing.
+TEST_F(InterruptedRuns, TheDefinitionsJournalIsCompletedOrSaidToBeBroken) {
+  const std::string car = std::string(SHAPEKIT_SOURCE_DIR) + "/samples/car.3do";
+  const auto alone = testing_support::UnshapeBytes(
+      [&] {
+        std::ifstream in(car, std::ios::binary);
+        return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+      }(),
+      "car.3do");
+  const std::string dead = std::to_string(EndedProcess());
+  const std::string staged_flavor = "flavor.def.tmp" + dead + "-1";
+  const std::string staged_vertex = "vertex.def.tmp" + dead + "-2";
+  const auto journal_of = [&](const std::string& flavor_name, const std::string& vertex_name) {
+    return "shapekit definitions journal 1\n" + std::to_string(alone.flavor.size()) + " " +
+           flavor_name + "\n" + std::to_string(alone.vertex.size()) + " " + vertex_name + "\nend\n";
+  };
+  // The folder as a kill leaves it: the journal, and the staged files not
+  // yet renamed (`renamed` of them were).
+  const auto killed_after = [&](const TempDir& dir, int renamed) {
+    fs::copy_file(car, dir / "car.3do");
+    dir.Write("flavor.def", renamed >= 1 ? alone.flavor : kUsersFlavor);
+    dir.Write("vertex.def", renamed >= 2 ? alone.vertex : kUsersVertex);
+    if (renamed < 1) dir.Write(staged_flavor, alone.flavor);
+    if (renamed < 2) dir.Write(staged_vertex, alone.vertex);
+    dir.Write("definitions.pending", journal_of(staged_flavor, staged_vertex));
+  };
+  const std::vector<std::string> pair = {"car.3do", "flavor.def", "vertex.def"};
+  for (const int renamed : {0, 1, 2}) {
+    SCOPED_TRACE(renamed);
+    TempDir dir;
+    killed_after(dir, renamed);
+    const auto run = NextRun(dir);
+    EXPECT_EQ(
+        run.output.rfind("Completed an interrupted unshape of flavor.def and vertex.def\n", 0), 0u)
+        << run.output;
+    EXPECT_EQ(dir.Files(), pair);
+    EXPECT_EQ(dir.Read("flavor.def"), alone.flavor);
+    EXPECT_EQ(dir.Read("vertex.def"), alone.vertex);
+  }
+  const std::string broken =
+      "flavor.def and vertex.def are not a pair: an unshape was interrupted while it put them in "
+      "place (see definitions.pending); run unshape again\n";
+  {
+    SCOPED_TRACE("the second rename failed: reshape stops");
+    TempDir dir;
+    killed_after(dir, 1);
+    fs::remove(dir / staged_vertex);
+    const auto before = testing_support::ImageOf(dir.path());
+    const auto run = RunWithFaults(dir.path(), "reshape", {"car.3do"}, {});
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(broken), std::string::npos) << run.output;
+    EXPECT_TRUE(testing_support::ImageOf(dir.path()) == before);
+  }
+  {
+    SCOPED_TRACE("the second rename failed: unshape says so and writes both");
+    TempDir dir;
+    killed_after(dir, 1);
+    fs::remove(dir / staged_vertex);
+    const auto run = RunWithFaults(dir.path(), "unshape", {"car.3do"}, {});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.rfind(broken, 0), 0u) << run.output;
+    EXPECT_EQ(dir.Files(), pair);
+    EXPECT_EQ(dir.Read("vertex.def"), alone.vertex);
+  }
+  for (const auto& text :
+       {std::string("garbage\n"), journal_of("notes.txt", staged_vertex),
+        journal_of(staged_vertex, staged_flavor), journal_of("../" + staged_flavor, staged_vertex),
+        journal_of(staged_flavor, staged_vertex) + "more\n"}) {
+    SCOPED_TRACE(text);
+    TempDir dir;
+    killed_after(dir, 0);
+    dir.Write("notes.txt", std::string("the user's notes"));
+    dir.Write("definitions.pending", text);
+    const auto before = testing_support::ImageOf(dir.path());
+    const auto run = RunWithFaults(dir.path(), "unshape", {"car.3do"}, {});
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("definitions.pending is not a journal of unshape: look at it, and "
+                              "remove it\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_TRUE(testing_support::ImageOf(dir.path()) == before);
+  }
 }
 
 }  // namespace

@@ -33,13 +33,13 @@ struct Program {
 };
 
 // Starts `first`, then `second` after `gap`, and waits for both.
-std::pair<FaultRunResult, FaultRunResult> SideBySide(const fs::path& dir, const Program& first,
-                                                     const Program& second,
-                                                     std::chrono::microseconds gap) {
+std::pair<FaultRunResult, FaultRunResult> SideBySide(
+    const fs::path& dir, const Program& first, const Program& second, std::chrono::microseconds gap,
+    const testing_support::FaultOptions& options = {}) {
   FaultRunResult a, b;
-  std::thread one([&] { a = RunWithFaults(dir, first.name, first.args, {}); });
+  std::thread one([&] { a = RunWithFaults(dir, first.name, first.args, options); });
   std::this_thread::sleep_for(gap);
-  std::thread two([&] { b = RunWithFaults(dir, second.name, second.args, {}); });
+  std::thread two([&] { b = RunWithFaults(dir, second.name, second.args, options); });
   one.join();
   two.join();
   return {a, b};
@@ -174,6 +174,113 @@ TEST_F(SideBySideRuns, SaysThatItWaits) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, "Waiting for another run in this folder ...\n" + expected.output);
   EXPECT_TRUE(testing_support::ImageOf(dir.path()) == testing_support::ImageOf(alone.path()));
+}
+
+// A folder that its user may write but not read (mode 0333) cannot be
+// opened to lock it: it is locked through the file shapekit.lock in it. A
+// run waits while another holds that file, runs side by side with another
+// as it would alone, and leaves no lock file; a lock file that cannot be
+// used (a link) stops the run before anything is written.
+TEST_F(SideBySideRuns, AFolderThatCannotBeReadIsLockedThroughALockFile) {
+  testing_support::FaultOptions nobody;
+  nobody.unprivileged = true;
+  const auto unreadable = fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_write |
+                          fs::perms::group_exec | fs::perms::others_write | fs::perms::others_exec;
+  const auto prepare = [&](const TempDir& dir) {
+    WithTwoObjects(dir);
+    fs::permissions(dir.path(), unreadable);
+  };
+  const auto readable_again = [](const TempDir& dir) {
+    fs::permissions(dir.path(), fs::perms::all);
+  };
+  TempDir alone;
+  WithTwoObjects(alone);
+  const auto expected = RunWithFaults(alone.path(), "unshape", {"b.3do"}, {});
+  ASSERT_EQ(expected.status, 0) << expected.output;
+  {
+    SCOPED_TRACE("the lock file held by another run");
+    TempDir dir;
+    prepare(dir);
+    const int file = open((dir / "shapekit.lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(flock(file, LOCK_EX), 0);
+    std::thread release([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      EXPECT_FALSE(dir.Has("flavor.def"));
+      EXPECT_FALSE(dir.Has("vertex.def"));
+      close(file);
+    });
+    const auto run = RunWithFaults(dir.path(), "unshape", {"b.3do"}, nobody);
+    release.join();
+    readable_again(dir);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "Waiting for another run in this folder ...\n" + expected.output);
+    EXPECT_TRUE(testing_support::ImageOf(dir.path()) == testing_support::ImageOf(alone.path()));
+  }
+  {
+    SCOPED_TRACE("two runs side by side");
+    TempDir first_a, first_b;
+    WithTwoObjects(first_a);
+    WithTwoObjects(first_b);
+    const Program a{"unshape", {"a.3do"}}, b{"unshape", {"b.3do"}};
+    RunWithFaults(first_a.path(), a.name, a.args, {});
+    RunWithFaults(first_a.path(), b.name, b.args, {});
+    RunWithFaults(first_b.path(), b.name, b.args, {});
+    RunWithFaults(first_b.path(), a.name, a.args, {});
+    const auto in_order = testing_support::ImageOf(first_a.path());
+    const auto reversed = testing_support::ImageOf(first_b.path());
+    std::mt19937 random(20270102);
+    const int rounds = testing_support::SoakRuns(4);
+    int mixed = 0, waited = 0;
+    for (int round = 0; round < rounds; ++round) {
+      TempDir dir;
+      prepare(dir);
+      const auto gap = std::chrono::microseconds(random() % 20000);
+      const auto [one, two] = SideBySide(dir.path(), a, b, gap, nobody);
+      readable_again(dir);
+      EXPECT_EQ(one.status, 0) << one.output;
+      EXPECT_EQ(two.status, 0) << two.output;
+      const auto image = testing_support::ImageOf(dir.path());
+      if (image != in_order && image != reversed) ++mixed;
+      for (const auto* run : {&one, &two}) {
+        if (run->output.find("Waiting for another run") != std::string::npos) ++waited;
+      }
+    }
+    std::printf("[ unreadable folder side by side: %d pairs, %d mixed results, %d runs waited ]\n",
+                rounds, mixed, waited);
+    EXPECT_EQ(mixed, 0);
+  }
+  {
+    SCOPED_TRACE("a run that opens the folder waits for the holder of its lock file too");
+    TempDir dir;
+    WithTwoObjects(dir);
+    const int file = open((dir / "shapekit.lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(flock(file, LOCK_EX), 0);
+    std::thread release([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      EXPECT_FALSE(dir.Has("flavor.def"));
+      close(file);
+    });
+    const auto run = RunWithFaults(dir.path(), "unshape", {"b.3do"}, {});
+    release.join();
+    EXPECT_EQ(run.output, "Waiting for another run in this folder ...\n" + expected.output);
+    EXPECT_TRUE(testing_support::ImageOf(dir.path()) == testing_support::ImageOf(alone.path()));
+  }
+  {
+    SCOPED_TRACE("a lock file that is a link");
+    TempDir dir;
+    WithTwoObjects(dir);
+    fs::create_symlink("elsewhere", dir / "shapekit.lock");
+    fs::permissions(dir.path(), unreadable);
+    const auto run = RunWithFaults(dir.path(), "unshape", {"b.3do"}, nobody);
+    readable_again(dir);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("Couldn't lock the folder .: shapekit.lock in it cannot be used\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(dir.Files(), (std::vector<std::string>{"a.3do", "b.3do", "shapekit.lock"}));
+  }
 }
 
 }  // namespace

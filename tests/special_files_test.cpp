@@ -425,4 +425,58 @@ TEST_F(SpecialFiles, ReplacedFilesKeepTheirMode) {
   EXPECT_EQ(ModeOf(dir / "oval.txt"), 0604u);
 }
 
+struct ReadOnlyCase {
+  const char* program;
+  std::vector<std::string> args;
+  const char* read_only;  // the file the run would replace
+};
+
+// Every file a run would replace is refused when it is read-only, by every
+// program with the same message, and left as it was with everything else
+// of the folder. Run without privileges: root may write any file.
+TEST_F(SpecialFiles, ReadOnlyFilesAreRefusedByEveryProgram) {
+  const ReadOnlyCase cases[] = {
+      {"unshape", {"car.3do"}, "flavor.def"},
+      {"unshape", {"car.3do"}, "vertex.def"},
+      {"reshape", {"car.3do"}, "car.3do"},
+      {"trackfit", {"oval", "1.5", "1.2"}, "oval.3do"},
+      {"trackfit", {"oval", "1.5", "1.2"}, "oval.trk"},
+      {"trackfit", {"oval", "1.5", "1.2"}, "oval.txt"},
+      {"shapeobj", {"--apply", "moved.obj"}, "vertex.def"},
+      {"shapeobj", {"-o", "car.obj", "car.3do"}, "car.obj"},
+      {"shapeview", {"-o", "car.svg", "car.3do"}, "car.svg"},
+  };
+  FaultOptions nobody;
+  nobody.unprivileged = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " with a read-only " + c.read_only);
+    TempDir dir;
+    CarDefinitions(dir.path());
+    CopyOval(dir.path());
+    ASSERT_EQ(RunIn(dir.path(), "shapeobj", {"car.3do"}).status, 0);
+    // One vertex moved, so that --apply would replace vertex.def.
+    std::string obj = Slurp(dir / "car.obj");
+    const auto v = obj.find("\nv ");
+    ASSERT_NE(v, std::string::npos);
+    obj.insert(v + 3, "1");
+    dir.Write("moved.obj", obj);
+    dir.Write("car.svg", std::string("the user's picture"));
+    testing_support::OpenToAll(dir.path());
+    for (const auto& name : dir.Files())
+      fs::permissions(dir / name, fs::perms::owner_read | fs::perms::owner_write |
+                                      fs::perms::group_read | fs::perms::group_write |
+                                      fs::perms::others_read | fs::perms::others_write);
+    fs::permissions(dir / c.read_only,
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto before = testing_support::ImageOf(dir.path());
+    const auto run = testing_support::RunWithFaults(dir.path(), c.program, c.args, nobody);
+    EXPECT_EQ(run.status, 1) << run.output;
+    std::string name = c.read_only;
+    name.insert(0, 12 - name.size(), ' ');
+    EXPECT_NE(run.output.find("ERROR: Can't open file: " + name + "\n"), std::string::npos)
+        << run.output;
+    EXPECT_TRUE(testing_support::ImageOf(dir.path()) == before);
+  }
+}
+
 }  // namespace

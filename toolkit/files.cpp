@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "toolkit/fatal.hpp"
 #include "toolkit/platform/durable.hpp"
@@ -30,23 +31,6 @@ bool WriteInPieces(std::FILE* file, std::span<const std::uint8_t> bytes) {
 }
 
 namespace {
-
-// Writes a new temporary file beside `target` and returns its name; the
-// target is not touched.
-std::string WriteTemporary(const std::string& target, std::span<const std::uint8_t> bytes,
-                           bool sync) {
-  auto created = platform::CreateExclusiveBeside(target);
-  if (!created) FileError(target);
-  FilePtr file(created->file);
-  bool ok = WriteInPieces(file.get(), bytes);
-  ok = ok && (!sync || platform::SyncFile(file.get()));
-  ok = std::fclose(file.release()) == 0 && ok;
-  if (!ok) {
-    platform::Remove(created->path);
-    WriteError(target);
-  }
-  return created->path;
-}
 
 // The message of a name that is refused because of what it is.
 std::string NotRegularMessage(const std::string& name, platform::FileKind kind) {
@@ -209,6 +193,7 @@ bool NamesEntryHere(const std::string& path, std::string_view name) {
 void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes,
                  const std::function<void()>& meanwhile) {
   if (platform::KindOf(path, platform::Links::Follow) != platform::FileKind::Other) {
+    CheckCanBeReplaced(path);
     if (!meanwhile) {
       ReplaceFileContents(path, bytes);
       return;
@@ -258,7 +243,25 @@ void ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> 
 
 StagedFile::StagedFile(std::string target, std::span<const std::uint8_t> bytes, Sync sync)
     : target_(std::move(target)) {
-  temp_ = WriteTemporary(target_, bytes, sync == Sync::Now);
+  auto created = platform::CreateStagedBeside(target_);
+  if (!created) FileError(target_);
+  FilePtr file(created->file);
+  bool ok = WriteInPieces(file.get(), bytes);
+  ok = ok && (sync == Sync::Later || platform::SyncFile(file.get()));
+  if (created->path.empty()) {
+    // Kept open: closing a file without a name would drop it.
+    ok = std::fflush(file.get()) == 0 && ok;
+    unnamed_ = file.release();
+  } else {
+    temp_ = std::move(created->path);
+    ok = std::fclose(file.release()) == 0 && ok;
+  }
+  if (!ok) {
+    if (unnamed_ != nullptr) std::fclose(std::exchange(unnamed_, nullptr));
+    if (!temp_.empty()) platform::Remove(temp_);
+    committed_ = true;
+    WriteError(target_);
+  }
 }
 
 StagedFile StagedFile::Adopt(std::string finished, std::string target) {
@@ -271,12 +274,27 @@ StagedFile StagedFile::Adopt(std::string finished, std::string target) {
 StagedFile::StagedFile(StagedFile&& other) noexcept
     : target_(std::move(other.target_)),
       temp_(std::move(other.temp_)),
+      unnamed_(std::exchange(other.unnamed_, nullptr)),
       committed_(other.committed_) {
   other.committed_ = true;
 }
 
 StagedFile::~StagedFile() {
+  if (unnamed_ != nullptr) std::fclose(unnamed_);  // gone with its handle
   if (!committed_ && !temp_.empty()) platform::Remove(temp_);
+}
+
+const std::string& StagedFile::Name() {
+  if (unnamed_ == nullptr) return temp_;
+  auto name = platform::NameUnnamedBeside(unnamed_, target_);
+  const bool closed = std::fclose(std::exchange(unnamed_, nullptr)) == 0;
+  if (!name) {
+    committed_ = true;  // nothing left to remove
+    WriteError(target_);
+  }
+  temp_ = std::move(*name);
+  if (!closed) WriteError(target_);
+  return temp_;
 }
 
 void CheckCanBeReplaced(const std::string& path) {
@@ -303,8 +321,12 @@ void PutInPlace(const std::string& temp, const std::string& target) {
   }
 }
 
+bool StagedFile::Synced() const {
+  return unnamed_ != nullptr ? platform::SyncFile(unnamed_) : platform::SyncPath(temp_);
+}
+
 void StagedFile::SyncNow() const {
-  if (!platform::SyncPath(temp_)) WriteError(target_);
+  if (!Synced()) WriteError(target_);
 }
 
 void StagedFile::SyncAndCommit(const std::function<void()>& meanwhile) {
@@ -316,6 +338,7 @@ void StagedFile::SyncAndCommit(const std::function<void()>& meanwhile) {
 
 void StagedFile::Commit() {
   if (committed_) return;
+  Name();
   committed_ = true;
   PutInPlace(temp_, target_);
 }

@@ -114,8 +114,9 @@ inline constexpr std::size_t kWritePiece = std::size_t{1} << 18;
 bool WriteInPieces(std::FILE* file, std::span<const std::uint8_t> bytes);
 
 // Puts an output the user named in place: ReplaceFileContents, but a device
-// or FIFO is written to as it is instead of being replaced. FileError or
-// WriteError when that fails. `meanwhile`, when given, is done on this
+// or FIFO is written to as it is instead of being replaced, and a read-only
+// file is refused (CheckCanBeReplaced). FileError or WriteError when that
+// fails. `meanwhile`, when given, is done on this
 // thread while the new file's data goes to the disk on another, before the
 // file is put in place (after the writing, for a device or FIFO); a stop
 // it throws comes first.
@@ -146,7 +147,9 @@ void ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> 
 
 // An existing file that the user may not write (a read-only one) is not
 // replaced behind their back either: FileError, as if it had been opened for
-// writing. A missing file passes. The file is left as it is.
+// writing. A missing file passes. The file is left as it is. Every file a
+// run replaces passes this check first, so that every program refuses the
+// same files with the same message.
 void CheckCanBeReplaced(const std::string& path);
 
 // The name of an output made from `path` in the current folder, as unshape
@@ -163,14 +166,18 @@ void PutInPlace(const std::string& temp, const std::string& target);
 // A finished temporary file that has not been put in place yet. The
 // destructor removes it unless Commit() renamed it over its target. trackfit
 // stages its three files this way and commits them only when all are ready.
+//
+// Where the system has files without a name (platform::CreateStagedBeside)
+// the file has none until Name() or Commit() gives it one: a run killed
+// before then leaves nothing behind.
 class StagedFile {
  public:
   // Whether the constructor syncs the file's data to the disk (Now), or
   // leaves that to the caller, who syncs it before anything relies on it
-  // (Later: platform::SyncPath of temp_path(), for example while other
-  // work goes on).
+  // (Later: SyncNow, for example while other work goes on).
   enum class Sync { Now, Later };
-  // Writes `bytes` to a new, exclusively created temporary file beside `target`.
+  // Writes `bytes` to a new temporary file beside `target`, never an
+  // existing name.
   StagedFile(std::string target, std::span<const std::uint8_t> bytes, Sync sync = Sync::Now);
   // Takes over an existing finished file (for example one that another
   // program wrote) as the replacement of `target`.
@@ -180,10 +187,17 @@ class StagedFile {
   StagedFile& operator=(StagedFile&&) = delete;
   StagedFile(const StagedFile&) = delete;
 
+  // The temporary file's name; empty while it has none.
   const std::string& temp_path() const { return temp_; }
   const std::string& target() const { return target_; }
-  // Syncs the temporary file's data to the disk (Sync::Later); WriteError
-  // for the target on failure. Any thread may do it.
+  // Gives the temporary file its name beside the target, when it has none
+  // yet, and returns it (for a journal that names it); WriteError for the
+  // target on failure.
+  const std::string& Name();
+  // Syncs the temporary file's data to the disk (Sync::Later); false on
+  // failure. Any thread may do it.
+  bool Synced() const;
+  // Synced, with WriteError for the target on failure.
   void SyncNow() const;
   // Gives the temporary file the target's mode and renames it over the
   // target; WriteError on failure.
@@ -197,6 +211,7 @@ class StagedFile {
   StagedFile() = default;
   std::string target_;
   std::string temp_;
+  std::FILE* unnamed_ = nullptr;  // open until it is given a name
   bool committed_ = false;
 };
 

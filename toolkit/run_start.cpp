@@ -1,7 +1,11 @@
 #include "toolkit/run_start.hpp"
 
+#include <algorithm>
 #include <vector>
 
+#include "toolkit/definitions_journal.hpp"
+#include "toolkit/ended_runs.hpp"
+#include "toolkit/fatal.hpp"
 #include "toolkit/track_journal.hpp"
 
 namespace toolkit {
@@ -15,15 +19,29 @@ std::vector<std::string>& KeptNotices() {
 }  // namespace
 
 platform::FolderLocks BeginRun(Screen& screen, const std::string& file, const std::string& track,
-                               const std::vector<std::string>& folders) {
+                               const std::vector<std::string>& folders,
+                               DefinitionFiles definitions) {
   std::vector<std::string> locked = {".", platform::FolderOf(file)};
   locked.insert(locked.end(), folders.begin(), folders.end());
   platform::FolderLocks locks(locked, [&] {
     screen.Print(kWaitingLine);
     screen.Flush();
   });
+  if (!locks.unlocked().empty()) {
+    // Two runs of one folder would share offsets.tmp and the definition
+    // files: no run goes on without its lock.
+    QuickEnd("Couldn't lock the folder " + locks.unlocked() + ": " + platform::kLockFileName +
+             " in it cannot be used");
+  }
   if (!track.empty()) {
     if (auto line = RecoverTrack(track)) Notice(screen, std::move(*line));
+  }
+  RecoverDefinitions(screen, folders.empty() ? "." : folders.front(), definitions);
+  std::vector<std::string> swept;
+  for (const auto& folder : locked) {
+    if (std::find(swept.begin(), swept.end(), folder) != swept.end()) continue;
+    swept.push_back(folder);
+    RemoveFilesOfEndedRuns(folder);
   }
   return locks;
 }

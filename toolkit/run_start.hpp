@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/definitions_journal.hpp"
 #include "toolkit/platform/folder_lock.hpp"
 #include "toolkit/screen.hpp"
 
@@ -18,9 +19,15 @@ inline constexpr std::string_view kWaitingLine = "Waiting for another run in thi
 // holds one of them, kWaitingLine is printed and the run waits for it. Then,
 // when `track` is not empty and a journal of it is there, the interrupted
 // trackfit is finished or undone and the line that says so is shown
-// (Notice). The locks last as long as the returned value.
+// (Notice). A folder that cannot be locked stops the run. Then an
+// interrupted replacement of the definition files in their folder (the
+// first of `folders`, or the current one) is finished or said, as
+// RecoverDefinitions does for `definitions`, and the temporary files that
+// runs killed outright left in the locked folders are removed
+// (RemoveFilesOfEndedRuns). The locks last as long as the returned value.
 platform::FolderLocks BeginRun(Screen& screen, const std::string& file, const std::string& track,
-                               const std::vector<std::string>& folders = {});
+                               const std::vector<std::string>& folders = {},
+                               DefinitionFiles definitions = DefinitionFiles::Unused);
 
 // The track an object belongs to when it is one: "oval" for "oval.3do"
 // (the extension in any case), empty for any other name.

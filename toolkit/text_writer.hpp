@@ -32,7 +32,11 @@ class TextWriter {
   // Writes into a new temporary file beside `target` (created exclusively,
   // never an existing name); a file that cannot be created, or an existing
   // target that cannot be opened for writing, is a FileError with the
-  // target's name. The target is not touched until Commit.
+  // target's name. The target is not touched until Commit. The file has a
+  // name from the start, unlike a StagedFile's: a file without one costs a
+  // small object's conversion about a fifth of its time on a busy ext4
+  // disk, and what a kill leaves of it is removed by the next run of the
+  // folder (RemoveFilesOfEndedRuns).
   static TextWriter Beside(std::string target);
   // Keeps the text in memory only (tests); see Text().
   TextWriter();
@@ -74,6 +78,8 @@ class TextWriter {
   void Commit();
 
   const std::string& path() const { return path_; }
+  // The temporary file beside the target, for a writer beside it.
+  const std::string& temp_path() const { return temp_; }
   // True for a writer that keeps its text in memory (nothing is written out).
   bool InMemory() const { return file_ == nullptr && !sink_; }
   // True for a writer straight to its file: what it was given before a stop

@@ -190,16 +190,7 @@ bool IsWhole(const std::string& path, const TrackJournal::Entry& e) {
 }
 
 void WriteJournal(const std::string& path, const std::string& text) {
-  auto created = platform::CreateExclusiveBeside(path);
-  if (!created) WriteError(path);
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(created->file, std::fclose);
-  bool ok = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
-  ok = platform::SyncFile(file.get()) && ok;
-  ok = std::fclose(file.release()) == 0 && ok;
-  if (!ok || !platform::RenameReplacing(created->path, path)) {
-    platform::Remove(created->path);
-    WriteError(path);
-  }
+  ReplaceFileContents(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
 void RemoveBackups(const std::vector<TrackJournal::Entry>& entries) {

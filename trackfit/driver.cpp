@@ -116,10 +116,11 @@ void ReplaceTrack(const std::string& track, toolkit::StagedFile& object, toolkit
                   toolkit::StagedFile& txt, const toolkit::StagedContent& object_content,
                   const toolkit::StagedContent& trk_content) {
   const toolkit::platform::SignalsHeld held;
+  // The staged files get their names only now, for the journal to name.
   std::vector<toolkit::StagedReplacement> replacements{
-      {object.temp_path(), object.target(), object_content},
-      {trk.temp_path(), trk.target(), trk_content},
-      {txt.temp_path(), txt.target()}};
+      {object.Name(), object.target(), object_content},
+      {trk.Name(), trk.target(), trk_content},
+      {txt.Name(), txt.target()}};
   auto journal = toolkit::TrackJournal::Begin(track, replacements);
   try {
     object.Commit();
@@ -146,7 +147,7 @@ void StageBothSynced(const TrackFiles& files, std::span<const std::uint8_t> obje
   bool trk_synced = false;
   try {
     staged_trk.emplace(files.trk, trk, Sync::Later);
-    trk_synced = toolkit::platform::SyncPath(staged_trk->temp_path());
+    trk_synced = staged_trk->Synced();
   } catch (const toolkit::FatalStop&) {
     object_sync.Wait();  // the object's stop comes first
     throw;

@@ -12,12 +12,13 @@ namespace trackfit {
 namespace {
 
 // The files are replaced only at the end of the run, so check now that each
-// can be opened the way it will be used, and read (a folder of that name
+// may be replaced (a read-only one is not), and read (a folder of that name
 // opens on some systems but cannot be read).
-void CheckOpens(const std::string& path, const char* mode) {
+void CheckOpens(const std::string& path) {
   // A FIFO or a device would be waited on here, and could not be replaced.
   toolkit::CheckRegularFile(path);
-  std::FILE* file = toolkit::platform::OpenFile(path, mode);
+  toolkit::CheckCanBeReplaced(path);
+  std::FILE* file = toolkit::platform::OpenFile(path, "rb");
   if (file == nullptr) toolkit::FileError(path);
   std::fgetc(file);
   const bool failed = std::ferror(file) != 0;
@@ -28,11 +29,11 @@ void CheckOpens(const std::string& path, const char* mode) {
 }  // namespace
 
 TrackContent CheckFiles(const TrackFiles& files) {
-  CheckOpens(files.txt, "rb");
+  CheckOpens(files.txt);
   TrackContent content;
-  CheckOpens(files.object, "r+b");
+  CheckOpens(files.object);
   content.object = toolkit::ReadWholeFile(files.object);
-  CheckOpens(files.trk, "r+b");
+  CheckOpens(files.trk);
   content.trk = toolkit::ReadWholeFile(files.trk);
   const toolkit::BinaryReader object(content.object);
   content.basepos = unshape::N1RecordBase(object.Size(), object.LongAt(formats::n1::kAreaSizeAt));

@@ -6,6 +6,7 @@
 
 #include "formats/gp_records.hpp"
 #include "formats/n2_records.hpp"
+#include "toolkit/definitions_journal.hpp"
 #include "toolkit/fatal.hpp"
 #include "toolkit/files.hpp"
 #include "toolkit/made_folder.hpp"
@@ -121,7 +122,8 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, AfterStop
     // Made before it is locked, so that a second run waits on it too; a
     // run that stops removes it again while it is empty.
     if (folder != ".") made_folder.emplace(folder);
-    lock.emplace(toolkit::BeginRun(screen, args[0], toolkit::TrackOfObject(args[0]), {folder}));
+    lock.emplace(toolkit::BeginRun(screen, args[0], toolkit::TrackOfObject(args[0]), {folder},
+                                   toolkit::DefinitionFiles::Replaced));
   }
   screen.PrintHeader(kTitle);
   if (args.size() != 1) toolkit::SyntaxError(std::string(kUsage));
@@ -156,9 +158,7 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, AfterStop
       // The old files are freed after both renames, at the same time.
       toolkit::platform::HeldFile old_flavor(flavor_path);
       toolkit::platform::HeldFile old_vertex(vertex_path);
-      flavor.Commit();
-      flavor_in_place = true;
-      vertex.Commit();
+      toolkit::PutPairInPlace(flavor, vertex, flavor_in_place);
       toolkit::SideTask release([&] { old_flavor.Close(); });
       old_vertex.Close();
     } catch (toolkit::FatalStop& stop) {

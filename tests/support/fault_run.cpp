@@ -59,7 +59,8 @@ std::string RunnableByAll(const std::string& program) {
   if (!copies.count(key)) {
     const auto to = bin / std::to_string(copies.size());
     std::filesystem::create_directory(to);
-    for (const char* name : {"unshape", "reshape", "trackfit", "slotfill", "linescale"}) {
+    for (const char* name :
+         {"unshape", "reshape", "trackfit", "slotfill", "linescale", "shapeview", "shapeobj"}) {
       if (std::filesystem::exists(from.parent_path() / name)) {
         std::filesystem::copy_file(from.parent_path() / name, to / name);
       }

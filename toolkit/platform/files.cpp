@@ -23,8 +23,11 @@
 #include "toolkit/platform/utf16.hpp"
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdint>
 #endif
 
 #ifndef O_NOFOLLOW
@@ -462,6 +465,9 @@ std::optional<NewFile> CreateExclusiveBeside(const std::string& target) {
 
 std::FILE* CreateUnnamedBeside([[maybe_unused]] const std::string& target) {
 #if defined(__linux__) && defined(O_TMPFILE)
+  // NameUnnamedBeside links the file through its entry in /proc.
+  static const bool can_be_named = access("/proc/self/fd", X_OK) == 0;
+  if (!can_be_named) return nullptr;
   const std::string folder = FolderOf(target);
   // Private until it is finished, as a named temporary file is.
   const int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
@@ -485,6 +491,77 @@ std::optional<std::string> NameUnnamedBeside([[maybe_unused]] std::FILE* file,
 #else
   return std::nullopt;
 #endif
+}
+
+std::optional<NewFile> CreateStagedBeside(const std::string& target) {
+  if (std::FILE* unnamed = CreateUnnamedBeside(target)) return NewFile{unnamed, {}};
+  return CreateExclusiveBeside(target);
+}
+
+std::optional<unsigned long long> MakerOfTemporary(std::string_view name,
+                                                   std::string_view& target) {
+  // "<target>.tmp<pid>-<n>": digits on both sides of the last dash.
+  const auto dash = name.rfind('-');
+  const auto tmp = name.rfind(".tmp", dash);
+  if (dash == std::string_view::npos || tmp == std::string_view::npos || tmp == 0) {
+    return std::nullopt;
+  }
+  const auto digits = [](std::string_view s) {
+    return !s.empty() && s.size() <= 19 &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  const std::string_view pid = name.substr(tmp + 4, dash - tmp - 4);
+  if (!digits(pid) || !digits(name.substr(dash + 1))) return std::nullopt;
+  target = name.substr(0, tmp);
+  return std::stoull(std::string(pid));
+}
+
+bool ProcessIsRunning(unsigned long long pid) {
+#ifdef _WIN32
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+  if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
+  DWORD code = 0;
+  const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+  CloseHandle(process);
+  return running;
+#else
+  if (pid == 0 || pid > static_cast<unsigned long long>(INT32_MAX)) return false;
+  return kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+#endif
+}
+
+bool IsOwnRegularFile(const std::string& path) {
+#ifdef _WIN32
+  return Inspect(path, Links::Refuse).kind == FileKind::Regular;
+#else
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
+#endif
+}
+
+std::optional<std::int64_t> SizeOfRegularFile(const std::string& path) {
+  std::error_code ec;
+  const auto p = PathOf(path);
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(p, ec))) {
+    return std::nullopt;
+  }
+  const auto size = std::filesystem::file_size(p, ec);
+  if (ec) return std::nullopt;
+  return static_cast<std::int64_t>(size);
+}
+
+std::vector<std::string> NamesInFolder(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(PathOf(folder), ec), end; !ec && it != end;
+       it.increment(ec)) {
+#ifdef _WIN32
+    names.push_back(ToUtf8(it->path().filename().wstring()));
+#else
+    names.push_back(it->path().filename().string());
+#endif
+  }
+  return names;
 }
 
 bool RenameReplacing(const std::string& from, const std::string& to) {

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace toolkit::platform {
 
@@ -26,8 +27,28 @@ bool IsNameMadeBeside(std::string_view name, std::string_view target);
 // A new file without a name in the folder of `target`, open for binary
 // writing: it is gone with its last handle, whatever ends the process, until
 // NameUnnamedBeside gives it a name. Null where the system or the file
-// system has no such files (only Linux has them).
+// system has no such files (only Linux has them), or where it could not be
+// given a name later (/proc not mounted).
 std::FILE* CreateUnnamedBeside(const std::string& target);
+// The file a run stages beside `target`: one without a name where the
+// system has them (CreateUnnamedBeside; `path` is then empty), otherwise
+// one made as CreateExclusiveBeside makes it. Nothing when neither can be
+// made.
+std::optional<NewFile> CreateStagedBeside(const std::string& target);
+// The run that made a temporary file of the name form CreateExclusiveBeside
+// gives ("<target>.tmp<pid>-<n>"): its process id, and in `target` the
+// name it stands beside. Nothing for a name of any other form.
+std::optional<unsigned long long> MakerOfTemporary(std::string_view name, std::string_view& target);
+// True when the process `pid` is running (or may be: one of another user).
+bool ProcessIsRunning(unsigned long long pid);
+// True when `path` is a regular file reached without a link that this
+// user owns (on Windows: any regular file).
+bool IsOwnRegularFile(const std::string& path);
+// The size of the regular file `path` (a link is not followed); nothing
+// for anything else.
+std::optional<std::int64_t> SizeOfRegularFile(const std::string& path);
+// The names in the folder (not "." and ".."); none when it cannot be read.
+std::vector<std::string> NamesInFolder(const std::string& folder);
 // Gives a file made by CreateUnnamedBeside a name of the kind that
 // CreateExclusiveBeside makes, registered in the same way; nothing when
 // that fails (/proc not mounted, say).

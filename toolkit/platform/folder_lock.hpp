@@ -3,13 +3,24 @@
 // process ends, however it ends (a crash and SIGKILL included).
 //
 // On POSIX the lock is flock() on the folder itself, opened read-only: no
-// file is made in the user's folder. On Windows a folder cannot be locked,
-// so the lock is LockFileEx on a hidden file "shapekit.lock" in the folder;
-// the last run to let go of it deletes it (a run that has it open, waiting,
-// keeps it from being deleted under it).
+// file is made in the user's folder. A folder that cannot be opened for
+// reading (mode 0333) is locked through the file "shapekit.lock" in it,
+// made without following a link and locked the same way; a run that locks
+// the folder itself takes that file's lock too while it is there, so that
+// both kinds of run wait for each other. The file is removed by the run
+// that lets go of it while still holding it, and a run that then gets the
+// lock of a removed file opens the name again.
 //
-// A folder that cannot be opened or does not take locks (some network file
-// systems) is used without a lock, as before.
+// On Windows a folder cannot be locked, so the lock is LockFileEx on a
+// hidden file "shapekit.lock" in the folder; the last run to let go of it
+// deletes it (a run that has it open, waiting, keeps it from being deleted
+// under it).
+//
+// A folder that is missing, or that can neither be opened nor take the
+// lock file (it takes no new file: nothing of a run can be made there
+// either), needs no lock. A file system that takes no locks (some network
+// file systems) is used without one. Any other folder that cannot be
+// locked is named by unlocked(): the run must not go on.
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,10 +44,14 @@ class FolderLocks {
   FolderLocks& operator=(FolderLocks&&) = delete;
   FolderLocks(const FolderLocks&) = delete;
 
+  // The first folder that could not be locked, or empty.
+  const std::string& unlocked() const { return unlocked_; }
+
   struct Held;  // one locked folder (platform-specific)
 
  private:
   std::vector<std::unique_ptr<Held>> held_;
+  std::string unlocked_;
 };
 
 // The folder that holds `path`: the text before its last separator, "/"
