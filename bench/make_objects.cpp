@@ -9,9 +9,9 @@
 #include <string>
 
 #include "bench/generator/objects.hpp"
-#include "toolkit/fatal.hpp"
-#include "toolkit/files.hpp"
-#include "toolkit/program.hpp"
+#include "console/program.hpp"
+#include "files/files.hpp"
+#include "stop/fatal.hpp"
 
 namespace {
 

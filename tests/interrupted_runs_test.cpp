@@ -15,12 +15,12 @@
 #include <optional>
 #include <thread>
 
+#include "files/files.hpp"
+#include "files/track_journal.hpp"
 #include "support/fault_run.hpp"
 #include "support/large_object.hpp"
 #include "support/reshape_run.hpp"
 #include "support/run.hpp"
-#include "toolkit/files.hpp"
-#include "toolkit/track_journal.hpp"
 
 namespace {
 

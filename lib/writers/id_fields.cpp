@@ -1,0 +1,26 @@
+#include "writers/id_fields.hpp"
+
+#include <string>
+
+#include "fields/number_format.hpp"
+#include "stop/fatal.hpp"
+
+namespace reshape {
+namespace {
+
+[[noreturn]] void Stop(const toolkit::TextReader& text, std::string message, std::int32_t v) {
+  toolkit::AppendNumber(message, v, 0);
+  toolkit::QuickEnd(std::move(message), text.Where());
+}
+
+}  // namespace
+
+void StopInvalidId(const toolkit::TextReader& text, std::int32_t id) {
+  Stop(text, "Invalid ID = ", id);
+}
+
+void StopInvalidReference(const toolkit::TextReader& text, std::int32_t ref) {
+  Stop(text, "Invalid reference to ID = ", ref);
+}
+
+}  // namespace reshape

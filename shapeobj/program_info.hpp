@@ -1,9 +1,0 @@
-#pragma once
-// What --help and --version tell about shapeobj: the text beside the program.
-#include "toolkit/program.hpp"
-
-namespace shapeobj {
-
-extern const toolkit::ProgramInfo kProgramInfo;
-
-}  // namespace shapeobj
