@@ -14,11 +14,11 @@
 #include <string>
 
 #include "bench/generator/objects.hpp"
-#include "toolkit/fatal.hpp"
-#include "toolkit/files.hpp"
-#include "toolkit/made_folder.hpp"
-#include "toolkit/number_format.hpp"
-#include "toolkit/program.hpp"
+#include "stop/fatal.hpp"
+#include "files/files.hpp"
+#include "files/made_folder.hpp"
+#include "fields/number_format.hpp"
+#include "console/program.hpp"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "model/object_loader.hpp"
 #include "shapeview/object_geometry.hpp"
-#include "shapeview/object_loader.hpp"
 #include "shapeview/svg_writer.hpp"
 
 namespace {

@@ -1,14 +1,15 @@
 # shapekit_program(NAME [LINKS lib...] [DEFINES def...])
 #
-# A folder of the project: every *.cpp but main.cpp becomes the library
+# A program folder tools/NAME: every *.cpp but main.cpp becomes the library
 # NAME_lib (what the tests link), and main.cpp the program NAME, installed
-# into the binary folder beside the others.
+# into the binary folder beside the others. Its headers are included as
+# "NAME/<file>.hpp".
 function(shapekit_program name)
   cmake_parse_arguments(ARG "" "" "LINKS;DEFINES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
   add_library(${name}_lib STATIC ${sources})
-  target_include_directories(${name}_lib PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
+  target_include_directories(${name}_lib PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/tools>)
   target_link_libraries(${name}_lib PUBLIC ${ARG_LINKS})
   target_compile_definitions(${name}_lib PRIVATE ${ARG_DEFINES})
   add_executable(${name} main.cpp)

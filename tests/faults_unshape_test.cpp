@@ -14,7 +14,7 @@
 #include "support/reshape_run.hpp"
 #include "support/run.hpp"
 #include "support/unshape_run.hpp"
-#include "toolkit/text_writer.hpp"
+#include "text/text_writer.hpp"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "console/screen.hpp"
+#include "console/steps.hpp"
 #include "fuzz/properties/properties.hpp"
+#include "rescale/object_round_trip.hpp"
 #include "support/n1_builder.hpp"
 #include "support/reshape_run.hpp"
 #include "support/unshape_run.hpp"
-#include "toolkit/screen.hpp"
-#include "toolkit/steps.hpp"
-#include "trackfit/object_round_trip.hpp"
 
 namespace {
 

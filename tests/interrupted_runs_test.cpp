@@ -19,14 +19,14 @@
 #include <optional>
 #include <thread>
 
+#include "files/definitions_journal.hpp"
+#include "files/files.hpp"
+#include "files/track_journal.hpp"
 #include "support/fault_run.hpp"
 #include "support/large_object.hpp"
 #include "support/reshape_run.hpp"
 #include "support/run.hpp"
 #include "support/unshape_run.hpp"
-#include "toolkit/definitions_journal.hpp"
-#include "toolkit/files.hpp"
-#include "toolkit/track_journal.hpp"
 
 namespace {
 

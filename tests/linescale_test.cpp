@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "linescale/line_scaler.hpp"
+#include "scaling/scaling.hpp"
+#include "stop/fatal.hpp"
 #include "support/run.hpp"
-#include "toolkit/fatal.hpp"
-#include "toolkit/scaling.hpp"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
+#include "fields/number_format.hpp"
 #include "support/run.hpp"
-#include "toolkit/number_format.hpp"
-#include "toolkit/text_writer.hpp"
+#include "text/text_writer.hpp"
 
 namespace {
 

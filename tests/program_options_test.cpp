@@ -7,17 +7,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "console/own_options.hpp"
+#include "console/program.hpp"
 #include "linescale/program_info.hpp"
 #include "reshape/program_info.hpp"
 #include "shapediff/program_info.hpp"
 #include "shapeobj/program_info.hpp"
 #include "shapeview/program_info.hpp"
 #include "slotfill/program_info.hpp"
+#include "stop/fatal.hpp"
 #include "support/run.hpp"
 #include "support/unshape_run.hpp"
-#include "toolkit/fatal.hpp"
-#include "toolkit/own_options.hpp"
-#include "toolkit/program.hpp"
 #include "trackfit/program_info.hpp"
 #include "unshape/program_info.hpp"
 

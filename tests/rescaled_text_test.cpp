@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "commands/commands.hpp"
+#include "console/screen.hpp"
 #include "linescale/line_scaler.hpp"
-#include "toolkit/commands.hpp"
-#include "toolkit/screen.hpp"
 #include "trackfit/rescaled_text.hpp"
 
 namespace {

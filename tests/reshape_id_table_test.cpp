@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "reshape/id_fields.hpp"
-#include "reshape/id_table.hpp"
-#include "reshape/made_slot_file.hpp"
+#include "ids/id_table.hpp"
+#include "ids/made_slot_file.hpp"
+#include "stop/fatal.hpp"
 #include "support/run.hpp"
-#include "toolkit/fatal.hpp"
+#include "writers/id_fields.hpp"
 
 namespace {
 

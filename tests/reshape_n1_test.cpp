@@ -3,15 +3,15 @@
 // screen position, and the options trackfit builds with.
 #include <gtest/gtest.h>
 
+#include "definitions/def_framing.hpp"
 #include "formats/n1_records.hpp"
-#include "reshape/id_fields.hpp"
-#include "reshape/id_table.hpp"
-#include "reshape/n1_writer.hpp"
+#include "ids/id_table.hpp"
 #include "support/fixture.hpp"
 #include "support/reshape_run.hpp"
 #include "support/vt_screen.hpp"
-#include "toolkit/def_framing.hpp"
 #include "trackfit/step_lines.hpp"
+#include "writers/id_fields.hpp"
+#include "writers/n1_writer.hpp"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include <set>
 #include <unordered_set>
 
+#include "fields/number_format.hpp"
 #include "formats/n1_records.hpp"
 #include "formats/n2_records.hpp"
 #include "formats/record_walker.hpp"
 #include "support/fixture.hpp"
 #include "support/reshape_run.hpp"
 #include "support/unshape_run.hpp"
-#include "toolkit/number_format.hpp"
 
 namespace {
 

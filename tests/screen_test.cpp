@@ -2,10 +2,10 @@
 // positions, and the screen texts of the fatal stops.
 #include <gtest/gtest.h>
 
+#include "console/screen.hpp"
+#include "console/steps.hpp"
+#include "stop/fatal.hpp"
 #include "support/vt_screen.hpp"
-#include "toolkit/fatal.hpp"
-#include "toolkit/screen.hpp"
-#include "toolkit/steps.hpp"
 
 namespace {
 

@@ -6,12 +6,12 @@
 
 #include "shapeobj/obj_reader.hpp"
 #include "shapeobj/vertex_fields.hpp"
+#include "stop/fatal.hpp"
 #include "support/fixture.hpp"
 #include "support/run.hpp"
 #include "support/samples.hpp"
 #include "support/shapeobj_objects.hpp"
 #include "support/shapeobj_run.hpp"
-#include "toolkit/fatal.hpp"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <random>
 
+#include "model/object_loader.hpp"
 #include "shapeview/object_geometry.hpp"
-#include "shapeview/object_loader.hpp"
+#include "stop/fatal.hpp"
 #include "support/fixture.hpp"
 #include "support/n1_builder.hpp"
-#include "toolkit/fatal.hpp"
 
 namespace {
 

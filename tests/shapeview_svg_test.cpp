@@ -5,8 +5,8 @@
 #include <deque>
 #include <regex>
 
+#include "model/object_loader.hpp"
 #include "shapeview/object_geometry.hpp"
-#include "shapeview/object_loader.hpp"
 #include "shapeview/svg_writer.hpp"
 #include "shapeview/view_frame.hpp"
 #include "support/plate_object.hpp"

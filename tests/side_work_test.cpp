@@ -19,14 +19,14 @@
 #include <signal.h>
 #endif
 
+#include "binary/binary_writer.hpp"
+#include "files/streamed_output.hpp"
+#include "files/track_journal.hpp"
+#include "platform/cleanup.hpp"
+#include "platform/side_task.hpp"
+#include "stop/fatal.hpp"
 #include "support/run.hpp"
-#include "toolkit/binary_writer.hpp"
-#include "toolkit/fatal.hpp"
-#include "toolkit/platform/cleanup.hpp"
-#include "toolkit/side_task.hpp"
-#include "toolkit/streamed_output.hpp"
-#include "toolkit/track_journal.hpp"
-#include "toolkit/write_behind.hpp"
+#include "text/write_behind.hpp"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
+#include "platform/process.hpp"
 #include "support/run.hpp"
-#include "toolkit/platform/process.hpp"
 
 namespace {
 

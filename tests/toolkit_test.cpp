@@ -12,18 +12,18 @@
 #include <span>
 #include <utility>
 
+#include "binary/binary_reader.hpp"
+#include "binary/binary_writer.hpp"
+#include "console/screen.hpp"
+#include "definitions/def_framing.hpp"
+#include "fields/number_format.hpp"
+#include "files/files.hpp"
+#include "platform/cleanup.hpp"
+#include "scaling/scaling.hpp"
+#include "stop/fatal.hpp"
 #include "support/fixture.hpp"
 #include "support/run.hpp"
-#include "toolkit/binary_reader.hpp"
-#include "toolkit/binary_writer.hpp"
-#include "toolkit/def_framing.hpp"
-#include "toolkit/fatal.hpp"
-#include "toolkit/files.hpp"
-#include "toolkit/number_format.hpp"
-#include "toolkit/platform/cleanup.hpp"
-#include "toolkit/scaling.hpp"
-#include "toolkit/screen.hpp"
-#include "toolkit/text_reader.hpp"
+#include "text/text_reader.hpp"
 
 namespace {
 

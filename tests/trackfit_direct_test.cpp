@@ -11,20 +11,20 @@
 
 #include "bench/generator/objects.hpp"
 #include "bench/generator/random.hpp"
+#include "binary/binary_reader.hpp"
+#include "console/steps.hpp"
 #include "fuzz/properties/properties.hpp"
 #include "fuzz/seeds/seed_set.hpp"
-#include "reshape/id_table.hpp"
+#include "ids/id_table.hpp"
+#include "readers/n1_reader.hpp"
+#include "rescale/marked_lists.hpp"
+#include "rescale/scaled_object.hpp"
+#include "stop/fatal.hpp"
 #include "support/fixture.hpp"
 #include "support/large_object.hpp"
 #include "support/n1_builder.hpp"
 #include "support/oval_track.hpp"
 #include "support/samples.hpp"
-#include "toolkit/binary_reader.hpp"
-#include "toolkit/fatal.hpp"
-#include "toolkit/steps.hpp"
-#include "trackfit/marked_lists.hpp"
-#include "trackfit/scaled_object.hpp"
-#include "unshape/n1_reader.hpp"
 
 namespace {
 

@@ -8,19 +8,19 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "binary/binary_reader.hpp"
+#include "console/screen.hpp"
+#include "console/steps.hpp"
+#include "ids/id_table.hpp"
 #include "linescale/line_scaler.hpp"
-#include "reshape/id_table.hpp"
+#include "readers/n1_reader.hpp"
+#include "rescale/object_round_trip.hpp"
+#include "rescale/trk_walk.hpp"
 #include "support/banner.hpp"
 #include "support/fixture.hpp"
 #include "support/oval_track.hpp"
 #include "support/run.hpp"
-#include "toolkit/binary_reader.hpp"
-#include "toolkit/screen.hpp"
-#include "toolkit/steps.hpp"
 #include "trackfit/driver.hpp"
-#include "trackfit/object_round_trip.hpp"
-#include "trackfit/trk_walk.hpp"
-#include "unshape/n1_reader.hpp"
 
 namespace {
 

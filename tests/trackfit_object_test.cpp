@@ -6,16 +6,16 @@
 #include <cmath>
 #include <limits>
 
-#include "reshape/id_table.hpp"
+#include "binary/binary_reader.hpp"
+#include "console/screen.hpp"
+#include "ids/id_table.hpp"
+#include "readers/n1_reader.hpp"
+#include "rescale/marked_lists.hpp"
+#include "rescale/object_round_trip.hpp"
+#include "stop/fatal.hpp"
 #include "support/fixture.hpp"
 #include "support/n1_builder.hpp"
 #include "support/trackfit_run.hpp"
-#include "toolkit/binary_reader.hpp"
-#include "toolkit/fatal.hpp"
-#include "toolkit/screen.hpp"
-#include "trackfit/marked_lists.hpp"
-#include "trackfit/object_round_trip.hpp"
-#include "unshape/n1_reader.hpp"
 
 namespace {
 

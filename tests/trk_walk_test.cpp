@@ -2,10 +2,10 @@
 // header's counts give, and the files it refuses.
 #include <gtest/gtest.h>
 
+#include "rescale/trk_walk.hpp"
+#include "stop/fatal.hpp"
 #include "support/fixture.hpp"
 #include "support/trk_builder.hpp"
-#include "toolkit/fatal.hpp"
-#include "trackfit/trk_walk.hpp"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <random>
 
 #include "bench/generator/objects.hpp"
+#include "console/steps.hpp"
+#include "definitions/def_framing.hpp"
+#include "readers/n1_reader.hpp"
 #include "support/fixture.hpp"
 #include "support/n1_builder.hpp"
 #include "support/unshape_run.hpp"
-#include "toolkit/def_framing.hpp"
-#include "toolkit/steps.hpp"
-#include "toolkit/text_writer.hpp"
-#include "unshape/n1_reader.hpp"
+#include "text/text_writer.hpp"
 
 namespace {
 

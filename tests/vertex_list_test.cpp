@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "unshape/vertex_list.hpp"
+#include "readers/vertex_list.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "toolkit/platform/windows_quoting.hpp"
+#include "platform/windows_quoting.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "bench/generator/objects.hpp"
+#include "binary/binary_reader.hpp"
 #include "formats/gp_records.hpp"
 #include "formats/n2_records.hpp"
-#include "toolkit/binary_reader.hpp"
 
 namespace bench {
 

@@ -9,9 +9,9 @@
 
 #include "bench/generator/objects.hpp"
 #include "bench/generator/random.hpp"
+#include "binary/binary_writer.hpp"
 #include "formats/n2_records.hpp"
 #include "formats/record_walker.hpp"
-#include "toolkit/binary_writer.hpp"
 
 namespace bench {
 namespace {

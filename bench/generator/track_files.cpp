@@ -9,7 +9,7 @@
 
 #include "bench/generator/objects.hpp"
 #include "bench/generator/random.hpp"
-#include "toolkit/binary_writer.hpp"
+#include "binary/binary_writer.hpp"
 
 namespace bench {
 namespace {

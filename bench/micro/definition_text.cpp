@@ -4,7 +4,7 @@
 #include <string>
 
 #include "bench/micro/objects.hpp"
-#include "toolkit/text_reader.hpp"
+#include "text/text_reader.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "bench/generator/random.hpp"
-#include "toolkit/number_format.hpp"
+#include "fields/number_format.hpp"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <map>
 
 #include "bench/generator/objects.hpp"
-#include "toolkit/screen.hpp"
-#include "toolkit/text_writer.hpp"
+#include "console/screen.hpp"
+#include "text/text_writer.hpp"
 #include "unshape/driver.hpp"
 
 namespace bench {

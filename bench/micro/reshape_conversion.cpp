@@ -4,12 +4,12 @@
 
 #include "bench/generator/random.hpp"
 #include "bench/micro/objects.hpp"
+#include "binary/binary_writer.hpp"
+#include "console/screen.hpp"
+#include "ids/id_table.hpp"
 #include "reshape/driver.hpp"
-#include "reshape/id_fields.hpp"
-#include "reshape/id_table.hpp"
-#include "toolkit/binary_writer.hpp"
-#include "toolkit/screen.hpp"
-#include "toolkit/text_reader.hpp"
+#include "text/text_reader.hpp"
+#include "writers/id_fields.hpp"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include "bench/generator/random.hpp"
 #include "bench/micro/objects.hpp"
+#include "binary/binary_reader.hpp"
+#include "console/screen.hpp"
 #include "formats/n1_records.hpp"
-#include "toolkit/binary_reader.hpp"
-#include "toolkit/screen.hpp"
-#include "toolkit/text_writer.hpp"
+#include "readers/vertex_list.hpp"
+#include "text/text_writer.hpp"
 #include "unshape/driver.hpp"
-#include "unshape/vertex_list.hpp"
 
 namespace {
 

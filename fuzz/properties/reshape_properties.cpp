@@ -3,15 +3,15 @@
 #include <unordered_set>
 #include <vector>
 
+#include "binary/binary_writer.hpp"
+#include "console/screen.hpp"
 #include "fuzz/properties/bounds.hpp"
 #include "fuzz/properties/properties.hpp"
+#include "ids/id_table.hpp"
 #include "reshape/driver.hpp"
-#include "reshape/id_table.hpp"
-#include "toolkit/binary_writer.hpp"
-#include "toolkit/fatal.hpp"
-#include "toolkit/screen.hpp"
-#include "toolkit/text_reader.hpp"
-#include "toolkit/text_writer.hpp"
+#include "stop/fatal.hpp"
+#include "text/text_reader.hpp"
+#include "text/text_writer.hpp"
 #include "unshape/driver.hpp"
 
 namespace fuzzing {

@@ -5,24 +5,24 @@
 #include <string>
 #include <vector>
 
+#include "binary/binary_reader.hpp"
+#include "binary/binary_writer.hpp"
+#include "console/screen.hpp"
+#include "console/steps.hpp"
 #include "fuzz/properties/bounds.hpp"
 #include "fuzz/properties/properties.hpp"
+#include "ids/id_table.hpp"
+#include "readers/n1_reader.hpp"
+#include "rescale/marked_lists.hpp"
+#include "rescale/object_round_trip.hpp"
+#include "rescale/scaled_object.hpp"
+#include "rescale/trk_walk.hpp"
 #include "reshape/driver.hpp"
-#include "reshape/id_table.hpp"
-#include "toolkit/binary_reader.hpp"
-#include "toolkit/binary_writer.hpp"
-#include "toolkit/fatal.hpp"
-#include "toolkit/scaling.hpp"
-#include "toolkit/screen.hpp"
-#include "toolkit/steps.hpp"
-#include "toolkit/text_reader.hpp"
-#include "toolkit/text_writer.hpp"
-#include "trackfit/marked_lists.hpp"
-#include "trackfit/object_round_trip.hpp"
-#include "trackfit/scaled_object.hpp"
-#include "trackfit/trk_walk.hpp"
+#include "scaling/scaling.hpp"
+#include "stop/fatal.hpp"
+#include "text/text_reader.hpp"
+#include "text/text_writer.hpp"
 #include "unshape/driver.hpp"
-#include "unshape/n1_reader.hpp"
 
 namespace fuzzing {
 namespace {

@@ -2,11 +2,11 @@
 #include <string_view>
 #include <vector>
 
+#include "console/screen.hpp"
 #include "fuzz/properties/bounds.hpp"
 #include "fuzz/properties/properties.hpp"
-#include "toolkit/fatal.hpp"
-#include "toolkit/screen.hpp"
-#include "toolkit/text_writer.hpp"
+#include "stop/fatal.hpp"
+#include "text/text_writer.hpp"
 #include "unshape/driver.hpp"
 
 namespace fuzzing {

@@ -6,16 +6,16 @@
 
 #include <random>
 
+#include "console/screen.hpp"
 #include "formats/gp_records.hpp"
 #include "formats/n1_records.hpp"
 #include "formats/n2_records.hpp"
 #include "formats/record_walker.hpp"
 #include "fuzz/seeds/seed_set.hpp"
+#include "stop/fatal.hpp"
 #include "support/n1_builder.hpp"
 #include "support/unshape_convert.hpp"
-#include "toolkit/fatal.hpp"
-#include "toolkit/screen.hpp"
-#include "toolkit/text_writer.hpp"
+#include "text/text_writer.hpp"
 #include "unshape/driver.hpp"
 
 namespace fuzz_seeds {

@@ -1,10 +1,9 @@
 #include "support/large_object.hpp"
 
 #include <algorithm>
-
+#include "fields/number_format.hpp"
 #include "support/reshape_run.hpp"
 #include "support/trk_builder.hpp"
-#include "toolkit/number_format.hpp"
 
 namespace testing_support {
 

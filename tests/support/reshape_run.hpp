@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/fatal.hpp"
-#include "toolkit/screen.hpp"
+#include "console/screen.hpp"
+#include "stop/fatal.hpp"
 
 namespace testing_support {
 

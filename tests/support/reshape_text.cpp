@@ -2,12 +2,12 @@
 // that programs without GoogleTest (the fuzz seed maker) can use it too.
 #include <stdexcept>
 
+#include "binary/binary_writer.hpp"
+#include "ids/id_table.hpp"
 #include "reshape/driver.hpp"
-#include "reshape/id_table.hpp"
 #include "support/reshape_run.hpp"
 #include "support/unshape_run.hpp"
-#include "toolkit/binary_writer.hpp"
-#include "toolkit/text_reader.hpp"
+#include "text/text_reader.hpp"
 
 namespace testing_support {
 

@@ -4,13 +4,13 @@
 
 #include "fuzz/properties/properties.hpp"
 
-#include "reshape/id_table.hpp"
-#include "toolkit/binary_reader.hpp"
-#include "toolkit/screen.hpp"
-#include "trackfit/marked_lists.hpp"
-#include "trackfit/scaled_object.hpp"
+#include "binary/binary_reader.hpp"
+#include "console/screen.hpp"
+#include "ids/id_table.hpp"
+#include "readers/n1_reader.hpp"
+#include "rescale/marked_lists.hpp"
+#include "rescale/scaled_object.hpp"
 #include "trackfit/step_lines.hpp"
-#include "unshape/n1_reader.hpp"
 
 namespace testing_support {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/fatal.hpp"
+#include "stop/fatal.hpp"
 
 namespace testing_support {
 

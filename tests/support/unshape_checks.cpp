@@ -5,9 +5,9 @@
 #include <optional>
 #include <random>
 
+#include "console/steps.hpp"
 #include "support/fixture.hpp"
 #include "support/run.hpp"
-#include "toolkit/steps.hpp"
 
 namespace testing_support {
 

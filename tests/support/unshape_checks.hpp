@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "readers/conversion.hpp"
 #include "support/unshape_convert.hpp"
-#include "unshape/conversion.hpp"
 
 namespace testing_support {
 

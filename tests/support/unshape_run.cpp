@@ -1,8 +1,8 @@
 #include "support/unshape_run.hpp"
 
+#include "console/screen.hpp"
 #include "support/fixture.hpp"
-#include "toolkit/screen.hpp"
-#include "toolkit/text_writer.hpp"
+#include "text/text_writer.hpp"
 #include "unshape/driver.hpp"
 
 namespace testing_support {

@@ -1,0 +1,39 @@
+#include "model/object_loader.hpp"
+
+#include "binary/binary_reader.hpp"
+#include "fields/number_format.hpp"
+#include "stop/fatal.hpp"
+#include "unshape/driver.hpp"
+
+namespace shapeview {
+
+ObjectModel LoadObject(std::span<const std::uint8_t> bytes, const std::string& name) {
+  switch (unshape::DetectVariant(toolkit::BinaryReader(bytes).LongAt(0))) {
+    case unshape::Variant::N2:
+      toolkit::QuickEnd(name + " is an N2 3DO file: only N1 objects can be drawn");
+    case unshape::Variant::GP:
+      toolkit::QuickEnd(name + " is a GP 3DO file: only N1 objects can be drawn");
+    case unshape::Variant::N1:
+      break;
+  }
+  ObjectModel model;
+  try {
+    model = ReadN1Model(bytes);
+  } catch (const toolkit::FatalStop& stop) {
+    toolkit::QuickEnd(name + " cannot be read as an N1 3DO file: " + stop.message());
+  }
+  if (model.vertices.empty()) {
+    std::string message = name + " holds ";
+    if (model.PolygonCount() == 0) {
+      message += "no polygon and no vertex";
+    } else {
+      toolkit::AppendNumber(message, static_cast<std::int64_t>(model.PolygonCount()), 0);
+      message += model.PolygonCount() == 1 ? " polygon" : " polygons";
+      message += " but no vertex with coordinates";
+    }
+    toolkit::QuickEnd(message + ": nothing to draw");
+  }
+  return model;
+}
+
+}  // namespace shapeview

@@ -1,0 +1,88 @@
+#pragma once
+// Fatal stops. Library code never exits: a stop throws one FatalStop that
+// carries what went wrong and where (a Location), never where it goes on
+// the screen; the program's main catches it, prints it (ReportFatalStop) at
+// the step the driver had open, lets every open file close, and ends with
+// its status.
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "stop/location.hpp"
+
+namespace toolkit {
+
+class Screen;
+
+class FatalStop : public std::exception {
+ public:
+  enum class Kind {
+    QuickEnd,    // "ERROR" at the open step, the message, the rule, "Couldn't finish conversion"
+    FileError,   // "ERROR: Can't open file: %12s"
+    WriteError,  // "ERROR: Can't write file: %12s"
+    Syntax,      // "Syntax error:" and the usage line
+  };
+
+  FatalStop(Kind kind, std::string message, Location where = {})
+      : kind_(kind), message_(std::move(message)), where_(std::move(where)) {}
+
+  Kind kind() const { return kind_; }
+  // The message, or the file name of a file error, or the usage line.
+  const std::string& message() const { return message_; }
+  // Where the stop was caused (a word of a definition file, a byte of an
+  // object), or empty.
+  const Location& where() const { return where_; }
+  // Lines that explain the stop (why a helper failed, what to do instead),
+  // shown after the message and where it was caused, before the note.
+  const std::vector<std::string>& lines() const { return lines_; }
+  void add_line(std::string line) { lines_.push_back(std::move(line)); }
+  // A line shown after the message (and after where it was caused) that
+  // tells what the stop left of the user's files, or empty.
+  const std::string& note() const { return note_; }
+  void set_note(std::string note) { note_ = std::move(note); }
+  // 2 for a command-line error, 1 for every other stop.
+  int ExitStatus() const { return kind_ == Kind::Syntax ? 2 : 1; }
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  Kind kind_;
+  std::string message_;
+  Location where_;
+  std::vector<std::string> lines_;
+  std::string note_;
+};
+
+// "ERROR" at the step that is open on the screen (see Screen::OpenStep),
+// then the message and where it was caused.
+[[noreturn]] void QuickEnd(std::string message, Location where = {});
+// The same with lines that explain it (FatalStop::lines).
+[[noreturn]] void QuickEnd(std::string message, Location where, std::vector<std::string> lines);
+[[noreturn]] void FileError(std::string name);
+[[noreturn]] void FileError(std::string name, std::vector<std::string> lines);
+[[noreturn]] void WriteError(std::string name);
+// usage: the line after "Syntax error:", e.g. "     unshape <3do file>".
+[[noreturn]] void SyntaxError(std::string usage);
+
+// What the screen text of a stop depends on besides the stop itself.
+struct StopContext {
+  // The program's name: a command-line error ends with the line
+  // Try "<program> --help" for more. None when empty.
+  std::string_view program;
+  // False for a program that converts nothing (the viewer): its stops do
+  // not end with the rule and "Couldn't finish conversion".
+  bool conversion = true;
+};
+
+// The line that sends the user from a command-line error to the help.
+std::string TryHelpLine(std::string_view program);
+
+// The screen text of a stop, exactly as the user sees it. "ERROR" goes at
+// the place of the step the driver has open (at the cursor when none is),
+// and on a terminal a text location's byte position at the top right; the
+// lines after it (the message, where it was caused, the lines that explain
+// it, the note, "Couldn't finish conversion") are the stop's own report
+// (Screen::PrintError).
+void ReportFatalStop(Screen& screen, const FatalStop& stop, const StopContext& context = {});
+
+}  // namespace toolkit

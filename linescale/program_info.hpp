@@ -1,9 +1,0 @@
-#pragma once
-// What --help and --version tell about linescale: the text beside the program.
-#include "toolkit/program.hpp"
-
-namespace linescale {
-
-extern const toolkit::ProgramInfo kProgramInfo;
-
-}  // namespace linescale

@@ -1,9 +1,0 @@
-#pragma once
-// What --help and --version tell about reshape: the text beside the program.
-#include "toolkit/program.hpp"
-
-namespace reshape {
-
-extern const toolkit::ProgramInfo kProgramInfo;
-
-}  // namespace reshape

@@ -1,9 +1,0 @@
-#pragma once
-// What --help and --version tell about shapediff: the text beside the program.
-#include "toolkit/program.hpp"
-
-namespace shapediff {
-
-extern const toolkit::ProgramInfo kProgramInfo;
-
-}  // namespace shapediff

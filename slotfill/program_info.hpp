@@ -1,9 +1,0 @@
-#pragma once
-// What --help and --version tell about slotfill: the text beside the program.
-#include "toolkit/program.hpp"
-
-namespace slotfill {
-
-extern const toolkit::ProgramInfo kProgramInfo;
-
-}  // namespace slotfill

@@ -1,0 +1,177 @@
+#include "unshape/driver.hpp"
+
+#include <array>
+#include <cstdio>
+#include <optional>
+
+#include "console/run_start.hpp"
+#include "console/steps.hpp"
+#include "fields/number_format.hpp"
+#include "files/definitions_journal.hpp"
+#include "files/files.hpp"
+#include "files/made_folder.hpp"
+#include "formats/gp_records.hpp"
+#include "formats/n2_records.hpp"
+#include "platform/files.hpp"
+#include "platform/side_task.hpp"
+#include "readers/conversion.hpp"
+#include "stop/fatal.hpp"
+
+namespace unshape {
+namespace {
+
+// Converts into the two writers and closes them.
+toolkit::Warnings ConvertInto(toolkit::Screen& screen, std::span<const std::uint8_t> bytes,
+                              const std::string& name, toolkit::TextWriter& flavor,
+                              toolkit::TextWriter& vertex) {
+  toolkit::Warnings warnings = Convert(screen, bytes, name, flavor, vertex, FileNames::AsTheyAre);
+  flavor.Close();
+  vertex.Close();
+  return warnings;
+}
+
+// "Processing <name, in 12 columns> [N2 3DO File]".
+std::string ProcessingLine(const std::string& name, std::string_view variant) {
+  std::string line = "Processing ";
+  toolkit::AppendPadded(line, name, 12);
+  line.append(" [").append(variant).append(" 3DO File]");
+  return line;
+}
+
+// An N1 object's three steps have no status column: "DONE" and "ERROR"
+// follow the label.
+constexpr std::array<toolkit::StepLine, 3> kN1Steps = {{
+    {"Reading header ... ", {}, {}},
+    {"Reading flavors ... ", {}, {}},
+    {"Reading vertices ... ", {}, {}},
+}};
+
+// An N2 or GP object is read in one step, on the "Processing" line: it fills
+// columns 1 to 38 of row 6, so the percentage, "DONE" and "ERROR" stand at
+// column 39.
+constexpr toolkit::ScreenPlace kTaggedStatus = {39, 6};
+
+}  // namespace
+
+Variant DetectVariant(std::int32_t first_long) {
+  if (first_long == formats::gp::kMagic) return Variant::GP;
+  if (first_long == formats::n2::kMagic) return Variant::N2;
+  return Variant::N1;
+}
+
+toolkit::Warnings Convert(toolkit::Screen& screen, std::span<const std::uint8_t> bytes,
+                          const std::string& name, toolkit::TextWriter& flavor,
+                          toolkit::TextWriter& vertex, FileNames names) {
+  const toolkit::BinaryReader input(bytes);
+  const Variant variant = DetectVariant(input.LongAt(0));
+  const std::string_view variant_name = variant == Variant::GP   ? "GP"
+                                        : variant == Variant::N2 ? "N2"
+                                                                 : "N1";
+  const std::string processing = ProcessingLine(name, variant_name);
+  const std::string tagged_label = processing + " ";
+  const toolkit::StepLine tagged_step{tagged_label, kTaggedStatus, kTaggedStatus, true};
+  if (variant == Variant::N1) screen.Print(processing + "\n");
+  toolkit::ScreenSteps steps(screen, variant == Variant::N1
+                                         ? std::span<const toolkit::StepLine>(kN1Steps)
+                                         : std::span<const toolkit::StepLine>(&tagged_step, 1));
+
+  Conversion c{steps, input, flavor, vertex, name};
+  c.names = names;
+  c.filesize = c.input.Size();
+  c.input.Seek(4);
+  switch (variant) {
+    case Variant::GP:
+      ProcessGPFile(c);
+      break;
+    case Variant::N2:
+      ProcessN2File(c);
+      break;
+    case Variant::N1:
+      ProcessN1File(c);
+      break;
+  }
+  return std::move(c.warnings);
+}
+
+int PrintTexts(const std::vector<std::string>& args) {
+  toolkit::Screen errors(toolkit::Screen::Mode::Log, stderr, stderr);
+  try {
+    if (args.size() != 1) toolkit::SyntaxError(std::string(kStdoutUsage));
+    const toolkit::FileText input = toolkit::ReadInputFileText(args[0]);
+    toolkit::Screen quiet(toolkit::Screen::Mode::Log);
+    toolkit::TextWriter flavor;
+    toolkit::TextWriter vertex;
+    Convert(quiet, input.bytes(), args[0], flavor, vertex, FileNames::AsTheyAre);
+    for (const std::string* text : {&flavor.Text(), &vertex.Text()}) {
+      if (std::fwrite(text->data(), 1, text->size(), stdout) != text->size())
+        toolkit::WriteError("standard output");
+    }
+    if (std::fflush(stdout) != 0) toolkit::WriteError("standard output");
+    return 0;
+  } catch (const toolkit::FatalStop& stop) {
+    toolkit::ReportFatalStop(errors, stop, {"unshape", false});
+    return stop.ExitStatus();
+  }
+}
+
+int Run(toolkit::Screen& screen, const std::vector<std::string>& args, AfterStop after_stop,
+        const std::string& folder) {
+  std::optional<toolkit::MadeFolder> made_folder;
+  std::optional<toolkit::platform::FolderLocks> lock;
+  if (args.size() == 1) {
+    // Made before it is locked, so that a second run waits on it too; a
+    // run that stops removes it again while it is empty.
+    if (folder != ".") made_folder.emplace(folder);
+    lock.emplace(toolkit::BeginRun(screen, args[0], toolkit::TrackOfObject(args[0]), {folder},
+                                   toolkit::DefinitionFiles::Replaced));
+  }
+  screen.PrintHeader(kTitle);
+  if (args.size() != 1) toolkit::SyntaxError(std::string(kUsage));
+  const std::string& name = args[0];
+  // Read once (mapped, when it is a file), so that a pipe works as well as a
+  // file; a file that cannot be opened stops before any output exists.
+  const toolkit::FileText input = toolkit::ReadInputFileText(name);
+  const std::span<const std::uint8_t> bytes = input.bytes();
+  if (made_folder) made_folder->Check();
+  const std::string flavor_path = toolkit::InFolder(folder, "flavor.def");
+  const std::string vertex_path = toolkit::InFolder(folder, "vertex.def");
+  // Neither definition file is touched while the other one is refused.
+  toolkit::CheckOwnFile(flavor_path);
+  toolkit::CheckOwnFile(vertex_path);
+  toolkit::Warnings warnings;
+  if (after_stop == AfterStop::Partial) {
+    if (made_folder) made_folder->Keep();  // what was read stays there
+    toolkit::TextWriter flavor(flavor_path);
+    toolkit::TextWriter vertex(vertex_path);
+    warnings = ConvertInto(screen, bytes, name, flavor, vertex);
+  } else {
+    // The text streams into temporary files beside the two targets, which
+    // are put in place together once the whole object was read: a stop on
+    // the way leaves the user's files as they were (and removes the
+    // temporary ones as the writers go).
+    bool flavor_in_place = false;
+    try {
+      auto flavor = toolkit::TextWriter::Beside(flavor_path);
+      auto vertex = toolkit::TextWriter::Beside(vertex_path);
+      warnings = ConvertInto(screen, bytes, name, flavor, vertex);
+      if (made_folder) made_folder->Keep();
+      // The old files are freed after both renames, at the same time.
+      toolkit::platform::HeldFile old_flavor(flavor_path);
+      toolkit::platform::HeldFile old_vertex(vertex_path);
+      toolkit::PutPairInPlace(flavor, vertex, flavor_in_place);
+      toolkit::SideTask release([&] { old_flavor.Close(); });
+      old_vertex.Close();
+    } catch (toolkit::FatalStop& stop) {
+      // Once flavor.def is in place, a failed rename of vertex.def leaves
+      // the new flavor.def beside the old vertex.def: no note then.
+      if (!flavor_in_place) stop.set_note(std::string(kKeptNote));
+      throw;
+    }
+  }
+  warnings.Print(screen);
+  screen.PrintLine();
+  screen.Print("The information was stored in VERTEX.DEF and FLAVOR.DEF\n\n");
+  return 0;
+}
+
+}  // namespace unshape

@@ -1,9 +1,0 @@
-#pragma once
-// What --help and --version tell about trackfit: the text beside the program.
-#include "toolkit/program.hpp"
-
-namespace trackfit {
-
-extern const toolkit::ProgramInfo kProgramInfo;
-
-}  // namespace trackfit

@@ -1,9 +1,0 @@
-#pragma once
-// What --help and --version tell about unshape: the text beside the program.
-#include "toolkit/program.hpp"
-
-namespace unshape {
-
-extern const toolkit::ProgramInfo kProgramInfo;
-
-}  // namespace unshape
