@@ -8,12 +8,12 @@
 #include "fields/number_format.hpp"
 #include "files/files.hpp"
 #include "model/object_loader.hpp"
+#include "readers/variant.hpp"
 #include "shapeobj/apply.hpp"
 #include "shapeobj/obj_faces.hpp"
 #include "shapeobj/obj_writer.hpp"
 #include "shapeobj/program_info.hpp"
 #include "stop/fatal.hpp"
-#include "unshape/driver.hpp"
 
 namespace shapeobj {
 namespace {

@@ -8,8 +8,6 @@
 #include "fields/number_format.hpp"
 #include "files/files.hpp"
 #include "files/made_folder.hpp"
-#include "formats/gp_records.hpp"
-#include "formats/n2_records.hpp"
 #include "platform/files.hpp"
 #include "platform/side_task.hpp"
 #include "readers/conversion.hpp"
@@ -50,12 +48,6 @@ constexpr std::array<toolkit::StepLine, 3> kN1Steps = {{
 constexpr toolkit::ScreenPlace kTaggedStatus = {39, 6};
 
 }  // namespace
-
-Variant DetectVariant(std::int32_t first_long) {
-  if (first_long == formats::gp::kMagic) return Variant::GP;
-  if (first_long == formats::n2::kMagic) return Variant::N2;
-  return Variant::N1;
-}
 
 toolkit::Warnings Convert(toolkit::Screen& screen, std::span<const std::uint8_t> bytes,
                           const std::string& name, toolkit::TextWriter& flavor,

@@ -8,16 +8,13 @@
 #include "console/screen.hpp"
 #include "console/warnings.hpp"
 #include "readers/conversion.hpp"
+#include "readers/variant.hpp"
 #include "text/text_writer.hpp"
 
 namespace unshape {
 
 inline constexpr std::string_view kTitle = "Unshape v6.0";
 inline constexpr std::string_view kUsage = "     unshape <3do file>";
-
-// The variant a file's first long names.
-enum class Variant { N1, N2, GP };
-Variant DetectVariant(std::int32_t first_long);
 
 // What becomes of flavor.def and vertex.def when the run stops.
 enum class AfterStop {
