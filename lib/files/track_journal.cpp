@@ -20,11 +20,7 @@ constexpr std::string_view kEnd = "end\n";
 // name): the journal keeps names relative to its folder, so that a run
 // from another current folder finds the same files.
 std::string FolderPrefix(const std::string& path) {
-#ifdef _WIN32
-  const std::size_t last = path.find_last_of("/\\");
-#else
-  const std::size_t last = path.rfind('/');
-#endif
+  const std::size_t last = platform::LastSeparator(path);
   return last == std::string::npos ? std::string() : path.substr(0, last + 1);
 }
 
@@ -104,13 +100,7 @@ std::optional<std::vector<TrackJournal::Entry>> Parse(std::string_view text,
       if (!p.Literal(" ")) return std::nullopt;
       const auto read = p.Name();
       // A name is one file of the journal's folder, never a path elsewhere.
-      if (!read || read->empty() || read->find('/') != std::string::npos
-#ifdef _WIN32
-          || read->find('\\') != std::string::npos || read->find(':') != std::string::npos
-#endif
-      ) {
-        return std::nullopt;
-      }
+      if (!read || read->empty() || !platform::IsPlainEntryName(*read)) return std::nullopt;
       *name = prefix + *read;
     }
     if (!p.Literal("\n")) return std::nullopt;
