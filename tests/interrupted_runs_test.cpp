@@ -19,7 +19,7 @@
 #include <optional>
 #include <thread>
 
-#include "files/definitions_journal.hpp"
+#include "console/definitions_journal.hpp"
 #include "files/files.hpp"
 #include "files/track_journal.hpp"
 #include "support/fault_run.hpp"

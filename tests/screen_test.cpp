@@ -4,6 +4,7 @@
 
 #include "console/screen.hpp"
 #include "console/steps.hpp"
+#include "console/stop_report.hpp"
 #include "stop/fatal.hpp"
 #include "support/vt_screen.hpp"
 

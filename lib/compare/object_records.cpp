@@ -16,7 +16,9 @@
 #include "readers/n1_header_check.hpp"
 #include "stop/fatal.hpp"
 #include "text/text_writer.hpp"
-#include "unshape/driver.hpp"
+#include "readers/convert.hpp"
+#include "readers/variant.hpp"
+#include "readers/n1_header_check.hpp"
 
 namespace compare {
 namespace {

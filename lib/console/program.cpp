@@ -1,4 +1,5 @@
 #include "console/program.hpp"
+#include "console/stop_report.hpp"
 
 #include <new>
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "files/definitions_journal.hpp"
-#include "files/ended_runs.hpp"
+#include "console/definitions_journal.hpp"
+#include "console/ended_runs.hpp"
 #include "files/track_journal.hpp"
 #include "stop/fatal.hpp"
 

@@ -20,11 +20,7 @@ constexpr std::string_view kEnd = "end\n";
 // name): the journal keeps names relative to its folder, so that a run
 // from another current folder finds the same files.
 std::string FolderPrefix(const std::string& path) {
-#ifdef _WIN32
-  const std::size_t last = path.find_last_of("/\\");
-#else
-  const std::size_t last = path.rfind('/');
-#endif
+  const std::size_t last = platform::LastSeparator(path);
   return last == std::string::npos ? std::string() : path.substr(0, last + 1);
 }
 

@@ -2,8 +2,8 @@
 
 #include "binary/binary_reader.hpp"
 #include "fields/number_format.hpp"
+#include "readers/variant.hpp"
 #include "stop/fatal.hpp"
-#include "unshape/driver.hpp"
 
 namespace shapeview {
 

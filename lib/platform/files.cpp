@@ -665,4 +665,26 @@ bool SyncFile(std::FILE* file) {
 #endif
 }
 
+std::size_t LastSeparator(std::string_view path) {
+#ifdef _WIN32
+  return path.find_last_of("/\\");
+#else
+  return path.rfind('/');
+#endif
+}
+
+bool IsPlainEntryName(std::string_view name) {
+#ifdef _WIN32
+  return name.find_first_of("/\\:") == std::string_view::npos;
+#else
+  return name.find('/') == std::string_view::npos;
+#endif
+}
+
+void SetBinaryMode([[maybe_unused]] std::FILE* file) {
+#ifdef _WIN32
+  _setmode(_fileno(file), _O_BINARY);
+#endif
+}
+
 }  // namespace toolkit::platform

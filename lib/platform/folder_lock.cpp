@@ -225,11 +225,7 @@ FolderLocks::~FolderLocks() = default;
 FolderLocks::FolderLocks(FolderLocks&&) noexcept = default;
 
 std::string FolderOf(const std::string& path) {
-#ifdef _WIN32
-  const std::size_t last = path.find_last_of("/\\");
-#else
-  const std::size_t last = path.rfind('/');
-#endif
+  const std::size_t last = LastSeparator(path);
   if (last == std::string::npos) return ".";
   if (last == 0) return path.substr(0, 1);
   return path.substr(0, last);

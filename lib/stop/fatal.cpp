@@ -1,8 +1,5 @@
 #include "stop/fatal.hpp"
 
-#include "console/screen.hpp"
-#include "fields/number_format.hpp"
-
 namespace toolkit {
 
 void QuickEnd(std::string message, Location where) {
@@ -33,63 +30,6 @@ void WriteError(std::string name) {
 
 void SyntaxError(std::string usage) {
   throw FatalStop(FatalStop::Kind::Syntax, std::move(usage));
-}
-
-namespace {
-
-// The lines that explain the stop, then the note.
-void AppendExplanation(std::string& text, const FatalStop& stop) {
-  for (const auto& line : stop.lines())
-    text += line + "\n";
-  if (!stop.note().empty()) text += stop.note() + "\n";
-}
-
-}  // namespace
-
-std::string TryHelpLine(std::string_view program) {
-  std::string line = "Try \"";
-  line.append(program).append(" --help\" for more.\n");
-  return line;
-}
-
-void ReportFatalStop(Screen& screen, const FatalStop& stop, const StopContext& context) {
-  std::string text;
-  switch (stop.kind()) {
-    case FatalStop::Kind::QuickEnd: {
-      // A stop in a text file shows the reader's byte position too, while a
-      // step reads it.
-      const auto step = screen.open_step();
-      const Location& where = stop.where();
-      if (step && where.in_text() && where.byte) screen.Check(*where.byte);
-      screen.Writexy(step ? step->column : 0, step ? step->row : 0, "ERROR\n");
-      text = stop.message() + "\n";
-      if (!where.empty()) text += where.Text() + "\n";
-      AppendExplanation(text, stop);
-      if (context.conversion) {
-        text += Screen::Rule();
-        text += "Couldn't finish conversion\n";
-      }
-      text += "\n";
-      break;
-    }
-    case FatalStop::Kind::FileError:
-    case FatalStop::Kind::WriteError:
-      text = stop.kind() == FatalStop::Kind::FileError ? "ERROR: Can't open file: "
-                                                       : "ERROR: Can't write file: ";
-      AppendPadded(text, stop.message(), 12);
-      text += "\n";
-      AppendExplanation(text, stop);
-      text += "\n";
-      break;
-    case FatalStop::Kind::Syntax:
-      text = "Syntax error:\n" + stop.message() + "\n";
-      AppendExplanation(text, stop);
-      if (!context.program.empty()) text += TryHelpLine(context.program);
-      text += "\n";
-      break;
-  }
-  screen.PrintError(text);
-  screen.Flush();
 }
 
 }  // namespace toolkit

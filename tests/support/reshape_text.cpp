@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "binary/binary_writer.hpp"
+#include "console/stop_report.hpp"
 #include "ids/id_table.hpp"
 #include "reshape/driver.hpp"
 #include "support/reshape_run.hpp"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/program.hpp"
+#include "console/stop_report.hpp"
 #include "files/files.hpp"
 #include "linescale/line_scaler.hpp"
 #include "linescale/program_info.hpp"

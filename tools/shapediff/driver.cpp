@@ -9,6 +9,7 @@
 #include "compare/object_records.hpp"
 #include "files/files.hpp"
 #include "platform/terminal.hpp"
+#include "console/stop_report.hpp"
 #include "stop/fatal.hpp"
 
 namespace shapediff {

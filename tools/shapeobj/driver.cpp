@@ -8,6 +8,7 @@
 #include "fields/number_format.hpp"
 #include "files/files.hpp"
 #include "model/object_loader.hpp"
+#include "readers/variant.hpp"
 #include "shapeobj/apply.hpp"
 #include "shapeobj/obj_faces.hpp"
 #include "shapeobj/obj_writer.hpp"
@@ -20,7 +21,7 @@
 #include "fields/number_format.hpp"
 #include "console/own_options.hpp"
 #include "console/run_start.hpp"
-#include "unshape/driver.hpp"
+#include "readers/variant.hpp"
 
 namespace shapeobj {
 namespace {

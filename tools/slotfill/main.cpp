@@ -5,13 +5,9 @@
 #include <cstdio>
 
 #include "console/program.hpp"
+#include "platform/files.hpp"
 #include "slotfill/program_info.hpp"
 #include "slotfill/slot_file.hpp"
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
 
 namespace {
 
@@ -19,10 +15,8 @@ int Run(const std::vector<std::string>&) {
   const auto failure = slotfill::FillSlotFile(slotfill::kFileName);
   if (!failure) return 0;
   const std::string line = slotfill::RuntimeErrorLine(*failure);
-#ifdef _WIN32
   // The line carries its own CR LF; a text-mode stdout would double the CR.
-  _setmode(_fileno(stdout), _O_BINARY);
-#endif
+  toolkit::platform::SetBinaryMode(stdout);
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fflush(stdout);
   return failure->code;

@@ -7,14 +7,13 @@
 #include "console/run_start.hpp"
 #include "console/steps.hpp"
 #include "fields/number_format.hpp"
-#include "files/definitions_journal.hpp"
+#include "console/definitions_journal.hpp"
 #include "files/files.hpp"
 #include "files/made_folder.hpp"
-#include "formats/gp_records.hpp"
-#include "formats/n2_records.hpp"
 #include "platform/files.hpp"
 #include "platform/side_task.hpp"
 #include "readers/conversion.hpp"
+#include "console/stop_report.hpp"
 #include "stop/fatal.hpp"
 
 namespace unshape {
@@ -30,68 +29,8 @@ toolkit::Warnings ConvertInto(toolkit::Screen& screen, std::span<const std::uint
   return warnings;
 }
 
-// "Processing <name, in 12 columns> [N2 3DO File]".
-std::string ProcessingLine(const std::string& name, std::string_view variant) {
-  std::string line = "Processing ";
-  toolkit::AppendPadded(line, name, 12);
-  line.append(" [").append(variant).append(" 3DO File]");
-  return line;
-}
-
-// An N1 object's three steps have no status column: "DONE" and "ERROR"
-// follow the label.
-constexpr std::array<toolkit::StepLine, 3> kN1Steps = {{
-    {"Reading header ... ", {}, {}},
-    {"Reading flavors ... ", {}, {}},
-    {"Reading vertices ... ", {}, {}},
-}};
-
-// An N2 or GP object is read in one step, on the "Processing" line: it fills
-// columns 1 to 38 of row 6, so the percentage, "DONE" and "ERROR" stand at
-// column 39.
-constexpr toolkit::ScreenPlace kTaggedStatus = {39, 6};
-
 }  // namespace
 
-Variant DetectVariant(std::int32_t first_long) {
-  if (first_long == formats::gp::kMagic) return Variant::GP;
-  if (first_long == formats::n2::kMagic) return Variant::N2;
-  return Variant::N1;
-}
-
-toolkit::Warnings Convert(toolkit::Screen& screen, std::span<const std::uint8_t> bytes,
-                          const std::string& name, toolkit::TextWriter& flavor,
-                          toolkit::TextWriter& vertex, FileNames names) {
-  const toolkit::BinaryReader input(bytes);
-  const Variant variant = DetectVariant(input.LongAt(0));
-  const std::string_view variant_name = variant == Variant::GP   ? "GP"
-                                        : variant == Variant::N2 ? "N2"
-                                                                 : "N1";
-  const std::string processing = ProcessingLine(name, variant_name);
-  const std::string tagged_label = processing + " ";
-  const toolkit::StepLine tagged_step{tagged_label, kTaggedStatus, kTaggedStatus, true};
-  if (variant == Variant::N1) screen.Print(processing + "\n");
-  toolkit::ScreenSteps steps(screen, variant == Variant::N1
-                                         ? std::span<const toolkit::StepLine>(kN1Steps)
-                                         : std::span<const toolkit::StepLine>(&tagged_step, 1));
-
-  Conversion c{steps, input, flavor, vertex, name};
-  c.names = names;
-  c.filesize = c.input.Size();
-  c.input.Seek(4);
-  switch (variant) {
-    case Variant::GP:
-      ProcessGPFile(c);
-      break;
-    case Variant::N2:
-      ProcessN2File(c);
-      break;
-    case Variant::N1:
-      ProcessN1File(c);
-      break;
-  }
-  return std::move(c.warnings);
-}
 
 int PrintTexts(const std::vector<std::string>& args) {
   toolkit::Screen errors(toolkit::Screen::Mode::Log, stderr, stderr);

@@ -8,6 +8,8 @@
 #include "console/screen.hpp"
 #include "console/warnings.hpp"
 #include "readers/conversion.hpp"
+#include "readers/convert.hpp"
+#include "readers/variant.hpp"
 #include "text/text_writer.hpp"
 
 namespace unshape {
@@ -15,10 +17,6 @@ namespace unshape {
 inline constexpr std::string_view kTitle = "Unshape v6.0";
 inline constexpr std::string_view kUsage = "     unshape <3do file>";
 inline constexpr std::string_view kStdoutUsage = "     unshape --stdout <3do file>";
-
-// The variant a file's first long names.
-enum class Variant { N1, N2, GP };
-Variant DetectVariant(std::int32_t first_long);
 
 // What becomes of flavor.def and vertex.def when the run stops.
 enum class AfterStop {
@@ -41,10 +39,5 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args,
 // pipes). A stop is reported on standard error. Returns the exit status.
 int PrintTexts(const std::vector<std::string>& args);
 
-// One conversion of bytes already in memory into two writers (unshape, tests,
-// fuzzing). Returns the warnings for the object.
-toolkit::Warnings Convert(toolkit::Screen& screen, std::span<const std::uint8_t> bytes,
-                          const std::string& name, toolkit::TextWriter& flavor,
-                          toolkit::TextWriter& vertex, FileNames names = FileNames::MustReadBack);
 
 }  // namespace unshape

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/screen.hpp"
-#include "files/definitions_journal.hpp"
+#include "console/definitions_journal.hpp"
 #include "platform/folder_lock.hpp"
 
 namespace toolkit {

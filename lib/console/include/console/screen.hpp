@@ -70,7 +70,7 @@ class Screen {
 
   // The step whose label is on the screen and not yet finished: a stop
   // shows its ERROR at the place given (see ReportFatalStop). Drivers open
-  // and close their steps (toolkit/steps.hpp); none is open at first.
+  // and close their steps (console/steps.hpp); none is open at first.
   void OpenStep(ScreenPlace error_at) { open_step_ = error_at; }
   void CloseStep() { open_step_.reset(); }
   std::optional<ScreenPlace> open_step() const { return open_step_; }

@@ -6,13 +6,13 @@
 // In a run the table is the slot file offsets.tmp that slotfill makes:
 // 3,200,000 little-endian 32-bit slots, slot n belonging to ID n, -1 meaning
 // that nothing is registered under that ID. The driver makes the file and
-// maps it into memory (reshape/made_slot_file.hpp), so a registration or a
+// maps it into memory (ids/made_slot_file.hpp), so a registration or a
 // lookup is a load or store, not a system call. The tests and the fuzzers
 // keep a table in memory instead, which holds only the IDs registered.
 //
 // The table knows IDs and offsets only: reading them from the text, the
 // references that name no record and the stops belong to the writers
-// (reshape/id_fields.hpp).
+// (writers/id_fields.hpp).
 #include <cstdint>
 #include <cstring>
 #include <optional>

@@ -122,6 +122,16 @@ struct FileId {
 std::optional<FileId> IdOf(const std::string& path);
 // The file behind standard input.
 std::optional<FileId> IdOfStandardInput();
+// Where the last separator of folders in `path` stands ('/', and on Windows
+// also '\\'), or npos when it has none.
+std::size_t LastSeparator(std::string_view path);
+// True when `name` is one entry of a folder, never a path: it holds no
+// separator of folders, nor on Windows the ':' of a drive or a stream.
+bool IsPlainEntryName(std::string_view name);
+// Makes `file` take bytes as they are: a Windows stream in text mode writes
+// CR LF for each LF. Elsewhere streams take bytes as they are already.
+void SetBinaryMode(std::FILE* file);
+
 // True when `path` names the entry `name` of the current folder: its last
 // part is `name` (letter case aside on Windows) and the folder it lies in is
 // the current one, however it is written.

@@ -9,7 +9,7 @@
 // folder are neither written nor removed, so a user's own definition files
 // there survive a run.
 //
-// The program rebuilds the object directly (trackfit/scaled_object.hpp)
+// The program rebuilds the object directly (rescale/scaled_object.hpp)
 // and runs the round trip only to give the stop of an object that its
 // writing half refuses, with the line of the text that caused it; the tests
 // hold the two against each other.

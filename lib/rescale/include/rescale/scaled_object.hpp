@@ -12,7 +12,7 @@
 // as the new offset of what it names, the two marked F11 lists lengthened,
 // and the two header placeholders patched.
 //
-// The object and the screen are the round trip's (trackfit/object_round_trip.hpp)
+// The object and the screen are the round trip's (rescale/object_round_trip.hpp)
 // byte for byte, its stops included: whatever would stop the writing half
 // of the round trip (a reference to nothing before it, an ID without a slot,
 // a lengthened count too large, an F13 chain that the text would not read

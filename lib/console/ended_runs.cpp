@@ -1,9 +1,9 @@
-#include "files/ended_runs.hpp"
+#include "console/ended_runs.hpp"
 
 #include <string_view>
 
 #include "console/run_start.hpp"
-#include "files/definitions_journal.hpp"
+#include "console/definitions_journal.hpp"
 #include "files/made_folder.hpp"
 #include "files/track_journal.hpp"
 #include "platform/files.hpp"

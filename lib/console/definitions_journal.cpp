@@ -1,4 +1,4 @@
-#include "files/definitions_journal.hpp"
+#include "console/definitions_journal.hpp"
 
 #include <array>
 #include <charconv>
