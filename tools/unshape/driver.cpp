@@ -41,6 +41,8 @@ int PrintTexts(const std::vector<std::string>& args) {
     toolkit::TextWriter flavor;
     toolkit::TextWriter vertex;
     Convert(quiet, input.bytes(), args[0], flavor, vertex, FileNames::AsTheyAre);
+    // The texts go out as they are, CR LF line ends included.
+    toolkit::platform::SetBinaryMode(stdout);
     for (const std::string* text : {&flavor.Text(), &vertex.Text()}) {
       if (std::fwrite(text->data(), 1, text->size(), stdout) != text->size())
         toolkit::WriteError("standard output");
