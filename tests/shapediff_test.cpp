@@ -235,7 +235,10 @@ TEST(ShapeDiffProgram, TheCarEditedAndRebuilt) {
   EXPECT_EQ(texts.status, 0);
   EXPECT_EQ(other.Files(), std::vector<std::string>{"car.3do"});
   ASSERT_EQ(testing_support::RunIn(other.path(), "unshape", {"car.3do"}).status, 0);
-  EXPECT_EQ(texts.out, other.Read("flavor.def") + other.Read("vertex.def"));
+  std::string written = other.Read("flavor.def") + other.Read("vertex.def");
+  // The output of a foreign program is read without its CRs.
+  if (testing_support::ForeignPrograms()) std::erase(written, '\r');
+  EXPECT_EQ(texts.out, written);
 }
 
 TEST(ShapeDiffProgram, TroubleAndItsMessages) {
