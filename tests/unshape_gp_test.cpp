@@ -13,6 +13,7 @@
 #include "support/fixture.hpp"
 #include "support/run.hpp"
 #include "support/samples.hpp"
+#include "support/tagged_variant.hpp"
 #include "support/unshape_checks.hpp"
 #include "support/unshape_convert.hpp"
 
@@ -22,6 +23,7 @@ using testing_support::Bytes;
 using testing_support::ConvertBytes;
 using testing_support::Converted;
 using testing_support::Crlf;
+using testing_support::TaggedVariant;
 
 constexpr std::int32_t kMagic = 0x33444F34;
 
@@ -393,48 +395,7 @@ TEST(UnshapeGP, DamagedFilesStopWhereTheDataRunsOut) {
   });
 }
 
-// Any bytes behind the magic: the run ends, with DONE or a fatal stop, and
-// the definition files stay within a small multiple of the input.
-TEST(UnshapeGP, RandomFilesEndCleanly) {
-  constexpr std::string_view kTags[] = {"NORM", "XYZS", "PLAN", "STRN", "PRIM", "HAND"};
-  std::vector<std::int32_t> codes = {0, 1, 2, 12, 34, 117, 2074, 2083};
-  for (std::int32_t code = 3; code <= 33; ++code)
-    codes.push_back(code);
-  for (std::int32_t code = 2075; code <= 2082; ++code)
-    codes.push_back(code);
-  const int done = testing_support::CheckRandomTaggedFiles(7031, 4000, kMagic, kTags, codes, 4);
-  EXPECT_GT(done, 100);  // the loop reaches whole conversions, not only stops
-}
-
-// The tables' lines made on a second thread while the rest is read: random
-// files, and a large object cut short anywhere (in a table, in the names,
-// in the flavors, in the handler list).
-TEST(UnshapeGP, TablesAsideAreAsInOneThread) {
-  constexpr std::string_view kTags[] = {"NORM", "XYZS", "PLAN", "STRN", "PRIM", "HAND"};
-  const std::vector<std::int32_t> codes = {0, 1, 4, 5, 12, 17, 30, 2076, 2083};
-  std::mt19937 rng(515);
-  std::vector<std::vector<std::uint8_t>> files;
-  for (int i = 0; i < 400; ++i)
-    files.push_back(testing_support::RandomTaggedFile(rng, kMagic, kTags, codes, 4));
-  GPFile big;
-  for (const auto& [tag, entries] : {std::pair{"NORM", 9000}, {"XYZS", 7000}, {"PLAN", 2000}}) {
-    big.raw().Tag(tag).L(0).L(std::int64_t{entries} * 16);
-    for (int i = 0; i < entries * 4; ++i)
-      big.raw().L(static_cast<std::int32_t>(rng()));
-  }
-  big.Strn({"STEEL.BMP", "SKY.BMP"});
-  big.Prim();
-  for (int i = 0; i < 2000; ++i) {
-    big.Flavor(4).Ls({3, 0, 1, 2});
-    big.Flavor(17).Ls({0, 0, 0, 2, 16, 1, 36, 2});
-    big.Flavor(2076).Ls({1, 1, 4, 60});
-  }
-  big.Hand(8, {4, 36});
-  testing_support::CheckTablesAsideAsInOneThread(files, big.Build(), unshape::ProcessGPFile);
-}
-
-// samples/tower_gp.3do: a small tower made by the builder above. With
-// SHAPEKIT_WRITE_SAMPLES set the test writes the file instead of checking it.
+// samples/tower_gp.3do: a small tower made by the builder above.
 std::vector<std::uint8_t> TowerSample() {
   GPFile g;
   g.Table("NORM", {0, 0, 65536, 0});
@@ -450,65 +411,69 @@ std::vector<std::uint8_t> TowerSample() {
   return g.Build();
 }
 
-TEST(UnshapeGP, SampleIsWhatTheBuilderMakes) {
-  testing_support::CheckSample("tower_gp.3do", TowerSample());
-}
+}  // namespace
 
-TEST(UnshapeGP, EndToEnd) {
-  testing_support::TempDir dir;
-  const auto sample = TowerSample();
-  dir.Write("tower_gp.3do", sample);
-  auto run = testing_support::RunIn(dir.path(), "unshape", {"tower_gp.3do"});
-  EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find("Processing tower_gp.3do [GP 3DO File] DONE\n"
-                            "------------------------------------------------------------------"
-                            "------------\n"
-                            "The information was stored in VERTEX.DEF and FLAVOR.DEF\n\n"),
-            std::string::npos)
-      << run.output;
-  const std::string flavor = Crlf(
+// GP's row of the tagged readers' table (unshape_tagged_test.cpp).
+testing_support::TaggedVariant testing_support::GPVariant() {
+  TaggedVariant v;
+  v.magic = kMagic;
+  v.tags = {"NORM", "XYZS", "PLAN", "STRN", "PRIM", "HAND"};
+  v.head_bytes = 4;
+  v.random_seed = 7031;
+  v.random_codes = {0, 1, 2, 12, 34, 117, 2074, 2083};
+  for (std::int32_t code = 3; code <= 33; ++code)
+    v.random_codes.push_back(code);
+  for (std::int32_t code = 2075; code <= 2082; ++code)
+    v.random_codes.push_back(code);
+  v.aside_seed = 515;
+  v.aside_codes = {0, 1, 4, 5, 12, 17, 30, 2076, 2083};
+  v.large = [](std::mt19937& rng) {
+    GPFile big;
+    for (const auto& [tag, entries] : {std::pair{"NORM", 9000}, {"XYZS", 7000}, {"PLAN", 2000}}) {
+      big.raw().Tag(tag).L(0).L(std::int64_t{entries} * 16);
+      for (int i = 0; i < entries * 4; ++i)
+        big.raw().L(static_cast<std::int32_t>(rng()));
+    }
+    big.Strn({"STEEL.BMP", "SKY.BMP"});
+    big.Prim();
+    for (int i = 0; i < 2000; ++i) {
+      big.Flavor(4).Ls({3, 0, 1, 2});
+      big.Flavor(17).Ls({0, 0, 0, 2, 16, 1, 36, 2});
+      big.Flavor(2076).Ls({1, 1, 4, 60});
+    }
+    big.Hand(8, {4, 36});
+    return big.Build();
+  };
+  v.process = unshape::ProcessGPFile;
+  v.sample_name = "tower_gp.3do";
+  v.sample = TowerSample();
+  v.done_screen =
+      "Processing tower_gp.3do [GP 3DO File] DONE\n"
+      "------------------------------------------------------------------"
+      "------------\n"
+      "The information was stored in VERTEX.DEF and FLAVOR.DEF\n\n";
+  v.flavor = Crlf(
       "FIL STEEL.BMP\n"
       "FIL  SKY.BMP\n" +
       Flav("F04", 4, {3, 0, 1, 2}) + Flav("F05", 24, {4, 12, 1, 2, 3}) +
       Flav("F11", 48, {0, 0, 0, 2, 16, 1, 36, 2}) + Flav("F76", 84, {1, 1, 4, 60}) + Hnd({4, 36}));
-  const std::string vertex =
-      Crlf(Entry("NRM", 0, {0, 0, 65536, 0}) + Entry("XYZ", 0, {-500, 0, -500, 0}) +
-           Entry("XYZ", 1, {500, 0, -500, 0}) + Entry("XYZ", 2, {0, 6000, 0, 0}) +
-           Entry("PLN", 0, {0, 65536, 0, 0}));
-  const auto converted = ConvertBytes(sample);
-  EXPECT_EQ(converted.flavor, flavor);
-  EXPECT_EQ(converted.vertex, vertex);
-  const std::string flavor_def = dir.Read("flavor.def");
-  const std::string vertex_def = dir.Read("vertex.def");
-  EXPECT_EQ(flavor_def.substr(flavor_def.size() - flavor.size()), flavor);
-  EXPECT_EQ(vertex_def.substr(vertex_def.size() - vertex.size()), vertex);
-  EXPECT_NE(vertex_def.find("TYP 3\r\n"), std::string::npos);
-
-  // The F05's selector made invalid: status 1 and the files of the run
-  // before as they were; with --partial flavor.def ends with the unfinished
-  // F05 line.
-  auto damaged = sample;
-  // F05's code at 197 (ID 24 behind the record base at 173), K at 205.
-  const std::size_t selector_at = 205;
-  ASSERT_EQ(damaged[selector_at], 12);
-  damaged[selector_at] = 2;
-  dir.Write("bad.3do", damaged);
-  const auto before = dir.Files();
-  run = testing_support::RunIn(dir.path(), "unshape", {"bad.3do"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(dir.Read("flavor.def"), flavor_def);
-  EXPECT_EQ(dir.Read("vertex.def"), vertex_def);
-  EXPECT_EQ(dir.Files(), before);
-  run = testing_support::RunIn(dir.path(), "unshape", {"bad.3do", "--partial"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.output.find("Processing      bad.3do [GP 3DO File] ERROR\n"
-                            "Unexpected value = 2 in F05 at 209\n"),
-            std::string::npos)
-      << run.output;
-  const std::string kept = dir.Read("flavor.def");
-  const std::string tail =
-      Crlf(Flav("F04", 4, {3, 0, 1, 2})) + "F05      24           4           2";
-  EXPECT_EQ(kept.substr(kept.size() - tail.size()), tail);
+  v.vertex = Crlf(Entry("NRM", 0, {0, 0, 65536, 0}) + Entry("XYZ", 0, {-500, 0, -500, 0}) +
+                  Entry("XYZ", 1, {500, 0, -500, 0}) + Entry("XYZ", 2, {0, 6000, 0, 0}) +
+                  Entry("PLN", 0, {0, 65536, 0, 0}));
+  v.type_line = "TYP 3\r\n";
+  // The F05's selector made invalid.
+  v.damaged_name = "bad.3do";
+  v.damage = [](std::vector<std::uint8_t>& damaged) {
+    // F05's code at 197 (ID 24 behind the record base at 173), K at 205.
+    const std::size_t selector_at = 205;
+    ASSERT_EQ(damaged[selector_at], 12);
+    damaged[selector_at] = 2;
+  };
+  v.partial_args = {"bad.3do", "--partial"};
+  v.partial_screen =
+      "Processing      bad.3do [GP 3DO File] ERROR\n"
+      "Unexpected value = 2 in F05 at 209\n";
+  // The unfinished F05 line.
+  v.kept_tail = Crlf(Flav("F04", 4, {3, 0, 1, 2})) + "F05      24           4           2";
+  return v;
 }
-
-}  // namespace

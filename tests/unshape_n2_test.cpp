@@ -13,6 +13,7 @@
 #include "support/fixture.hpp"
 #include "support/run.hpp"
 #include "support/samples.hpp"
+#include "support/tagged_variant.hpp"
 #include "support/unshape_checks.hpp"
 #include "support/unshape_convert.hpp"
 
@@ -22,6 +23,7 @@ using testing_support::Bytes;
 using testing_support::ConvertBytes;
 using testing_support::Converted;
 using testing_support::Crlf;
+using testing_support::TaggedVariant;
 
 constexpr std::int32_t kMagic = 0x33444F33;
 
@@ -515,41 +517,7 @@ TEST(UnshapeN2, DamagedFilesStopWhereTheDataRunsOut) {
   });
 }
 
-// Any bytes behind the magic: the run ends, with DONE or a fatal stop, and
-// the definition files stay within a small multiple of the input.
-TEST(UnshapeN2, RandomFilesEndCleanly) {
-  constexpr std::string_view kTags[] = {"PREP", "STRN", "PRIM"};
-  std::vector<std::int32_t> codes;
-  for (std::int32_t code = 0; code <= 23; ++code)
-    codes.push_back(code);
-  const int done = testing_support::CheckRandomTaggedFiles(20240602, 4000, kMagic, kTags, codes, 5);
-  EXPECT_GT(done, 100);  // the loop reaches whole conversions, not only stops
-}
-
-// The table's lines made on a second thread while the rest is read: random
-// files, and a large object cut short anywhere (in the table, in the names,
-// in the flavors).
-TEST(UnshapeN2, TableAsideIsAsInOneThread) {
-  constexpr std::string_view kTags[] = {"PREP", "STRN", "PRIM"};
-  const std::vector<std::int32_t> codes = {0, 1, 2, 3, 5, 16, 23};
-  std::mt19937 rng(616);
-  std::vector<std::vector<std::uint8_t>> files;
-  for (int i = 0; i < 400; ++i)
-    files.push_back(testing_support::RandomTaggedFile(rng, kMagic, kTags, codes, 5));
-  std::vector<std::int32_t> prep(18000 * 4);
-  for (auto& v : prep)
-    v = static_cast<std::int32_t>(rng());
-  N2File big;
-  big.Prep(prep).Strn({"ROAD.BMP", "RAIL.BMP"}).Prim();
-  for (int i = 0; i < 3000; ++i) {
-    big.Flavor(3).Ls({0, 150, 4000});
-    big.Flavor(16).Ls({4, 0, 1, 2, 3});
-  }
-  testing_support::CheckTablesAsideAsInOneThread(files, big.Build(), unshape::ProcessN2File);
-}
-
-// samples/span_n2.3do: a small bridge span made by the builder above. With
-// SHAPEKIT_WRITE_SAMPLES set the test writes the file instead of checking it.
+// samples/span_n2.3do: a small bridge span made by the builder above.
 std::vector<std::uint8_t> SpanSample() {
   N2File n;
   n.Prep({0, -4000, 0, 1200, 1, 4000, 0, 1200, 2, 4000, 300, 1200, 3, -4000, 300, 1200});
@@ -572,52 +540,51 @@ const std::string kSpanFlavor =
     Flav("F05", 46, {4, 0, 3, 0, 1, 2, 3}) + Flav("F02", 67, {1, 0, 2, 1, 2, 0, 0, 64, 64}) +
     Flav("F18", 100) + Flav("F04", 105, {3, 4, 21, 46}) + Flav("F17", 126, {0, 0, 1, 1, 500, 4});
 
-TEST(UnshapeN2, SampleIsWhatTheBuilderMakes) {
-  testing_support::CheckSample("span_n2.3do", SpanSample());
-}
-
-TEST(UnshapeN2, EndToEnd) {
-  testing_support::TempDir dir;
-  const auto sample = SpanSample();
-  dir.Write("span_n2.3do", sample);
-  auto run = testing_support::RunIn(dir.path(), "unshape", {"span_n2.3do"});
-  EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find("Processing  span_n2.3do [N2 3DO File] DONE\n"
-                            "------------------------------------------------------------------"
-                            "------------\n"
-                            "The information was stored in VERTEX.DEF and FLAVOR.DEF\n\n"),
-            std::string::npos)
-      << run.output;
-  const auto expected = ConvertBytes(sample);
-  ASSERT_FALSE(expected.stop.has_value());
-  EXPECT_EQ(expected.flavor, Crlf(kSpanFlavor));
-  EXPECT_EQ(expected.vertex, Crlf(Vtx(0, -4000, 0, 1200) + Vtx(1, 4000, 0, 1200) +
-                                  Vtx(2, 4000, 300, 1200) + Vtx(3, -4000, 300, 1200)));
-  const std::string flavor = dir.Read("flavor.def");
-  EXPECT_EQ(flavor.substr(flavor.size() - expected.flavor.size()), expected.flavor);
-  EXPECT_EQ(dir.Read("vertex.def").substr(dir.Read("vertex.def").size() - expected.vertex.size()),
-            expected.vertex);
-
-  // Cut inside the ints of the F05 (code at 132 + 46, mode part from 191): a
-  // stop with status 1; the files of the run before stay, and with
-  // --partial flavor.def keeps what was written.
-  dir.Write("cut.3do", std::vector<std::uint8_t>(sample.begin(), sample.begin() + 195));
-  const auto before = dir.Files();
-  run = testing_support::RunIn(dir.path(), "unshape", {"cut.3do"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(dir.Read("flavor.def"), flavor);
-  EXPECT_EQ(dir.Files(), before);
-  run = testing_support::RunIn(dir.path(), "unshape", {"--partial", "cut.3do"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.output.find("Processing      cut.3do [N2 3DO File] ERROR\n"
-                            "Unexpected end of file in F05 at 178\n"),
-            std::string::npos)
-      << run.output;
-  EXPECT_NE(run.output.find("Couldn't finish conversion\n"), std::string::npos);
-  const std::string kept = dir.Read("flavor.def");
-  const std::string tail =
-      Crlf(Flav("F16", 21, {4, 0, 1, 2, 3})) + "F05     46           4           0           3";
-  EXPECT_EQ(kept.substr(kept.size() - tail.size()), tail);
-}
-
 }  // namespace
+
+// N2's row of the tagged readers' table (unshape_tagged_test.cpp).
+testing_support::TaggedVariant testing_support::N2Variant() {
+  TaggedVariant v;
+  v.magic = kMagic;
+  v.tags = {"PREP", "STRN", "PRIM"};
+  v.head_bytes = 5;
+  v.random_seed = 20240602;
+  for (std::int32_t code = 0; code <= 23; ++code)
+    v.random_codes.push_back(code);
+  v.aside_seed = 616;
+  v.aside_codes = {0, 1, 2, 3, 5, 16, 23};
+  v.large = [](std::mt19937& rng) {
+    std::vector<std::int32_t> prep(18000 * 4);
+    for (auto& value : prep)
+      value = static_cast<std::int32_t>(rng());
+    N2File big;
+    big.Prep(prep).Strn({"ROAD.BMP", "RAIL.BMP"}).Prim();
+    for (int i = 0; i < 3000; ++i) {
+      big.Flavor(3).Ls({0, 150, 4000});
+      big.Flavor(16).Ls({4, 0, 1, 2, 3});
+    }
+    return big.Build();
+  };
+  v.process = unshape::ProcessN2File;
+  v.sample_name = "span_n2.3do";
+  v.sample = SpanSample();
+  v.done_screen =
+      "Processing  span_n2.3do [N2 3DO File] DONE\n"
+      "------------------------------------------------------------------"
+      "------------\n"
+      "The information was stored in VERTEX.DEF and FLAVOR.DEF\n\n";
+  v.flavor = Crlf(kSpanFlavor);
+  v.vertex = Crlf(Vtx(0, -4000, 0, 1200) + Vtx(1, 4000, 0, 1200) + Vtx(2, 4000, 300, 1200) +
+                  Vtx(3, -4000, 300, 1200));
+  v.type_line = "TYP 2\r\n";
+  // Cut inside the ints of the F05 (code at 132 + 46, mode part from 191).
+  v.damaged_name = "cut.3do";
+  v.damage = [](std::vector<std::uint8_t>& cut) { cut.resize(195); };
+  v.partial_args = {"--partial", "cut.3do"};
+  v.partial_screen =
+      "Processing      cut.3do [N2 3DO File] ERROR\n"
+      "Unexpected end of file in F05 at 178\n";
+  v.kept_tail =
+      Crlf(Flav("F16", 21, {4, 0, 1, 2, 3})) + "F05     46           4           0           3";
+  return v;
+}

@@ -6,28 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.hpp"
+
 namespace testing_support {
-
-// A fresh temporary folder, removed with everything in it at the end.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-  void Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
-  void Write(const std::string& name, const std::string& text) const;
-  std::string Read(const std::string& name) const;
-  std::vector<std::uint8_t> ReadBytes(const std::string& name) const;
-  bool Has(const std::string& name) const;
-  // The names of the files in the folder, sorted.
-  std::vector<std::string> Files() const;
-
- private:
-  std::filesystem::path path_;
-};
 
 struct RunResult {
   int status = -1;     // exit status, or -1 when it did not exit normally

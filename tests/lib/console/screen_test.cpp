@@ -108,4 +108,23 @@ TEST(TerminalScreen, MovesOffTheScreenLeaveTheCursor) {
   EXPECT_EQ(Show(screen).Row(6), "abcdef");
 }
 
+TEST(Screen, BannerTitleAtColumn22AndLogForm) {
+  toolkit::Screen screen(toolkit::Screen::Mode::Log);
+  screen.PrintHeader("Unshape v6.0");
+  screen.WriteProgress(39, 6, 5, 10);  // nothing in a log
+  screen.Check(77);                    // nothing in a log
+  const std::string& text = screen.Captured();
+  EXPECT_EQ(text.find('\x1b'), std::string::npos);
+  // Row 2: 21 columns of logo (box-drawing characters are 3 bytes, one column each).
+  const auto row2_start = text.find('\n') + 1;
+  const auto title = text.find("** Unshape v6.0 ** \n");
+  ASSERT_NE(title, std::string::npos);
+  std::size_t columns = 0;
+  for (std::size_t i = row2_start; i < title; ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++columns;
+  }
+  EXPECT_EQ(columns, 21u);
+  EXPECT_NE(text.find(std::string(78, '-') + "\n"), std::string::npos);
+}
+
 }  // namespace

@@ -4,14 +4,14 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <random>
 #include <vector>
 
 #include "fields/number_format.hpp"
-#include "support/run.hpp"
-#include "text/text_writer.hpp"
+#include "support/number_values.hpp"
 
 namespace {
+
+using testing_support::NumberFieldValues;
 
 std::string Printf(std::int64_t v, int width) {
   char text[64];
@@ -19,32 +19,10 @@ std::string Printf(std::int64_t v, int width) {
   return text;
 }
 
-// Powers of ten and their neighbours (where the digit count changes), the
-// ends of the 32- and 64-bit ranges, and seeded random values of all sizes.
-std::vector<std::int64_t> Values() {
-  std::vector<std::int64_t> values = {0,         -1,           1,         INT32_MIN,
-                                      INT32_MAX, 4294967295LL, INT64_MIN, INT64_MAX};
-  std::int64_t p = 1;
-  for (int digits = 0; digits <= 18; ++digits) {
-    for (const std::int64_t v : {p - 1, p, p + 1}) {
-      values.push_back(v);
-      values.push_back(-v);
-    }
-    if (digits < 18) p *= 10;
-  }
-  std::mt19937_64 rng(11);
-  for (int i = 0; i < 3000; ++i) {
-    const int bits = 1 + static_cast<int>(rng() % 63);
-    const auto v = static_cast<std::int64_t>(rng() >> (64 - bits));
-    values.push_back(i % 2 ? v : -v);
-  }
-  return values;
-}
-
 constexpr int kWidths[] = {0, 1, 3, 5, 6, 7, 8, 10, 11, 12, 13, 16, 17, 20, 24, 33, 41, 50};
 
 TEST(NumberFormat, AppendNumberIsPrintf) {
-  for (const auto v : Values()) {
+  for (const auto v : NumberFieldValues()) {
     for (const int width : kWidths) {
       std::string out = "x";
       toolkit::AppendNumber(out, v, width);
@@ -60,7 +38,7 @@ TEST(NumberFormat, AppendFieldAndFieldWriterAgree) {
     for (const int width : kWidths) {
       std::string expected = before, appended = before, written = before;
       toolkit::FieldWriter writer(written);
-      for (const auto v : Values()) {
+      for (const auto v : NumberFieldValues()) {
         const bool fills = static_cast<int>(Printf(v, 0).size()) >= width;
         const bool blank = fills && !expected.empty() && expected.back() != ' ';
         if (blank) expected += ' ';
@@ -95,36 +73,35 @@ TEST(NumberFormat, FieldWriterGivesBackUnusedRoom) {
   EXPECT_EQ(line, "V01     24abc          -5 100");
 }
 
-// Lines written through a LineWriter reach the file exactly as lines built
-// with AppendField and EndLine, across many written-out blocks.
-TEST(NumberFormat, LineWriterFileIsTheAppendFieldFile) {
-  testing_support::TempDir dir;
-  const auto values = Values();
-  {
-    toolkit::TextWriter fast((dir / "fast.def").string()), plain((dir / "plain.def").string());
-    toolkit::LineWriter line(fast);
-    for (int n = 0; n < 60000; ++n) {
-      const int fields = n % 17;
-      line.Reserve(static_cast<std::size_t>(fields) + 1, 12, 4);
-      line.Text("F01 ");
-      line.Field(n, 6);
-      plain.Write("F01 ");
-      toolkit::AppendField(plain.Buffer(), n, 6);
-      for (int i = 0; i < fields; ++i) {
-        const auto v = values[static_cast<std::size_t>(n * 7 + i) % values.size()];
-        line.Field(v, 12);
-        toolkit::AppendField(plain.Buffer(), v, 12);
-      }
-      line.EndLine();
-      plain.EndLine();
-    }
-    line.Finish();
-    fast.Close();
-    plain.Close();
+TEST(NumberFormat, MatchesPrintfWidths) {
+  struct Case {
+    std::int64_t v;
+    int width;
+    const char* expected;
+  } cases[] = {
+      {-1, 12, "          -1"}, {-2147483648LL, 12, " -2147483648"},
+      {123456, 6, "123456"},    {1234567, 6, "1234567"},
+      {-5, 6, "    -5"},        {0, 0, "0"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    toolkit::AppendNumber(out, c.v, c.width);
+    EXPECT_EQ(out, c.expected) << c.v;
   }
-  const auto text = dir.Read("plain.def");
-  EXPECT_GT(text.size(), 10 * toolkit::TextWriter::kBlock);
-  EXPECT_TRUE(dir.Read("fast.def") == text);
+}
+
+TEST(NumberFormat, FieldThatFillsItsWidthGetsABlankBeforeIt) {
+  std::string line = "NUM";
+  toolkit::AppendField(line, 5, 3);    // does not fill: as printf
+  toolkit::AppendField(line, 100, 3);  // fills, after a digit: one blank first
+  toolkit::AppendField(line, 7, 3);
+  EXPECT_EQ(line, "NUM  5 100  7");
+  std::string vtx = "VTX";
+  toolkit::AppendField(vtx, 100000, 6);
+  EXPECT_EQ(vtx, "VTX 100000");
+  std::string after_blank = "F01 ";
+  toolkit::AppendField(after_blank, 123456, 6);
+  EXPECT_EQ(after_blank, "F01 123456");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "platform/process.hpp"
-#include "support/run.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
