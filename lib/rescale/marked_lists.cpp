@@ -22,10 +22,10 @@ bool NamesNothing(std::int32_t ref) {
 
 }  // namespace
 
-MarkedLists SearchF11(std::span<const std::uint8_t> object, std::int32_t basepos) {
+MarkedLists SearchF11(std::span<const std::uint8_t> object, std::int32_t record_base) {
   const toolkit::BinaryReader in(object);
   const auto at = [&](std::int64_t id, int field) {
-    return in.LongAt(std::int64_t{basepos} + id + 4 * field);
+    return in.LongAt(std::int64_t{record_base} + id + 4 * field);
   };
   // The list's first entry, when `id` names an F11 with at least one entry.
   const auto first_entry = [&](std::int32_t id) -> std::optional<std::int32_t> {

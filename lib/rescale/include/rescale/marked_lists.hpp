@@ -16,15 +16,15 @@
 namespace trackfit {
 
 struct MarkedLists {
-  std::optional<std::int32_t> first;   // f11off1: the top-level list
-  std::optional<std::int32_t> second;  // f11off2: its first entry
+  std::optional<std::int32_t> first;   // the top-level list
+  std::optional<std::int32_t> second;  // its first entry
   bool Has(std::int32_t id) const { return first == id || second == id; }
 };
 
-// SearchF11 on the original 3DO file. `basepos` is its record base. A root
+// SearchF11 on the original 3DO file, whose IDs count from `record_base`. A root
 // that is neither an F16 nor an F11 marks nothing; the second list is marked
 // only when the first one is an F11 that has an entry.
-MarkedLists SearchF11(std::span<const std::uint8_t> object, std::int32_t basepos);
+MarkedLists SearchF11(std::span<const std::uint8_t> object, std::int32_t record_base);
 
 // k: 1 up to a shrink factor of 1.0 (zero, negative and unordered factors
 // included), then the smallest whole number not below the factor (2 up to
