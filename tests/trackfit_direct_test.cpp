@@ -242,7 +242,7 @@ TEST(TrackfitDirect, MirrorsTheTextOnEveryQuirk) {
 
 // The generated tracks and objects, every size and factor: the model's
 // build gives what the text's gives.
-TEST(TrackfitDirect, GeneratedObjectsTakeTheDirectPath) {
+TEST(TrackfitDirect, GeneratedObjectsGiveWhatTheTextGives) {
   const std::pair<float, float> factors[] = {
       {1.5f, 1.2f}, {1.0f, 1.0f}, {0.5f, 2.0f}, {2.0f, 0.8f}};
   for (const std::int64_t size : {2000, 60000, 600000}) {

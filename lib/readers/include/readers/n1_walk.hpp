@@ -5,7 +5,8 @@
 // refer to (V01 records, then F00, then V02, each in the order first met).
 // The walk owns the scan, the vertex reference list and the three steps
 // (N1Step, reported to toolkit::StepEvents); the sink reads each record's fields
-// (formats::WalkRecord) and turns them into text (the definition files) or a model (the viewer).
+// (formats::WalkRecord) and turns them into text (the definition files) or
+// the N1 object model (readers/n1_object_reader.hpp).
 //
 // A sink provides
 //   void Header(std::span<const std::int32_t, 3> counts);
