@@ -103,6 +103,19 @@ TEST(StopReport, GoesToStandardErrorInALog) {
          f.dir.Write("flavor.def", FlavorDef("NUM 0 0 0\nF99 4\n"));
          f.dir.Write("vertex.def", VertexDef(1, "V01 4 1 2 3\n"));
        }},
+      {"a record short of a number",
+       "reshape",
+       {"car.3do"},
+       1,
+       reshape + "Creating Temp File ... DONE\nCreating Header ...... DONE\n"
+                 "Reading Vertices ..... DONE\nReading Flavors ...... ERROR\n",
+       "Invalid number in FLAVOR.TXT\nflavor.def, line 6: \"F11\"\n"
+       "F11 on line 6 has 1 of the 2 references its count gives\n" +
+           kNotFinished,
+       [](const CarFolder& f) {
+         f.dir.Write("flavor.def", FlavorDef("NUM 0 0 0\nF11 8 2 4\nF03 9 1 2 3\n"));
+         f.dir.Write("vertex.def", VertexDef(1, "V01 4 1 2 3\n"));
+       }},
       {"GP definition files",
        "reshape",
        {"car.3do"},

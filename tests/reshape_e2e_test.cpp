@@ -357,7 +357,8 @@ TEST(ReshapeProgram, StopsLeaveTheOldFileUntouched) {
       {"forward reference", FlavorDef("NUM 0 0 0\nF04 4 0 0 5\nF03 5 1 2 3\n"), kN1Vertex,
        "Reading Flavors ...... ERROR\nInvalid reference to ID = 5\nflavor.def, line 6: \"5\"\n"},
       {"F13 ending on a value", FlavorDef("NUM 0 0 0\nF13 4 10 7\n"), kN1Vertex,
-       "Reading Flavors ...... ERROR\nUnexpected error in Flavor 13\nflavor.def, line 6\n"},
+       "Reading Flavors ...... ERROR\nUnexpected error in Flavor 13\nflavor.def, line 6: \"F13\"\n"
+       "F13 on line 6 ends with a value, where a reference is due\n"},
       {"not a number", kN1Flavor, VertexDef(1, "V01 10 1 2 three\n"),
        "Reading Vertices ..... ERROR\nInvalid number in VERTEX.TXT\nvertex.def, line 6, byte 263: "
        "\"three\"\n"},
@@ -375,7 +376,8 @@ TEST(ReshapeProgram, StopsLeaveTheOldFileUntouched) {
          std::string text = VertexDef(1, "V01 10 1 2 3\n");
          return text.insert(text.find("TYP 1") + 5, ".5");
        }(),
-       "Creating Temp File ... DONE\nERROR\nInvalid number in VERTEX.TXT\nvertex.def, line 5, byte 247: "
+       "Creating Temp File ... DONE\nERROR\nInvalid number in VERTEX.TXT\nvertex.def, line 5, byte "
+       "247: "
        "\"1.5\"\n"},
       {"no type line", kN1Flavor, "V01 10 1 2 3\n",
        "Creating Temp File ... DONE\nERROR\nType of file not defined\nvertex.def, line 1: "

@@ -191,7 +191,14 @@ TEST(ReshapeN1, FatalStops) {
       {"a coordinate with a fraction", "NUM 0 0 0\n", "V01 4 1 2.5 3\n",
        "Invalid number in VERTEX.TXT", 24, 8, "vertex.def, line 6, byte 258: \"2.5\""},
       {"a vertex cut short by the end", "NUM 0 0 0\n", "V02 4 1 2 3 4",
-       "Invalid number in VERTEX.TXT", 24, 8, "vertex.def, line 6, byte 260"},
+       "Invalid number in VERTEX.TXT", 24, 8, "vertex.def, line 6: \"V02\"",
+       "V02 on line 6 has 4 of its 5 numbers"},
+      {"a V01 without its z", "NUM 0 0 0\n", "V01 4 1 2\nV01 5 1 2 3\n",
+       "Invalid number in VERTEX.TXT", 24, 8, "vertex.def, line 6: \"V01\"",
+       "V01 on line 6 has 2 of its 3 coordinates"},
+      {"a vertex without its ID", "NUM 0 0 0\n", "V01 4 1 2 3\nF00\nV01 5 1 2 3\n",
+       "Invalid number in VERTEX.TXT", 24, 8, "vertex.def, line 7: \"F00\"",
+       "F00 on line 7 has no ID"},
       {"a V02 int out of range", "NUM 0 0 0\n", "V02 4 1 2 3 4 65536\n",
        "Invalid number in VERTEX.TXT", 24, 8, "vertex.def, line 6, byte 266: \"65536\""},
       {"a vertex ID above the table", "NUM 0 0 0\n", "V01 3200000 1 2 3\n", "Invalid ID = 3200000",
@@ -203,19 +210,38 @@ TEST(ReshapeN1, FatalStops) {
       {"a FIL line after a NUM of 0", "NUM 0 0 0\nFIL a\n", v, "Unknown keyword in FLAVOR.TXT", 24,
        9, "flavor.def, line 6, byte 254: \"FIL\""},
       {"the rest of a 10-character name", "NUM 1 0 0\nFIL abcdefghij\nF03 8 1 2 3\n", v,
-       "Unknown keyword in FLAVOR.TXT", 24, 9, "flavor.def, line 6, byte 265: \"ij\""},
+       "Unknown keyword in FLAVOR.TXT", 24, 9, "flavor.def, line 6, byte 265: \"ij\"",
+       "A needed file's name keeps 8 characters: \"abcdefghij\" was read as \"abcdefgh\" and the "
+       "rest, \"ij\", as the next keyword"},
       {"a count that does not match its entries", "NUM 0 0 0\nF11 8 1 4 4\n", v,
        "Unknown keyword in FLAVOR.TXT", 24, 9, "flavor.def, line 6, byte 262: \"4\""},
       {"F13 ending right after its ID", "NUM 0 0 0\nF03 7 1 2 3\nF13\n8\n", v,
-       "Unexpected error in Flavor 13", 24, 9, "flavor.def, line 8"},
+       "Unexpected error in Flavor 13", 24, 9, "flavor.def, line 7: \"F13\"",
+       "F13 on line 7 has no reference after its ID"},
       {"F13 ending on a value", "NUM 0 0 0\nF13 8 4 9", v, "Unexpected error in Flavor 13", 24, 9,
-       "flavor.def, line 6"},
+       "flavor.def, line 6: \"F13\"", "F13 on line 6 ends with a value, where a reference is due"},
       {"F13 ending on a value, then a comment", "NUM 0 0 0\nF13 8 4\n9\n", v,
-       "Unexpected error in Flavor 13", 24, 9, "flavor.def, line 7"},
+       "Unexpected error in Flavor 13", 24, 9, "flavor.def, line 6: \"F13\"",
+       "F13 on line 6 ends with a value, where a reference is due"},
       {"F13 with a keyword as a value", "NUM 0 0 0\nF13 8 4 V01 4\nF03 9 1 2 3\n", v,
        "Invalid number in FLAVOR.TXT", 24, 9, "flavor.def, line 6, byte 262: \"V01\""},
       {"F13 with an even number of items", "NUM 0 0 0\nF13 8 4 9\nF03 9 1 2 3\n", v,
-       "Invalid number in FLAVOR.TXT", 24, 9, "flavor.def, line 7, byte 265: \"F03\""},
+       "Invalid number in FLAVOR.TXT", 24, 9, "flavor.def, line 6: \"F13\"",
+       "F13 on line 6 ends with a value, where a reference is due"},
+      {"an F11 one reference short", "NUM 0 0 0\nF03 7 1 2 3\nF11 8 3 4\n7\nF03 9 1 2 3\n", v,
+       "Invalid number in FLAVOR.TXT", 24, 9, "flavor.def, line 7: \"F11\"",
+       "F11 on line 7 has 2 of the 3 references its count gives"},
+      {"an F01 list short at the end", "NUM 0 0 0\nF01 8 0 1 4", v, "Invalid number in FLAVOR.TXT",
+       24, 9, "flavor.def, line 6: \"F01\"",
+       "F01 on line 6 has 1 of the 2 references its count gives"},
+      {"an F14 list short", "NUM 0 0 0\nF14 8 2 1 2 3\nREM\n", v, "Invalid number in FLAVOR.TXT",
+       24, 9, "flavor.def, line 6: \"F14\"", "F14 on line 6 has 3 of the 4 values its count gives"},
+      {"an F04 cut by a comment", "NUM 0 0 0\nF04 8 1 2 REM the reference\n", v,
+       "Invalid number in FLAVOR.TXT", 24, 9, "flavor.def, line 6: \"F04\"",
+       "F04 on line 6 has 2 of its 3 numbers"},
+      {"a flavor without its ID", "NUM 0 0 0\nF03\nF04 9 1 2 0\n", v,
+       "Invalid number in FLAVOR.TXT", 24, 9, "flavor.def, line 6: \"F03\"",
+       "F03 on line 6 has no ID"},
       {"a reference to a later flavor", "NUM 0 0 0\nF04 8 0 0 77\nF03 77 1 2 3\n", v,
        "Invalid reference to ID = 77", 24, 9, "flavor.def, line 6: \"77\""},
       {"a reference never registered", "NUM 0 0 0\nF01 8 0 0 5\n", v, "Invalid reference to ID = 5",
@@ -315,8 +341,8 @@ TEST(ReshapeN1, TerminalRowsAndCheck) {
 }
 
 // trackfit's build: its labels at the cursor, stray words passed over, and
-// its own F11 bodies.
-TEST(ReshapeN1, LenientBuildWithAnF11Writer) {
+// a lengthened F11 list.
+TEST(ReshapeN1, LenientBuildWithALengthenedList) {
   toolkit::Screen screen(toolkit::Screen::Mode::Log);
   toolkit::TextReader flavor("flavor.def", "FLAVOR.TXT",
                              Crlf("NUM 1 0 0\nstray\nFIL first\nF03 8 1 2 3\nword F11 9 3 8 4 -1\n"
@@ -324,29 +350,19 @@ TEST(ReshapeN1, LenientBuildWithAnF11Writer) {
   toolkit::TextReader vertex("vertex.def", "VERTEX.TXT", Crlf("TYP 1\nV01 4 1 2 3\n"));
   auto table = reshape::IdTable::InMemory();
   reshape::N1WriteOptions options;
-  options.lenient = true;
-  // Each entry twice.
-  options.flav11 = [](toolkit::BinaryWriter& out, toolkit::TextReader& text, reshape::IdTable& ids,
-                      std::int32_t id) {
-    EXPECT_EQ(id, 9);
-    const std::int32_t n = text.ReadLong();
-    out.WriteLong(2 * n);
-    for (std::int32_t i = 0; i < n; ++i) {
-      const std::int32_t offset = reshape::ReadReference(ids, text);
-      out.WriteLong(offset);
-      out.WriteLong(offset);
-    }
-  };
+  options.unknown_words = reshape::UnknownWords::PassOver;
+  // Every entry after the first twice.
+  options.lengthened = {9, std::nullopt, 2};
   toolkit::BinaryWriter out;
   toolkit::ScreenSteps steps(screen, trackfit::kBuildSteps);
   reshape::WriteN1Object(steps, out, flavor, vertex, table, options);
   Bytes expected;
   expected.Ls({0, 0, 1, 0, 0}).Name8("first");
-  expected.Ls({0, 0, 1, 2, 3, 0});                   // the vertex at 4
-  expected.Ls({Code(3), 1, 2, 3});                   // F03 at 24
-  expected.Ls({Code(11), 6, 24, 24, 4, 4, -1, -1});  // F11 at 40
-  expected.Ls({Code(4), 0, 0, -1});                  // F04 at 72
-  expected.PatchL(0, static_cast<std::int64_t>(expected.size()) - 28).PatchL(4, 72);
+  expected.Ls({0, 0, 1, 2, 3, 0});               // the vertex at 4
+  expected.Ls({Code(3), 1, 2, 3});               // F03 at 24
+  expected.Ls({Code(11), 5, 24, 4, 4, -1, -1});  // F11 at 40
+  expected.Ls({Code(4), 0, 0, -1});              // F04 at 68
+  expected.PatchL(0, static_cast<std::int64_t>(expected.size()) - 28).PatchL(4, 68);
   EXPECT_EQ(out.Bytes(), expected.bytes()) << Hex(out.Bytes());
   EXPECT_EQ(screen.Captured(),
             "Creating Header ... DONE\nUpdating Vertices ... DONE\nUpdating Flavors ... DONE\n"

@@ -1,7 +1,7 @@
-// trackfit rebuilds a track's object directly from its model, without the
+// trackfit rebuilds a track's object from the N1 object model, without the
 // definition text: it must give what the round trip through the text gives,
-// byte for byte, or the same stop in the same step. Objects that build take
-// the direct path; the round trip runs only to give a stop.
+// byte for byte, or the same stop (message, place, lines) in the same step;
+// a stop of the writing half names the line of the text unshape prints.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -35,13 +35,12 @@ struct Direct {
   Bytes object;
   std::string kept;
   std::optional<toolkit::FatalStop> stop;
-  std::int64_t round_trips = 0;  // the round trips it ran for a stop
+  bool stopped_building = false;  // the stop came from the writing half
 };
 
-// The direct path alone, as the program runs it.
+// The build through the model alone, as the program runs it.
 Direct RunDirect(const Bytes& object, float shrink, float elevation) {
   Direct out;
-  const std::int64_t before = trackfit::RoundTripsForStops();
   try {
     toolkit::NoSteps steps;
     const toolkit::BinaryReader in(object);
@@ -51,11 +50,12 @@ Direct RunDirect(const Bytes& object, float shrink, float elevation) {
     const auto model = trackfit::ReadScaledObject(steps, object, name, factors);
     out.kept = trackfit::KeptWithoutRescaling(model);
     auto table = reshape::IdTable::InMemory();
-    out.object = trackfit::BuildScaledObject(steps, model, {object, name, factors, marked}, table);
+    out.stopped_building = true;
+    out.object = trackfit::BuildScaledObject(steps, model, {name, factors, marked}, table);
+    out.stopped_building = false;
   } catch (const toolkit::FatalStop& stop) {
     out.stop = stop;
   }
-  out.round_trips = trackfit::RoundTripsForStops() - before;
   return out;
 }
 
@@ -236,14 +236,13 @@ TEST(TrackfitDirect, MirrorsTheTextOnEveryQuirk) {
     if (direct.stop) {
       EXPECT_EQ(direct.stop->message(), c.message) << c.name;
     }
-    // Only a stop of the writing half runs the round trip.
-    EXPECT_EQ(direct.round_trips, c.outcome == Outcome::StopsBuilding ? 1 : 0) << c.name;
+    EXPECT_EQ(direct.stopped_building, c.outcome == Outcome::StopsBuilding) << c.name;
   }
 }
 
-// The generated tracks and objects, every size and factor: the direct path,
-// never the round trip.
-TEST(TrackfitDirect, GeneratedObjectsTakeTheDirectPath) {
+// The generated tracks and objects, every size and factor: the model's
+// build gives what the text's gives.
+TEST(TrackfitDirect, GeneratedObjectsGiveWhatTheTextGives) {
   const std::pair<float, float> factors[] = {
       {1.5f, 1.2f}, {1.0f, 1.0f}, {0.5f, 2.0f}, {2.0f, 0.8f}};
   for (const std::int64_t size : {2000, 60000, 600000}) {
@@ -263,7 +262,6 @@ TEST(TrackfitDirect, GeneratedObjectsTakeTheDirectPath) {
           if (track) {
             EXPECT_FALSE(direct.stop) << label << ": " << direct.stop->message();
           }
-          EXPECT_EQ(direct.round_trips, 0) << label;
         }
       }
     }
@@ -299,7 +297,7 @@ TEST(TrackfitDirect, DamagedObjectsGiveWhatTheTextGives) {
                                       0x8000000B, 0x8000000D,  0x80000010, 0x80000000, 0x80000012};
   bench::Rng rng(20240613);
   const auto start = std::chrono::steady_clock::now();
-  int runs = 0, stopped = 0, round_trips = 0;
+  int runs = 0, stopped = 0, stopped_building = 0;
   for (int round = 0; round < 20000; ++round) {
     if (std::chrono::steady_clock::now() - start > std::chrono::seconds(20)) break;
     Bytes object = bases[rng.Below(static_cast<std::uint32_t>(bases.size()))];
@@ -334,13 +332,13 @@ TEST(TrackfitDirect, DamagedObjectsGiveWhatTheTextGives) {
     ++runs;
     const Direct direct = RunDirect(object, shrink, elevation);
     if (direct.stop) ++stopped;
-    round_trips += direct.round_trips > 0 ? 1 : 0;
+    stopped_building += direct.stopped_building ? 1 : 0;
   }
   // The damage must reach every outcome (objects that build, stops of the
   // reading half, stops of the writing half), or the loop shows little.
   EXPECT_GT(runs - stopped, runs / 20);
-  EXPECT_GT(round_trips, runs / 20);
-  EXPECT_GT(stopped - round_trips, runs / 20);
+  EXPECT_GT(stopped_building, runs / 20);
+  EXPECT_GT(stopped - stopped_building, runs / 20);
 }
 
 }  // namespace

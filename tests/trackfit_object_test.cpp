@@ -275,8 +275,31 @@ TEST(TrackfitObject, RefusedObjects) {
     float shrink;
     std::string message;
     std::string where;
+    std::vector<std::string> lines = {};
   };
   std::vector<Case> cases;
+  {  // A chain that ends with a value reads the next keyword, or the end of
+     // the text, where a reference is due: the F13 ran short.
+    N1Builder o;
+    const auto a = o.Flavor(12, {1, 2, 3, 4});
+    o.Flavor(13, {a, 77});
+    o.Flavor(12, {5, 6, 7, 8});
+    cases.push_back({"chain short",
+                     o.Build(a),
+                     1.0f,
+                     "Invalid number in FLAVOR.TXT",
+                     "flavor.def of oval.3do, line 7: \"F13\"",
+                     {"F13 on line 7 ends with a value, where a reference is due"}});
+    N1Builder last;
+    const auto b = last.Flavor(12, {1, 2, 3, 4});
+    last.Flavor(13, {});
+    cases.push_back({"last chain empty",
+                     last.Build(b),
+                     1.0f,
+                     "Unexpected error in Flavor 13",
+                     "flavor.def of oval.3do, line 7: \"F13\"",
+                     {"F13 on line 7 has no reference after its ID"}});
+  }
   {  // A vertex that no list names is not written, so the F04 names nothing.
     N1Builder o;
     o.Zero();
@@ -321,6 +344,7 @@ TEST(TrackfitObject, RefusedObjects) {
     ASSERT_TRUE(result.stop) << c.name;
     EXPECT_EQ(result.stop->message(), c.message) << c.name;
     EXPECT_EQ(result.stop->where().Text(), c.where) << c.name;
+    EXPECT_EQ(result.stop->lines(), c.lines) << c.name;
   }
 }
 

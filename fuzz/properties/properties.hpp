@@ -51,16 +51,14 @@ std::string CheckTrkWalk(Input input);
 // trackfit's object round trip (reading half, then writing half) on an
 // arbitrary object. Besides the general properties: with both factors 1 it
 // gives exactly what unshape then reshape give for an N1 object, a factor
-// that lengthens no list changes no length, and the direct build agrees with
-// the round trip (CompareTrackfitBuilds).
+// that lengthens no list changes no length, and the build through the model
+// agrees with the build through the text (CompareTrackfitBuilds).
 std::string CheckTrackfitObject(Input input);
 
-// trackfit's two ways of rebuilding an object, the direct build from the
-// model of the object (the program's) and the round trip through the
-// definition text: the same bytes, the same steps begun and done, the same
-// "Kept without rescaling" line, or the same stop (kind, message, place and
-// lines) in the same step. When neither stops, the direct build has not run
-// the round trip.
+// trackfit's two ways of rebuilding an object, through the N1 object model
+// (the program's) and through the definition text: the same bytes, the same
+// steps begun and done, the same "Kept without rescaling" line, or the same
+// stop (kind, message, place and lines) in the same step.
 std::string CompareTrackfitBuilds(Input object, float shrink, float elevation);
 
 }  // namespace fuzzing

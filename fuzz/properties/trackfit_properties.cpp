@@ -147,50 +147,46 @@ std::string CompareTrackfitBuilds(Input object, float shrink, float elevation) {
   const trackfit::Factors factors{shrink, elevation};
   const toolkit::BinaryReader in(object);
   const auto marked = trackfit::SearchF11(object, unshape::N1RecordBase(in.Size(), in.LongAt(0)));
-  const Build text = Record("the round trip", [&](toolkit::StepEvents& steps, Build& b) {
+  const Build text = Record("the text", [&](toolkit::StepEvents& steps, Build& b) {
     auto texts = trackfit::Process3doFile(steps, object, name, factors);
     b.kept = trackfit::KeptWithoutRescaling(texts.flavor);
     auto table = reshape::IdTable::InMemory();
     b.object = trackfit::Build3doFile(steps, std::move(texts), name, table, marked, shrink);
   });
-  const std::int64_t round_trips = trackfit::RoundTripsForStops();
-  const Build direct = Record("the direct build", [&](toolkit::StepEvents& steps, Build& b) {
-    const auto model = trackfit::ReadScaledObject(steps, object, name, factors);
-    b.kept = trackfit::KeptWithoutRescaling(model);
+  const Build model = Record("the model's build", [&](toolkit::StepEvents& steps, Build& b) {
+    const auto scaled = trackfit::ReadScaledObject(steps, object, name, factors);
+    b.kept = trackfit::KeptWithoutRescaling(scaled);
     auto table = reshape::IdTable::InMemory();
-    const trackfit::BuildInput input{object, name, factors, marked};
-    b.object = trackfit::BuildScaledObject(steps, model, input, table);
+    const trackfit::BuildInput input{name, factors, marked};
+    b.object = trackfit::BuildScaledObject(steps, scaled, input, table);
   });
   if (!text.failure.empty()) return text.failure;
-  if (!direct.failure.empty()) return direct.failure;
-  if (direct.steps != text.steps) {
-    return "the direct build's steps" + direct.steps + " are not the round trip's" + text.steps +
-           " (direct: " + Describe(direct) + "; round trip: " + Describe(text) + ")";
+  if (!model.failure.empty()) return model.failure;
+  if (model.steps != text.steps) {
+    return "the model's build's steps" + model.steps + " are not the text's" + text.steps +
+           " (model: " + Describe(model) + "; text: " + Describe(text) + ")";
   }
-  if (direct.stop.has_value() != text.stop.has_value() ||
-      (direct.stop && (direct.stop->kind() != text.stop->kind() ||
-                       direct.stop->message() != text.stop->message() ||
-                       direct.stop->where().Text() != text.stop->where().Text() ||
-                       direct.stop->lines() != text.stop->lines()))) {
-    return "the direct build stopped with " + Describe(direct) + ", the round trip with " +
+  if (model.stop.has_value() != text.stop.has_value() ||
+      (model.stop &&
+       (model.stop->kind() != text.stop->kind() || model.stop->message() != text.stop->message() ||
+        model.stop->where().Text() != text.stop->where().Text() ||
+        model.stop->lines() != text.stop->lines()))) {
+    return "the model's build stopped with " + Describe(model) + ", the text with " +
            Describe(text);
   }
   if (text.stop) return {};
-  if (direct.kept != text.kept) {
-    return "the direct build's line \"" + direct.kept + "\" is not the round trip's \"" +
-           text.kept + "\"";
+  if (model.kept != text.kept) {
+    return "the model's build's line \"" + model.kept + "\" is not the text's \"" + text.kept +
+           "\"";
   }
-  if (direct.object != text.object) {
+  if (model.object != text.object) {
     std::size_t at = 0;
-    while (at < direct.object.size() && at < text.object.size() &&
-           direct.object[at] == text.object[at])
+    while (at < model.object.size() && at < text.object.size() &&
+           model.object[at] == text.object[at])
       ++at;
-    return "the direct build wrote " + std::to_string(direct.object.size()) +
-           " bytes, the round trip " + std::to_string(text.object.size()) +
-           ", the first difference at byte " + std::to_string(at);
-  }
-  if (trackfit::RoundTripsForStops() != round_trips) {
-    return "the direct build ran the round trip for an object that builds";
+    return "the model's build wrote " + std::to_string(model.object.size()) + " bytes, the text " +
+           std::to_string(text.object.size()) + ", the first difference at byte " +
+           std::to_string(at);
   }
   return {};
 }

@@ -2,82 +2,56 @@
 
 #include <unordered_map>
 
-#include "binary/binary_reader.hpp"
 #include "console/steps.hpp"
 #include "formats/n1_records.hpp"
-#include "formats/record_walker.hpp"
-#include "readers/n1_walk.hpp"
-#include "readers/record_printer.hpp"
+#include "n1object/n1_object.hpp"
+#include "readers/n1_object_reader.hpp"
 
 namespace shapeview {
 namespace {
 
 namespace n1 = formats::n1;
 
-// The model as a sink of the N1 walk: the corners of every F01 and F02 list
-// are kept as IDs, the coordinates of every vertex record as its sizes and
-// height, and the corners are resolved once all vertices are known.
-struct ModelSink {
-  toolkit::BinaryReader& input;
-  std::int32_t basepos;
+// The picture's part of the N1 object model: the corners of every F01 and
+// F02 list as IDs, the coordinates of every vertex record (the fields its
+// description scales: x, y and z), and the number of records of each kind;
+// the corners are resolved once all vertices are known.
+struct PictureOf {
   ObjectModel& model;
   std::vector<std::int32_t> corner_ids{};
   std::unordered_map<std::int32_t, std::uint32_t> index{};
 
-  // A flavor's values: the polygon's corners (references 0 and -1 name
-  // nothing) and what the walk registers.
-  template <typename OnRef>
-  struct FlavorValues {
-    ModelSink& sink;
-    OnRef on_ref;
-    void Room(std::size_t) {}
-    void Value(const formats::FieldAt& at, std::int32_t v) {
-      if (at.part != formats::Part::Tail || at.field.role != formats::Field::Ref) return;
-      on_ref(v, at.use);
-      if ((at.use == formats::VertexUse::V01 || at.use == formats::VertexUse::V02) && v != 0 &&
-          v != -1) {
-        sink.corner_ids.push_back(v);
+  void Flavors(const n1object::RecordList& flavors) {
+    for (std::size_t i = 0; i < flavors.size(); ++i) {
+      const formats::RecordKind& kind = *flavors.records[i].kind;
+      ++model.records[CountPlace(kind)].count;
+      if (!IsPolygon(kind)) continue;
+      // The list after the fixed part: references 0 and -1 name nothing.
+      for (const std::int32_t ref : flavors.Fields(i).subspan(kind.fixed.size())) {
+        if (ref != 0 && ref != -1) corner_ids.push_back(ref);
       }
-    }
-  };
-  // A vertex's coordinates: the fields its description scales.
-  struct Coordinates {
-    Vertex& vertex;
-    int axis = 0;
-    void Room(std::size_t) {}
-    void Value(const formats::FieldAt& at, std::int32_t v) {
-      if (at.field.scale != formats::Scale::Kept && axis < 3) vertex.coord[axis++] = v;
-    }
-  };
-
-  void Header(std::span<const std::int32_t, 3>) {}
-  // Needed-file names are not drawn: any name will do.
-  void FileName(std::string_view, std::int64_t) {}
-  void BeginStep(unshape::N1Step) {}
-  void EndStep(unshape::N1Step) {}
-
-  template <typename OnRef>
-  void Flavor(const formats::RecordKind& kind, std::int64_t offset, OnRef on_ref) {
-    ++model.records[CountPlace(kind)].count;
-    FlavorValues<OnRef> out{*this, on_ref};
-    unshape::RecordReader<FlavorValues<OnRef>> reader{input, out, kind.keyword, offset};
-    formats::WalkRecord(kind, reader);
-    if (IsPolygon(kind)) {
       model.polygon_ends.push_back(static_cast<std::uint32_t>(corner_ids.size()));
-      model.polygon_flavors.push_back({static_cast<std::int32_t>(offset - basepos), kind.keyword});
+      model.polygon_flavors.push_back({flavors.records[i].id, kind.keyword});
     }
   }
 
-  void Record(const formats::RecordKind& kind, std::int32_t id) {
-    ++model.records[CountPlace(kind)].count;
-    if (&kind == &n1::kF00) return;
-    Vertex v{id, {0, 0, 0}, kind.keyword};
-    Coordinates out{v};
-    unshape::RecordReader<Coordinates> reader{input,   out,     kind.keyword, id,
-                                              nullptr, nullptr, false};
-    formats::WalkRecord(kind, reader);
-    index.emplace(id, static_cast<std::uint32_t>(model.vertices.size()));
-    model.vertices.push_back(v);
+  void Vertices(const n1object::RecordList& vertices) {
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+      const n1object::Record& record = vertices.records[i];
+      ++model.records[CountPlace(*record.kind)].count;
+      if (record.kind == &n1::kF00) continue;
+      Vertex v{record.id, {0, 0, 0}, record.kind->keyword};
+      const auto fields = vertices.Fields(i);
+      std::size_t field = 0;
+      int axis = 0;
+      for (const formats::FieldSpec& spec : record.kind->fixed) {
+        if (spec.role == formats::Field::Zero) continue;
+        if (spec.scale != formats::Scale::Kept && axis < 3) v.coord[axis++] = fields[field];
+        ++field;
+      }
+      index.emplace(record.id, static_cast<std::uint32_t>(model.vertices.size()));
+      model.vertices.push_back(v);
+    }
   }
 
   // Every corner as the index of its vertex; one that names no vertex
@@ -133,15 +107,16 @@ bool IsPolygon(const formats::RecordKind& kind) {
 }
 
 ObjectModel ReadN1Model(std::span<const std::uint8_t> bytes) {
-  ObjectModel model = EmptyN1Model();
-  toolkit::BinaryReader input(bytes);
-  const std::int32_t basepos =
-      unshape::N1RecordBase(input.Size(), input.LongAt(formats::n1::kAreaSizeAt));
-  ModelSink sink{input, basepos, model};
-  // The walk's steps are not shown; only a stop is.
+  // The walk's steps are not shown; only a stop is. Needed-file names are
+  // not drawn: any name will do.
   toolkit::NoSteps steps;
-  unshape::N1Walk<ModelSink>(steps, input, basepos, sink).Run();
-  sink.ResolveCorners();
+  const n1object::N1Object object =
+      unshape::ReadN1ObjectModel(steps, bytes, {nullptr, unshape::FileNames::AsTheyAre});
+  ObjectModel model = EmptyN1Model();
+  PictureOf picture{model};
+  picture.Flavors(object.flavors);
+  picture.Vertices(object.vertices);
+  picture.ResolveCorners();
   return model;
 }
 

@@ -86,7 +86,7 @@ struct TextSink {
   void PrintVertices(const Walk& walk, toolkit::BinaryReader& input) const {
     toolkit::LineWriter to(c.vertex);
     walk.ForEachRecord([&](const formats::RecordKind& kind, std::int32_t id) {
-      input.Seek(std::int64_t{walk.basepos()} + id);
+      input.Seek(std::int64_t{walk.record_base()} + id);
       PrintVertexRecord(to, input, kind, id);
     });
   }

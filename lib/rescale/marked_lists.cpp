@@ -2,16 +2,9 @@
 
 #include <cmath>
 #include <limits>
-#include <string>
 
 #include "binary/binary_reader.hpp"
-#include "fields/number_format.hpp"
-#include "files/files.hpp"
 #include "formats/n1_records.hpp"
-#include "formats/record_walker.hpp"
-#include "stop/fatal.hpp"
-#include "writers/id_fields.hpp"
-#include "writers/record_writer.hpp"
 
 namespace trackfit {
 namespace {
@@ -29,10 +22,10 @@ bool NamesNothing(std::int32_t ref) {
 
 }  // namespace
 
-MarkedLists SearchF11(std::span<const std::uint8_t> object, std::int32_t basepos) {
+MarkedLists SearchF11(std::span<const std::uint8_t> object, std::int32_t record_base) {
   const toolkit::BinaryReader in(object);
   const auto at = [&](std::int64_t id, int field) {
-    return in.LongAt(std::int64_t{basepos} + id + 4 * field);
+    return in.LongAt(std::int64_t{record_base} + id + 4 * field);
   };
   // The list's first entry, when `id` names an F11 with at least one entry.
   const auto first_entry = [&](std::int32_t id) -> std::optional<std::int32_t> {
@@ -64,39 +57,8 @@ std::int64_t ExpansionFactor(float shrink) {
   return k >= static_cast<double>(kLargestFactor) ? kLargestFactor : static_cast<std::int64_t>(k);
 }
 
-std::string LengthenedTooLong(std::int32_t id) {
-  std::string message = "The F11 list ";
-  toolkit::AppendNumber(message, id, 0);
-  message += " does not fit 32 bits when lengthened";
-  return message;
-}
-
-namespace {
-
-// The fields of a marked F11 from the definition text.
-struct TextList {
-  toolkit::TextReader& text;
-  const reshape::IdTable& table;
-  std::int32_t Count() { return text.ReadLong(); }
-  std::int32_t Entry() { return reshape::ReadReference(table, text); }
-  [[noreturn]] void TooLong(std::string message) { text.Stop(std::move(message)); }
-};
-
-}  // namespace
-
-reshape::Flav11Writer WriteFlav11(MarkedLists marked, std::int64_t k) {
-  return [marked, k](toolkit::BinaryWriter& out, toolkit::TextReader& flavor,
-                     reshape::IdTable& table, std::int32_t id) {
-    const auto& f11 = formats::n1::Flavor(11);
-    if (marked.Has(id)) {
-      TextList source{flavor, table};
-      LengthenedList<TextList> writer{source, out, k, id};
-      formats::WalkRecord(f11, writer);
-    } else {
-      reshape::RecordWriter writer{out, flavor, table};
-      formats::WalkRecord(f11, writer);
-    }
-  };
+reshape::LengthenedLists Lengthened(const MarkedLists& marked, float shrink) {
+  return {marked.first, marked.second, ExpansionFactor(shrink)};
 }
 
 }  // namespace trackfit

@@ -39,8 +39,8 @@ std::vector<std::uint8_t> Build3doFile(toolkit::StepEvents& steps, DefinitionTex
   toolkit::TextReader flavor("flavor.def of " + name, "FLAVOR.TXT", std::move(texts.flavor));
   toolkit::TextReader vertex("vertex.def of " + name, "VERTEX.TXT", std::move(texts.vertex));
   reshape::N1WriteOptions options;
-  options.lenient = true;
-  options.flav11 = WriteFlav11(marked, ExpansionFactor(shrink));
+  options.unknown_words = reshape::UnknownWords::PassOver;
+  options.lengthened = Lengthened(marked, shrink);
   reshape::WriteN1Object(steps, out, flavor, vertex, table, options);
   return std::move(out.Bytes());
 }

@@ -31,7 +31,7 @@ struct N2Writer {
   std::int32_t part4 = 0;              // the PRIM length field
   ReadBackCheck* read_back = nullptr;  // null: no warnings are noted
   std::int32_t header = 0;             // the record base's position in the output
-  std::int32_t lastflv = 0;            // the offset of the flavor registered last
+  std::int32_t last_flavor = 0;        // the offset of the flavor registered last
 
   RecordWriter Fields(toolkit::TextReader& text) {
     return {out, text, table, "Invalid mode in Flavor 5"};
@@ -129,15 +129,15 @@ struct N2Writer {
   // The ID, the 5-byte head (code and head byte 0), then the body. Kinds
   // without a known body are the head alone.
   void WriteFlavor(const formats::RecordKind& kind) {
-    lastflv = static_cast<std::int32_t>(static_cast<std::uint32_t>(out.Offset()) -
-                                        static_cast<std::uint32_t>(header));
+    last_flavor = static_cast<std::int32_t>(static_cast<std::uint32_t>(out.Offset()) -
+                                            static_cast<std::uint32_t>(header));
     if (read_back == nullptr) {
-      RegisterId(table, flavor, lastflv);
+      RegisterId(table, flavor, last_flavor);
     } else {
       const std::size_t keyword_at = flavor.WordStart();
       std::optional<std::int32_t> earlier;
-      const std::int32_t id = RegisterId(table, flavor, lastflv, &earlier);
-      read_back->Registered(flavor, keyword_at, id, lastflv, earlier);
+      const std::int32_t id = RegisterId(table, flavor, last_flavor, &earlier);
+      read_back->Registered(flavor, keyword_at, id, last_flavor, earlier);
     }
     out.WriteLong(kind.code);
     out.WriteShort(0);
@@ -163,7 +163,7 @@ struct N2Writer {
     }
     const auto end = static_cast<std::uint32_t>(out.Offset());
     Patch(part4, static_cast<std::int32_t>(end - static_cast<std::uint32_t>(header)));
-    Patch(part4 + 4, lastflv);
+    Patch(part4 + 4, last_flavor);
   }
 
   // --- The file's padding and total size.
@@ -180,7 +180,7 @@ struct N2Writer {
 
 }  // namespace
 
-void ProcessN2File(toolkit::StepEvents& steps, toolkit::BinaryWriter& out,
+void WriteN2Object(toolkit::StepEvents& steps, toolkit::BinaryWriter& out,
                    toolkit::TextReader& flavor, toolkit::TextReader& vertex, IdTable& table,
                    toolkit::Warnings* warnings) {
   std::optional<ReadBackCheck> read_back;

@@ -46,6 +46,9 @@ void ExpectStops(std::span<const StopCase> cases, int type) {
     EXPECT_EQ(result.stop->message(), c.message) << c.name;
     EXPECT_EQ(ErrorPlace(result.screen), std::make_pair(c.column, c.row)) << c.name;
     EXPECT_EQ(result.stop->where().Text(), c.where) << c.name;
+    const std::vector<std::string> lines =
+        *c.line == '\0' ? std::vector<std::string>{} : std::vector<std::string>{c.line};
+    EXPECT_EQ(result.stop->lines(), lines) << c.name;
   }
 }
 

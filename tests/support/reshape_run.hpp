@@ -46,6 +46,8 @@ struct StopCase {
   int column;
   int row;
   const char* where;
+  // The line that explains the stop, when it has one.
+  const char* line = "";
 };
 void ExpectStops(std::span<const StopCase> cases, int type);
 

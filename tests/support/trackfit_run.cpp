@@ -28,13 +28,13 @@ Rescaled Rescale(const std::vector<std::uint8_t>& in, float shrink, float elevat
     out.kept = trackfit::KeptWithoutRescaling(model);
     auto table = reshape::IdTable::InMemory();
     toolkit::ScreenSteps build_steps(screen, trackfit::kBuildSteps);
-    const trackfit::BuildInput input{in, name, factors, marked};
+    const trackfit::BuildInput input{name, factors, marked};
     out.object = trackfit::BuildScaledObject(build_steps, model, input, table);
   } catch (const toolkit::FatalStop& stop) {
     out.stop = stop;
   }
   out.screen = screen.Captured();
-  // The program builds directly; the round trip through the text must agree.
+  // The program builds through the model; the text must give the same.
   if (const auto difference = fuzzing::CompareTrackfitBuilds(in, shrink, elevation);
       !difference.empty()) {
     ADD_FAILURE() << difference;

@@ -106,7 +106,7 @@ void Build(toolkit::Screen& screen, toolkit::TextReader& flavor, toolkit::TextRe
     WriteN1Object(steps, out, flavor, vertex, table, options);
   } else if (type == 2) {
     toolkit::ScreenSteps steps(screen, kN2Steps);
-    ProcessN2File(steps, out, flavor, vertex, table, warnings);
+    WriteN2Object(steps, out, flavor, vertex, table, warnings);
   } else if (type == 3) {
     toolkit::QuickEnd("Type of file not specified", vertex.Where(),
                       {"GP objects (TYP 3) cannot be rebuilt: reshape writes N1 (TYP 1) and N2 "

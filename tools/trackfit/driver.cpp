@@ -3,22 +3,22 @@
 #include <charconv>
 #include <optional>
 
-#include "ids/made_slot_file.hpp"
 #include "commands/commands.hpp"
-#include "stop/fatal.hpp"
-#include "files/files.hpp"
+#include "console/run_start.hpp"
 #include "fields/number_format.hpp"
+#include "files/files.hpp"
+#include "files/track_journal.hpp"
+#include "ids/made_slot_file.hpp"
 #include "platform/cleanup.hpp"
 #include "platform/durable.hpp"
 #include "platform/files.hpp"
-#include "console/run_start.hpp"
-#include "scaling/scaling.hpp"
 #include "platform/side_task.hpp"
-#include "files/track_journal.hpp"
 #include "rescale/object_round_trip.hpp"
-#include "trackfit/rescaled_text.hpp"
 #include "rescale/scaled_object.hpp"
 #include "rescale/trk_walk.hpp"
+#include "scaling/scaling.hpp"
+#include "stop/fatal.hpp"
+#include "trackfit/rescaled_text.hpp"
 #include "trackfit/step_lines.hpp"
 #include "trackfit/track_files.hpp"
 
@@ -202,7 +202,8 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
   Intermediates intermediates;
 
   toolkit::ScreenSteps read_steps(screen, kReadSteps);
-  const ScaledObject model = ReadScaledObject(read_steps, content->object, files.object, factors);
+  const n1object::N1Object model =
+      ReadScaledObject(read_steps, content->object, files.object, factors);
   const std::string kept = KeptWithoutRescaling(model);
   screen.PrintLine();
 
@@ -220,7 +221,7 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
                                            [&] { out.ReserveTouched(BuildRoom(model)); }));
     });
     toolkit::ScreenSteps build_steps(screen, kBuildSteps);
-    const BuildInput input{content->object, files.object, factors, content->marked};
+    const BuildInput input{files.object, factors, content->marked};
     object = BuildScaledObject(build_steps, model, input, *table, std::move(out));
   }  // the table is not used past here: Remove unmaps offsets.tmp, then removes it
   screen.PrintLine();

@@ -1,8 +1,9 @@
 #pragma once
 // What a picture needs of an N1 object: the vertices with their coordinates,
 // every F01 and F02 flavor as the polygon through the vertices it refers to,
-// and the number of records of each kind. It is read from the object's bytes
-// by the same walk that writes its definition files, or from those files.
+// and the number of records of each kind. It is taken from the N1 object
+// model (n1object/n1_object.hpp), which the walk that writes the definition
+// files fills from the object's bytes, or read from those files.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -56,8 +57,9 @@ struct ObjectModel {
   std::int64_t Count(std::string_view keyword) const;
 };
 
-// The model of an N1 object. An object that the N1 reader stops on (a record
-// that runs past the end of the file) stops here with the same FatalStop.
+// The picture of an N1 object, from its N1 object model. An object that the
+// N1 reader stops on (a record that runs past the end of the file) stops
+// here with the same FatalStop.
 ObjectModel ReadN1Model(std::span<const std::uint8_t> bytes);
 
 // The model of an N1 object from its definition texts (the files a user

@@ -5,7 +5,8 @@
 // refer to (V01 records, then F00, then V02, each in the order first met).
 // The walk owns the scan, the vertex reference list and the three steps
 // (N1Step, reported to toolkit::StepEvents); the sink reads each record's fields
-// (formats::WalkRecord) and turns them into text (the definition files) or a model (the viewer).
+// (formats::WalkRecord) and turns them into text (the definition files) or
+// the N1 object model (readers/n1_object_reader.hpp).
 //
 // A sink provides
 //   void Header(std::span<const std::int32_t, 3> counts);
@@ -45,13 +46,14 @@ std::int32_t N1RecordBase(std::int32_t filesize, std::int32_t first_long);
 template <typename Sink>
 class N1Walk {
  public:
-  N1Walk(toolkit::StepEvents& steps, toolkit::BinaryReader& input, std::int32_t basepos, Sink& sink)
+  N1Walk(toolkit::StepEvents& steps, toolkit::BinaryReader& input, std::int32_t record_base,
+         Sink& sink)
       : steps_(steps),
         input_(input),
-        basepos_(basepos),
+        record_base_(record_base),
         sink_(sink),
         // The IDs that name a place in the file after the record base.
-        area_(std::clamp<std::int64_t>(std::int64_t{input.Size()} - basepos, 0, input.Size())),
+        area_(std::clamp<std::int64_t>(std::int64_t{input.Size()} - record_base, 0, input.Size())),
         list_(area_) {}
 
   // The three steps; returns the vertex reference list.
@@ -97,7 +99,7 @@ class N1Walk {
     records(VertexKind::Empty, formats::n1::kF00);
     records(VertexKind::V02, formats::n1::kV02);
   }
-  std::int32_t basepos() const { return basepos_; }
+  std::int32_t record_base() const { return record_base_; }
 
  private:
   template <typename Body>
@@ -125,9 +127,9 @@ class N1Walk {
   }
 
   // An F11 entry: a target that begins with a zero long is an empty record.
-  void CheckFlav11(std::int32_t entry) {
+  void RegisterIfEmptyRecord(std::int32_t entry) {
     if (entry == 0 || entry == -1) return;  // references to nothing
-    if (input_.LongAt(std::int64_t{basepos_} + entry) == 0)
+    if (input_.LongAt(std::int64_t{record_base_} + entry) == 0)
       list_.Register(entry, VertexKind::Empty);
   }
 
@@ -155,7 +157,7 @@ class N1Walk {
           if (ref != 0 && ref != -1) list_.Register(ref, VertexKind::V02);
           break;
         case formats::VertexUse::Empty:
-          CheckFlav11(ref);
+          RegisterIfEmptyRecord(ref);
           break;
         case formats::VertexUse::None:
           break;
@@ -171,14 +173,14 @@ class N1Walk {
 
   void ReadVertices() {
     ForEachRecord([&](const formats::RecordKind& kind, std::int32_t id) {
-      input_.Seek(std::int64_t{basepos_} + id);
+      input_.Seek(std::int64_t{record_base_} + id);
       sink_.Record(kind, id);
     });
   }
 
   toolkit::StepEvents& steps_;
   toolkit::BinaryReader& input_;
-  std::int32_t basepos_;
+  std::int32_t record_base_;
   Sink& sink_;
   std::int64_t area_;
   VertexList list_;

@@ -9,10 +9,10 @@
 // folder are neither written nor removed, so a user's own definition files
 // there survive a run.
 //
-// The program rebuilds the object directly (rescale/scaled_object.hpp)
-// and runs the round trip only to give the stop of an object that its
-// writing half refuses, with the line of the text that caused it; the tests
-// hold the two against each other.
+// The program rebuilds the object through the N1 object model
+// (rescale/scaled_object.hpp); this is the same rescaling through the text,
+// which the tests hold the model's against: the same bytes, or the same
+// stop with the same message and place.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -41,8 +41,8 @@ struct Factors {
 DefinitionTexts Process3doFile(toolkit::StepEvents& steps, std::span<const std::uint8_t> object,
                                const std::string& name, Factors factors);
 
-// The writing half, in the four steps of reshape::N1BuildStep (read
-// leniently: see reshape::N1WriteOptions). A reference that names no record
+// The writing half, in the four steps of reshape::N1BuildStep (words that
+// are no keyword passed over: see reshape::N1WriteOptions). A reference that names no record
 // written before it (other than 0 and -1) stops the run. Returns the new
 // object, exactly as long as its content. `name` is the object's file: a
 // stop says where it was caused as "flavor.def of <name>, line N", the

@@ -30,7 +30,7 @@ enum class N2BuildStep { Header, Vertices, FileNames, Flavors, HeaderUpdate };
 // The five steps. `vertex` stands just after its type line, `flavor` at its
 // first byte. An ID given twice is noted in `warnings`, when given (unshape
 // lists every N2 record, so nothing else is lost on the way back).
-void ProcessN2File(toolkit::StepEvents& steps, toolkit::BinaryWriter& out,
+void WriteN2Object(toolkit::StepEvents& steps, toolkit::BinaryWriter& out,
                    toolkit::TextReader& flavor, toolkit::TextReader& vertex, IdTable& table,
                    toolkit::Warnings* warnings = nullptr);
 

@@ -1,0 +1,1 @@
+#include "n1object/n1_object.hpp"
