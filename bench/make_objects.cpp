@@ -14,11 +14,11 @@
 #include <string>
 
 #include "bench/generator/objects.hpp"
-#include "stop/fatal.hpp"
+#include "console/program.hpp"
+#include "fields/number_format.hpp"
 #include "files/files.hpp"
 #include "files/made_folder.hpp"
-#include "fields/number_format.hpp"
-#include "console/program.hpp"
+#include "stop/fatal.hpp"
 
 namespace {
 
@@ -36,7 +36,7 @@ std::int64_t Number(const std::string& text) {
 }
 
 void Save(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  toolkit::ReplaceFileContents(path, bytes);
+  toolkit::WriteOutput(path, bytes);
   std::printf("%-14s %10zu bytes\n", path.c_str(), bytes.size());
 }
 

@@ -12,10 +12,8 @@
 #include "files/files.hpp"
 #include "linescale/line_scaler.hpp"
 #include "linescale/program_info.hpp"
-#include "stop/fatal.hpp"
-#include "files/files.hpp"
-#include "console/program.hpp"
 #include "scaling/scaling.hpp"
+#include "stop/fatal.hpp"
 
 namespace {
 
@@ -47,8 +45,8 @@ int Run(const std::vector<std::string>& args) {
     return Fail(stop.message());
   }
   try {
-    toolkit::ReplaceFileContents(
-        out, {reinterpret_cast<const std::uint8_t*>(scaled.data()), scaled.size()});
+    toolkit::WriteOutput(out,
+                         {reinterpret_cast<const std::uint8_t*>(scaled.data()), scaled.size()});
   } catch (const toolkit::FatalStop&) {
     return Fail("can't write file: " + out);
   }

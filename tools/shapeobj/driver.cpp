@@ -7,21 +7,14 @@
 #include "console/run_start.hpp"
 #include "fields/number_format.hpp"
 #include "files/files.hpp"
+#include "files/made_folder.hpp"
 #include "model/object_loader.hpp"
 #include "readers/variant.hpp"
 #include "shapeobj/apply.hpp"
 #include "shapeobj/obj_faces.hpp"
 #include "shapeobj/obj_writer.hpp"
 #include "shapeobj/program_info.hpp"
-#include "model/object_loader.hpp"
-#include "binary/binary_reader.hpp"
 #include "stop/fatal.hpp"
-#include "files/files.hpp"
-#include "files/made_folder.hpp"
-#include "fields/number_format.hpp"
-#include "console/own_options.hpp"
-#include "console/run_start.hpp"
-#include "readers/variant.hpp"
 
 namespace shapeobj {
 namespace {
@@ -105,7 +98,7 @@ int ApplyObjFile(toolkit::Screen& screen, const Options& options) {
     screen.Print(vertex_path + ": no vertex moved, the file is as it was\n");
     return 0;
   }
-  toolkit::ReplaceFileContents(vertex_path, Bytes(applied.vertex_text));
+  toolkit::WriteOutput(vertex_path, Bytes(applied.vertex_text));
   std::string summary = vertex_path + ": ";
   toolkit::AppendNumber(summary, static_cast<std::int64_t>(applied.moved), 0);
   screen.Print(summary + " of " + Count(applied.vertices, "vertex", "vertices") + " moved\n");
