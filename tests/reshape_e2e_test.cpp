@@ -115,11 +115,13 @@ TEST(ReshapeProgram, CommandLineAndMissingFiles) {
   dir.Write("flavor.def", kN1Flavor);
   auto run = RunIn(dir.path(), "reshape", {"car.3do"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.output, Banner() + "ERROR: Can't open file:   vertex.def\n\n");
+  EXPECT_EQ(run.output,
+            Banner() + "ERROR: Can't open file:   vertex.def\nvertex.def: no such file\n\n");
   fs::rename(dir / "flavor.def", dir / "vertex.def");
   run = RunIn(dir.path(), "reshape", {"car.3do"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.output, Banner() + "ERROR: Can't open file:   flavor.def\n\n");
+  EXPECT_EQ(run.output,
+            Banner() + "ERROR: Can't open file:   flavor.def\nflavor.def: no such file\n\n");
   EXPECT_EQ(dir.Files(), Names({"vertex.def"}));
 }
 
@@ -375,7 +377,8 @@ TEST(ReshapeProgram, StopsLeaveTheOldFileUntouched) {
          std::string text = VertexDef(1, "V01 10 1 2 3\n");
          return text.insert(text.find("TYP 1") + 5, ".5");
        }(),
-       "Creating Temp File ... DONE\nERROR\nInvalid number in VERTEX.TXT\nvertex.def, line 5, byte 247: "
+       "Creating Temp File ... DONE\nERROR\nInvalid number in VERTEX.TXT\nvertex.def, line 5, byte "
+       "247: "
        "\"1.5\"\n"},
       {"no type line", kN1Flavor, "V01 10 1 2 3\n",
        "Creating Temp File ... DONE\nERROR\nType of file not defined\nvertex.def, line 1: "

@@ -256,7 +256,10 @@ TEST(TrackfitProgram, MissingFileOfTheSet) {
     EXPECT_EQ(run.status, 1);
     std::string name = missing;
     name.insert(0, 12 - name.size(), ' ');
-    EXPECT_EQ(run.output, Banner() + "Checking Files ... ERROR: Can't open file: " + name + "\n\n");
+    // The step's ERROR mark on standard output, the message on standard
+    // error, with its reason.
+    EXPECT_EQ(run.output, Banner() + "Checking Files ... ERROR\nERROR: Can't open file: " + name +
+                              "\n" + missing + ": no such file\n\n");
     for (const std::string kept : {"oval.txt", "oval.3do", "oval.trk"}) {
       if (kept != missing) {
         EXPECT_TRUE(folder.dir.Has(kept));
@@ -387,7 +390,8 @@ TEST(TrackfitProgram, FailedReplacementPutsTheOldFilesBack) {
   const auto run = RunIn(folder.dir.path(), bin / "trackfit", {"oval", "2", "1"});
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(
-      run.output.ends_with("Updating TXT File ... ERROR: Can't write file:     oval.txt\n\n"))
+      run.output.ends_with("Updating TXT File ... ERROR\nERROR: Can't write file:     oval.txt\n"
+                           "oval.txt: a folder, not a file\n\n"))
       << run.output;
   EXPECT_EQ(folder.dir.ReadBytes("oval.3do"), folder.track.object);
   EXPECT_EQ(folder.dir.ReadBytes("oval.trk"), folder.track.trk);

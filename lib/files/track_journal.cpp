@@ -1,5 +1,6 @@
 #include "files/track_journal.hpp"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <memory>
@@ -264,8 +265,10 @@ TrackJournal TrackJournal::Begin(const std::string& track,
   TrackJournal journal(path, std::move(entries));
   for (const auto& e : journal.entries_) {
     if (!platform::MakeBackup(e.target, e.backup)) {
+      const int error = errno;  // the reason, kept through the cleaning up
       RemoveBackups(journal.entries_);
       platform::Remove(path);
+      errno = error;
       WriteError(e.target);
     }
   }

@@ -36,6 +36,8 @@ std::string Reason(int error) {
     case std::errc::too_many_files_open:
     case std::errc::too_many_files_open_in_system:
       return "too many files open";
+    case std::errc::file_too_large:
+      return "larger than the system allows";
     case std::errc::io_error:
       return "the disk could not be read or written";
     default: {
