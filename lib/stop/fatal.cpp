@@ -59,6 +59,14 @@ std::string Reason(int error) {
   throw stop;
 }
 
+// The stop of a failed call, with the reason errno holds right after it.
+[[noreturn]] void ThrowWithSystemReason(FatalStop::Kind kind, std::string name,
+                                        std::vector<std::string> lines) {
+  const int error = errno;
+  std::string reason = ReasonLine(name, error);
+  ThrowFileStop(kind, std::move(name), std::move(reason), std::move(lines));
+}
+
 }  // namespace
 
 std::string ReasonLine(std::string_view name, int error) {
@@ -80,21 +88,15 @@ void QuickEnd(std::string message, Location where, std::vector<std::string> line
 }
 
 void FileError(std::string name) {
-  const int error = errno;
-  std::string reason = ReasonLine(name, error);
-  ThrowFileStop(FatalStop::Kind::FileError, std::move(name), std::move(reason), {});
+  ThrowWithSystemReason(FatalStop::Kind::FileError, std::move(name), {});
 }
 
 void FileError(std::string name, std::vector<std::string> lines) {
-  const int error = errno;
-  std::string reason = ReasonLine(name, error);
-  ThrowFileStop(FatalStop::Kind::FileError, std::move(name), std::move(reason), std::move(lines));
+  ThrowWithSystemReason(FatalStop::Kind::FileError, std::move(name), std::move(lines));
 }
 
 void WriteError(std::string name) {
-  const int error = errno;
-  std::string reason = ReasonLine(name, error);
-  ThrowFileStop(FatalStop::Kind::WriteError, std::move(name), std::move(reason), {});
+  ThrowWithSystemReason(FatalStop::Kind::WriteError, std::move(name), {});
 }
 
 void FileErrorBecause(std::string name, std::string_view reason) {
