@@ -14,11 +14,11 @@
 #include <string>
 
 #include "bench/generator/objects.hpp"
-#include "console/program.hpp"
-#include "fields/number_format.hpp"
+#include "stop/fatal.hpp"
 #include "files/files.hpp"
 #include "files/made_folder.hpp"
-#include "stop/fatal.hpp"
+#include "fields/number_format.hpp"
+#include "console/program.hpp"
 
 namespace {
 

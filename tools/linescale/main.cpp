@@ -12,8 +12,10 @@
 #include "files/files.hpp"
 #include "linescale/line_scaler.hpp"
 #include "linescale/program_info.hpp"
-#include "scaling/scaling.hpp"
 #include "stop/fatal.hpp"
+#include "files/files.hpp"
+#include "console/program.hpp"
+#include "scaling/scaling.hpp"
 
 namespace {
 

@@ -7,14 +7,21 @@
 #include "console/run_start.hpp"
 #include "fields/number_format.hpp"
 #include "files/files.hpp"
-#include "files/made_folder.hpp"
 #include "model/object_loader.hpp"
 #include "readers/variant.hpp"
 #include "shapeobj/apply.hpp"
 #include "shapeobj/obj_faces.hpp"
 #include "shapeobj/obj_writer.hpp"
 #include "shapeobj/program_info.hpp"
+#include "model/object_loader.hpp"
+#include "binary/binary_reader.hpp"
 #include "stop/fatal.hpp"
+#include "files/files.hpp"
+#include "files/made_folder.hpp"
+#include "fields/number_format.hpp"
+#include "console/own_options.hpp"
+#include "console/run_start.hpp"
+#include "readers/variant.hpp"
 
 namespace shapeobj {
 namespace {
