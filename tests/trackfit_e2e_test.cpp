@@ -279,7 +279,9 @@ TEST(TrackfitProgram, FilesAndFoldersThatCannotBeWritten) {
     std::filesystem::permissions(folder.dir / "oval.trk", std::filesystem::perms::owner_read);
     const auto run = RunIn(folder.dir.path(), "trackfit", {"oval", "1.5", "1.2"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.output, Banner() + "Checking Files ... ERROR: Can't open file:     oval.trk\n\n");
+    EXPECT_EQ(run.output, Banner() +
+                              "Checking Files ... ERROR\nERROR: Can't open file:     oval.trk\n"
+                              "oval.trk: read-only\n\n");
     folder.ExpectUnchanged("read-only TRK file");
   }
   {
@@ -294,7 +296,8 @@ TEST(TrackfitProgram, FilesAndFoldersThatCannotBeWritten) {
     const auto run = RunIn(dir.path(), "trackfit", {"ro/oval", "1.5", "1.2"});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(
-        run.output.ends_with("Updating TRK file ... ERROR: Can't open file:  ro/oval.3do\n\n"))
+        run.output.ends_with("Updating TRK file ... ERROR\nERROR: Can't open file:  ro/oval.3do\n"
+                             "ro/oval.3do: permission denied\n\n"))
         << run.output;
     EXPECT_EQ(dir.ReadBytes("ro/oval.3do"), track.object);
     EXPECT_EQ(dir.ReadBytes("ro/oval.trk"), track.trk);

@@ -1,5 +1,6 @@
 #include "files/staged_output.hpp"
 
+#include <cerrno>
 #include <utility>
 
 #include "files/files.hpp"
@@ -13,6 +14,13 @@ namespace {
 
 bool IsDeviceOrFifo(const std::string& target) {
   return platform::KindOf(target, platform::Links::Follow) == platform::FileKind::Other;
+}
+
+// No new file could be made beside `target`: a missing name there is a
+// missing folder.
+[[noreturn]] void StopCannotMakeBeside(const std::string& target) {
+  if (errno == ENOENT) FileErrorBecause(target, "no such folder");
+  FileError(target);
 }
 
 }  // namespace
@@ -30,14 +38,14 @@ StagedOutput StagedOutput::Beside(std::string target) {
   }
   CheckCanBeReplaced(target);
   auto created = platform::CreateStagedBeside(target);
-  if (!created) FileError(target);
+  if (!created) StopCannotMakeBeside(target);
   return StagedOutput(std::move(target), created->file, std::move(created->path));
 }
 
 StagedOutput StagedOutput::NamedBeside(std::string target) {
   CheckCanBeReplaced(target);
   auto created = platform::CreateExclusiveBeside(target);
-  if (!created) FileError(target);
+  if (!created) StopCannotMakeBeside(target);
   return StagedOutput(std::move(target), created->file, std::move(created->path));
 }
 

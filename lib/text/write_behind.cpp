@@ -1,7 +1,6 @@
 #include "text/write_behind.hpp"
 
 #include <cerrno>
-
 #include <thread>
 #include <utility>
 
