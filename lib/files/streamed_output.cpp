@@ -101,11 +101,11 @@ void StreamedOutput::Finish(const std::function<void()>& meanwhile) {
   }
   out_.FinishSpill();
   StopWriting();
+  file_ = nullptr;  // the streaming is over: the file is the staged output's
   if (failed_ || !output_->TryToName()) {
     // A write failed, or no name is to be had: written whole, as without
     // streaming. A write that failed fails again there, with its message.
     output_.reset();
-    file_ = nullptr;
     WriteOutput(target_, out_.Bytes(), meanwhile);
     return;
   }
