@@ -36,7 +36,7 @@ std::int64_t Number(const std::string& text) {
 }
 
 void Save(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  toolkit::ReplaceFileContents(path, bytes);
+  toolkit::WriteOutput(path, bytes);
   std::printf("%-14s %10zu bytes\n", path.c_str(), bytes.size());
 }
 

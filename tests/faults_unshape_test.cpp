@@ -74,8 +74,11 @@ void CheckDiskCases(const Object& o, std::span<const DiskCase> cases) {
       continue;
     }
     EXPECT_EQ(run.status, 1) << run.output;
-    const std::string message = std::string("ERROR: Can't write file:   ") + c.failing +
-                                "\nflavor.def and vertex.def were left as they were\n\n";
+    // The file size limit stands for a full disk: the reason is the one the
+    // system gives for it.
+    const std::string message = std::string("ERROR: Can't write file:   ") + c.failing + "\n" +
+                                c.failing + ": larger than the system allows\n" +
+                                "flavor.def and vertex.def were left as they were\n\n";
     EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
     EXPECT_EQ(ImageOf(dir.path()), before);
     EXPECT_EQ(run.output.find("The information was stored"), std::string::npos);

@@ -68,7 +68,13 @@ TEST(StopReport, GoesToStandardErrorInALog) {
        {"missing.3do"},
        1,
        unshape,
-       "ERROR: Can't open file:  missing.3do\n\n"},
+       "ERROR: Can't open file:  missing.3do\nmissing.3do: no such file\n\n"},
+      {"file that cannot be opened at a step: the step's ERROR mark on standard output",
+       "trackfit",
+       {"oval", "1.5", "1"},
+       1,
+       BannerText("Trackfit v2.0") + "Checking Files ... ERROR\n",
+       "ERROR: Can't open file:     oval.txt\noval.txt: no such file\n\n"},
       {"wrong argument count",
        "unshape",
        {},
@@ -169,7 +175,8 @@ TEST(StopReport, DumbTerminalGetsTheLog) {
       {"TERM=dumb", testing_support::ProgramPath("unshape"), "missing.3do"});
   EXPECT_EQ(run.status, 1);
   // The log as the pane shows it: trailing blanks and the last empty lines gone.
-  std::istringstream log(BannerText("Unshape v6.0") + "ERROR: Can't open file:  missing.3do\n");
+  std::istringstream log(BannerText("Unshape v6.0") +
+                         "ERROR: Can't open file:  missing.3do\nmissing.3do: no such file\n");
   std::string expected = "earlier-text-on-the-terminal", line;
   while (std::getline(log, line)) {
     while (!line.empty() && line.back() == ' ')
@@ -224,7 +231,7 @@ TEST(DefinitionFolder, RefusedNamesAndStopsLeaveNothingBehind) {
       {"input missing: the new folder goes again",
        "unshape",
        {"-d", "new/deeper", "missing.3do"},
-       "ERROR: Can't open file:  missing.3do\n\n",
+       "ERROR: Can't open file:  missing.3do\nmissing.3do: no such file\n\n",
        [](const CarFolder&) {}},
       {"a file where the folder should be",
        "unshape",
@@ -244,6 +251,7 @@ TEST(DefinitionFolder, RefusedNamesAndStopsLeaveNothingBehind) {
        "reshape",
        {"-d", "work", "car.3do"},
        "ERROR: Can't open file: work/vertex.def\n"
+       "work/vertex.def: no such file\n"
        "No definition files in work: run \"unshape -d work car.3do\" first to write flavor.def "
        "and vertex.def\n\n",
        [](const CarFolder&) {}},
@@ -276,11 +284,12 @@ TEST(DefinitionFolder, HintToRunUnshapeFirst) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
             "ERROR: Can't open file:   vertex.def\n"
+            "vertex.def: no such file\n"
             "No definition files in this folder: run \"unshape car.3do\" first to write "
             "flavor.def and vertex.def\n\n");
   folder.dir.Write("flavor.def", FlavorDef("NUM 0 0 0\n"));
   run = RunSplitIn(folder.dir.path(), "reshape", {"car.3do"});
-  EXPECT_EQ(run.err, "ERROR: Can't open file:   vertex.def\n\n");
+  EXPECT_EQ(run.err, "ERROR: Can't open file:   vertex.def\nvertex.def: no such file\n\n");
 }
 
 // vertex.def is looked at first: when both definition files are at fault,
@@ -297,12 +306,12 @@ TEST(DefinitionFolder, TheStopIsTheFirstOneInFileOrder) {
   const Case cases[] = {
       {"both folders", true, false, true, false, "vertex.def is a folder\n"},
       {"vertex.def missing, flavor.def a folder", false, true, true, false,
-       "ERROR: Can't open file:   vertex.def\n\n"},
+       "ERROR: Can't open file:   vertex.def\nvertex.def: no such file\n\n"},
       {"vertex.def a folder, flavor.def missing", true, false, false, true,
        "vertex.def is a folder\n"},
       {"flavor.def alone at fault", false, false, true, false, "flavor.def is a folder\n"},
       {"flavor.def alone missing", false, false, false, true,
-       "ERROR: Can't open file:   flavor.def\n\n"},
+       "ERROR: Can't open file:   flavor.def\nflavor.def: no such file\n\n"},
   };
   const auto car = testing_support::ReadSample("car.3do");
   const auto texts = testing_support::UnshapeBytes(car, "car.3do");
@@ -430,15 +439,16 @@ TEST(TrackfitHints, NameWithoutExtension) {
       dir.Write("oval." + part, ReadSample("oval." + part));
     const auto run = RunSplitIn(dir.path(), "trackfit", {given, "1.5", "1"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "ERROR: Can't open file: " + given +
-                           ".txt\nGive the track's name without its extension: trackfit oval "
-                           "1.5 1\n\n");
+    EXPECT_EQ(run.err,
+              "ERROR: Can't open file: " + given + ".txt\n" + given +
+                  ".txt: no such file\nGive the track's name without its extension: trackfit oval "
+                  "1.5 1\n\n");
     EXPECT_EQ(dir.ReadBytes("oval.3do"), ReadSample("oval.3do"));
   }
   // A missing track of a plain name gets no hint.
   TempDir dir;
   const auto run = RunSplitIn(dir.path(), "trackfit", {"oval", "1.5", "1"});
-  EXPECT_EQ(run.err, "ERROR: Can't open file:     oval.txt\n\n");
+  EXPECT_EQ(run.err, "ERROR: Can't open file:     oval.txt\noval.txt: no such file\n\n");
 }
 
 }  // namespace

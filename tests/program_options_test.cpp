@@ -3,6 +3,7 @@
 // the help texts of all programs.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -315,6 +316,7 @@ TEST(ProgramOptions, StopsInTheBodyKeepTheirExitStatus) {
   const int status =
       toolkit::RunMain(unshape::kProgramInfo, screen, {"--", "x"}, [](const auto& args) {
         EXPECT_EQ(args, std::vector<std::string>{"x"});
+        errno = 0;  // no failed call, no reason line
         toolkit::FileError("x");
         return 0;
       });

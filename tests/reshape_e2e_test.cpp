@@ -115,11 +115,13 @@ TEST(ReshapeProgram, CommandLineAndMissingFiles) {
   dir.Write("flavor.def", kN1Flavor);
   auto run = RunIn(dir.path(), "reshape", {"car.3do"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.output, Banner() + "ERROR: Can't open file:   vertex.def\n\n");
+  EXPECT_EQ(run.output,
+            Banner() + "ERROR: Can't open file:   vertex.def\nvertex.def: no such file\n\n");
   fs::rename(dir / "flavor.def", dir / "vertex.def");
   run = RunIn(dir.path(), "reshape", {"car.3do"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.output, Banner() + "ERROR: Can't open file:   flavor.def\n\n");
+  EXPECT_EQ(run.output,
+            Banner() + "ERROR: Can't open file:   flavor.def\nflavor.def: no such file\n\n");
   EXPECT_EQ(dir.Files(), Names({"vertex.def"}));
 }
 
@@ -468,7 +470,9 @@ TEST(ReshapeProgram, FoldersAndFilesThatCannotBeWritten) {
     fs::permissions(dir / "out", fs::perms::owner_read | fs::perms::owner_exec);
     const auto run = RunIn(dir.path(), "reshape", {"out/car.3do"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.output, Banner() + "ERROR: Can't open file:  out/car.3do\n\n");
+    EXPECT_EQ(
+        run.output,
+        Banner() + "ERROR: Can't open file:  out/car.3do\nout/car.3do: permission denied\n\n");
     EXPECT_EQ(dir.Files(), Names({"flavor.def", "out", "vertex.def"}));
   }
   {
@@ -480,7 +484,8 @@ TEST(ReshapeProgram, FoldersAndFilesThatCannotBeWritten) {
     fs::permissions(dir / "car.3do", fs::perms::owner_read);
     const auto run = RunIn(dir.path(), "reshape", {"car.3do"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.output, Banner() + "ERROR: Can't open file:      car.3do\n\n");
+    EXPECT_EQ(run.output,
+              Banner() + "ERROR: Can't open file:      car.3do\ncar.3do: read-only\n\n");
     EXPECT_EQ(dir.Read("car.3do"), "keep");
   }
   {

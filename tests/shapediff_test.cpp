@@ -96,7 +96,9 @@ TEST(ShapeDiffProgram, TroubleAndItsMessages) {
   };
   const std::vector<Case> cases = {
       {{"car.3do", "./car.3do"}, 0, ""},
-      {{"car.3do", "missing.3do"}, 2, "shapediff: Can't open file: missing.3do\n"},
+      {{"car.3do", "missing.3do"},
+       2,
+       "shapediff: Can't open file: missing.3do\nmissing.3do: no such file\n"},
       {{"car.3do", "folder"}, 2, "shapediff: folder is a folder\n"},
       {{"car.3do", "span.3do"},
        2,

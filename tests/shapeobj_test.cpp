@@ -203,7 +203,8 @@ TEST(ShapeobjProgram, AppliesIntoTheFolderOfDashD) {
                              "or removed, which the flavors cannot follow"));
   run = RunIn(dir.path(), "shapeobj", {"--apply", "-d", "nowhere", "car.obj"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.output, "ERROR: Can't open file: nowhere/vertex.def\n\n");
+  EXPECT_EQ(run.output,
+            "ERROR: Can't open file: nowhere/vertex.def\nnowhere/vertex.def: no such file\n\n");
   EXPECT_EQ(dir.Read("car/vertex.def"), vertex);
 
   dir.Write("car.obj", ReplaceLine(obj, "v -2000 800 900", "v -2500 800 900\n"));
@@ -290,12 +291,14 @@ TEST(ShapeobjProgram, StopsAndCommandLineErrors) {
   } cases[] = {
       {{"span.3do"}, 1, Stop("span.3do is an N2 3DO file: only N1 objects can be written as OBJ")},
       {{"tower.3do"}, 1, Stop("tower.3do is a GP 3DO file: only N1 objects can be written as OBJ")},
-      {{"missing.3do"}, 1, "ERROR: Can't open file:  missing.3do\n\n"},
+      {{"missing.3do"}, 1, "ERROR: Can't open file:  missing.3do\nmissing.3do: no such file\n\n"},
       {{"-o", "car.3do", "car.3do"},
        1,
        Stop("The OBJ file car.3do would replace its own 3DO file")},
       // No definition files in the folder.
-      {{"--apply", "car.3do"}, 1, "ERROR: Can't open file:   vertex.def\n\n"},
+      {{"--apply", "car.3do"},
+       1,
+       "ERROR: Can't open file:   vertex.def\nvertex.def: no such file\n\n"},
       {{}, 2, usage},
       {{"car.3do", "car.3do"}, 2, usage},
       {{"--apply", "-o", "x.obj", "car.obj"},

@@ -72,7 +72,7 @@ TEST(ShapeviewProgram, FilesItCannotDrawStopWithStatusOne) {
     std::vector<std::string> args;
     std::string output;
   } cases[] = {
-      {{"missing.3do"}, "ERROR: Can't open file:  missing.3do\n\n"},
+      {{"missing.3do"}, "ERROR: Can't open file:  missing.3do\nmissing.3do: no such file\n\n"},
       {{"n2.3do"}, stop("n2.3do is an N2 3DO file: only N1 objects can be drawn")},
       {{"noise.3do"},
        stop("noise.3do cannot be read as an N1 3DO file: Unexpected end of file in the header at "

@@ -432,7 +432,7 @@ struct ReadOnlyCase {
 };
 
 // Every file a run would replace is refused when it is read-only, by every
-// program with the same message, and left as it was with everything else
+// program with the same message and reason, and left as it was with everything else
 // of the folder. Run without privileges: root may write any file.
 TEST_F(SpecialFiles, ReadOnlyFilesAreRefusedByEveryProgram) {
   const ReadOnlyCase cases[] = {
@@ -473,7 +473,9 @@ TEST_F(SpecialFiles, ReadOnlyFilesAreRefusedByEveryProgram) {
     EXPECT_EQ(run.status, 1) << run.output;
     std::string name = c.read_only;
     name.insert(0, 12 - name.size(), ' ');
-    EXPECT_NE(run.output.find("ERROR: Can't open file: " + name + "\n"), std::string::npos)
+    EXPECT_NE(
+        run.output.find("ERROR: Can't open file: " + name + "\n" + c.read_only + ": read-only\n"),
+        std::string::npos)
         << run.output;
     EXPECT_TRUE(testing_support::ImageOf(dir.path()) == before);
   }

@@ -256,7 +256,10 @@ TEST(TrackfitProgram, MissingFileOfTheSet) {
     EXPECT_EQ(run.status, 1);
     std::string name = missing;
     name.insert(0, 12 - name.size(), ' ');
-    EXPECT_EQ(run.output, Banner() + "Checking Files ... ERROR: Can't open file: " + name + "\n\n");
+    // The step's ERROR mark on standard output, the message on standard
+    // error, with its reason.
+    EXPECT_EQ(run.output, Banner() + "Checking Files ... ERROR\nERROR: Can't open file: " + name +
+                              "\n" + missing + ": no such file\n\n");
     for (const std::string kept : {"oval.txt", "oval.3do", "oval.trk"}) {
       if (kept != missing) {
         EXPECT_TRUE(folder.dir.Has(kept));
@@ -276,7 +279,9 @@ TEST(TrackfitProgram, FilesAndFoldersThatCannotBeWritten) {
     std::filesystem::permissions(folder.dir / "oval.trk", std::filesystem::perms::owner_read);
     const auto run = RunIn(folder.dir.path(), "trackfit", {"oval", "1.5", "1.2"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.output, Banner() + "Checking Files ... ERROR: Can't open file:     oval.trk\n\n");
+    EXPECT_EQ(run.output, Banner() +
+                              "Checking Files ... ERROR\nERROR: Can't open file:     oval.trk\n"
+                              "oval.trk: read-only\n\n");
     folder.ExpectUnchanged("read-only TRK file");
   }
   {
@@ -291,7 +296,8 @@ TEST(TrackfitProgram, FilesAndFoldersThatCannotBeWritten) {
     const auto run = RunIn(dir.path(), "trackfit", {"ro/oval", "1.5", "1.2"});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(
-        run.output.ends_with("Updating TRK file ... ERROR: Can't open file:  ro/oval.3do\n\n"))
+        run.output.ends_with("Updating TRK file ... ERROR\nERROR: Can't open file:  ro/oval.3do\n"
+                             "ro/oval.3do: permission denied\n\n"))
         << run.output;
     EXPECT_EQ(dir.ReadBytes("ro/oval.3do"), track.object);
     EXPECT_EQ(dir.ReadBytes("ro/oval.trk"), track.trk);
@@ -387,7 +393,8 @@ TEST(TrackfitProgram, FailedReplacementPutsTheOldFilesBack) {
   const auto run = RunIn(folder.dir.path(), bin / "trackfit", {"oval", "2", "1"});
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(
-      run.output.ends_with("Updating TXT File ... ERROR: Can't write file:     oval.txt\n\n"))
+      run.output.ends_with("Updating TXT File ... ERROR\nERROR: Can't write file:     oval.txt\n"
+                           "oval.txt: a folder, not a file\n\n"))
       << run.output;
   EXPECT_EQ(folder.dir.ReadBytes("oval.3do"), folder.track.object);
   EXPECT_EQ(folder.dir.ReadBytes("oval.trk"), folder.track.trk);

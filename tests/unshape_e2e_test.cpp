@@ -51,7 +51,7 @@ TEST(UnshapeProgram, CommandLineAndFileErrors) {
 
   run = RunIn(dir.path(), "unshape", {"x.3do"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.output, Banner() + "ERROR: Can't open file:        x.3do\n\n");
+  EXPECT_EQ(run.output, Banner() + "ERROR: Can't open file:        x.3do\nx.3do: no such file\n\n");
   EXPECT_FALSE(dir.Has("flavor.def"));
   EXPECT_FALSE(dir.Has("vertex.def"));
 }

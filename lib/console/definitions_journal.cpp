@@ -7,6 +7,7 @@
 #include "console/run_start.hpp"
 #include "files/files.hpp"
 #include "files/made_folder.hpp"
+#include "files/staged_output.hpp"
 #include "platform/cleanup.hpp"
 #include "platform/files.hpp"
 #include "platform/folder_lock.hpp"
@@ -78,9 +79,9 @@ void PutPairInPlace(TextWriter& flavor, TextWriter& vertex, bool& flavor_in_plac
   text += kEnd;
   // Not synced, as the definition files themselves are not: it covers a
   // kill, which leaves the system's cache to write them all.
-  StagedFile staged(journal, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
-                    StagedFile::Sync::Later);
-  staged.Commit();
+  StagedOutput staged = StagedOutput::Beside(journal);
+  staged.Write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  staged.PutInPlace();
   flavor.Commit();
   flavor_in_place = true;
   // Should this rename fail, the journal stays: flavor.def is new and

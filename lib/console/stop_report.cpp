@@ -42,7 +42,12 @@ void ReportFatalStop(Screen& screen, const FatalStop& stop, const StopContext& c
       break;
     }
     case FatalStop::Kind::FileError:
-    case FatalStop::Kind::WriteError:
+    case FatalStop::Kind::WriteError: {
+      // In a log the open step gets its ERROR mark on standard output, as
+      // a stop of any other kind gives it; on a terminal the message itself
+      // stands at the step.
+      const auto step = screen.open_step();
+      if (step && !screen.IsTerminal()) screen.Writexy(step->column, step->row, "ERROR\n");
       text = stop.kind() == FatalStop::Kind::FileError ? "ERROR: Can't open file: "
                                                        : "ERROR: Can't write file: ";
       AppendPadded(text, stop.message(), 12);
@@ -50,6 +55,7 @@ void ReportFatalStop(Screen& screen, const FatalStop& stop, const StopContext& c
       AppendExplanation(text, stop);
       text += "\n";
       break;
+    }
     case FatalStop::Kind::Syntax:
       text = "Syntax error:\n" + stop.message() + "\n";
       AppendExplanation(text, stop);

@@ -1,13 +1,13 @@
 #include "files/files.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <utility>
 
-#include "platform/durable.hpp"
+#include "files/staged_output.hpp"
 #include "platform/files.hpp"
-#include "platform/side_task.hpp"
 #include "stop/fatal.hpp"
 
 namespace toolkit {
@@ -192,23 +192,14 @@ bool NamesEntryHere(const std::string& path, std::string_view name) {
 
 void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes,
                  const std::function<void()>& meanwhile) {
-  if (platform::KindOf(path, platform::Links::Follow) != platform::FileKind::Other) {
-    CheckCanBeReplaced(path);
-    if (!meanwhile) {
-      ReplaceFileContents(path, bytes);
-      return;
-    }
-    StagedFile staged(path, bytes, StagedFile::Sync::Later);
-    staged.SyncAndCommit(meanwhile);
+  StagedOutput output = StagedOutput::Beside(path);
+  output.Write(bytes);
+  if (meanwhile) {
+    output.SyncAndPutInPlace(meanwhile);
     return;
   }
-  // A device or a FIFO is written to, never replaced by a file.
-  FilePtr file(platform::OpenFile(path, "wb"));
-  if (!file) FileError(path);
-  bool ok = WriteInPieces(file.get(), bytes);
-  ok = std::fclose(file.release()) == 0 && ok;
-  if (!ok) WriteError(path);
-  if (meanwhile) meanwhile();
+  output.SyncNow();
+  output.PutInPlace();
 }
 
 void WriteStandardOutput(std::span<const std::uint8_t> bytes) {
@@ -236,71 +227,13 @@ bool FileExists(const std::string& path) {
   return platform::Exists(path);
 }
 
-void ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes) {
-  StagedFile staged(path, bytes);
-  staged.Commit();
-}
-
-StagedFile::StagedFile(std::string target, std::span<const std::uint8_t> bytes, Sync sync)
-    : target_(std::move(target)) {
-  auto created = platform::CreateStagedBeside(target_);
-  if (!created) FileError(target_);
-  FilePtr file(created->file);
-  bool ok = WriteInPieces(file.get(), bytes);
-  ok = ok && (sync == Sync::Later || platform::SyncFile(file.get()));
-  if (created->path.empty()) {
-    // Kept open: closing a file without a name would drop it.
-    ok = std::fflush(file.get()) == 0 && ok;
-    unnamed_ = file.release();
-  } else {
-    temp_ = std::move(created->path);
-    ok = std::fclose(file.release()) == 0 && ok;
-  }
-  if (!ok) {
-    if (unnamed_ != nullptr) std::fclose(std::exchange(unnamed_, nullptr));
-    if (!temp_.empty()) platform::Remove(temp_);
-    committed_ = true;
-    WriteError(target_);
-  }
-}
-
-StagedFile StagedFile::Adopt(std::string finished, std::string target) {
-  StagedFile staged;
-  staged.target_ = std::move(target);
-  staged.temp_ = std::move(finished);
-  return staged;
-}
-
-StagedFile::StagedFile(StagedFile&& other) noexcept
-    : target_(std::move(other.target_)),
-      temp_(std::move(other.temp_)),
-      unnamed_(std::exchange(other.unnamed_, nullptr)),
-      committed_(other.committed_) {
-  other.committed_ = true;
-}
-
-StagedFile::~StagedFile() {
-  if (unnamed_ != nullptr) std::fclose(unnamed_);  // gone with its handle
-  if (!committed_ && !temp_.empty()) platform::Remove(temp_);
-}
-
-const std::string& StagedFile::Name() {
-  if (unnamed_ == nullptr) return temp_;
-  auto name = platform::NameUnnamedBeside(unnamed_, target_);
-  const bool closed = std::fclose(std::exchange(unnamed_, nullptr)) == 0;
-  if (!name) {
-    committed_ = true;  // nothing left to remove
-    WriteError(target_);
-  }
-  temp_ = std::move(*name);
-  if (!closed) WriteError(target_);
-  return temp_;
-}
-
 void CheckCanBeReplaced(const std::string& path) {
   if (!platform::Exists(path)) return;
   std::FILE* existing = platform::OpenFile(path, "r+b");
-  if (existing == nullptr) FileError(path);
+  if (existing == nullptr) {
+    if (errno == EACCES || errno == EPERM) FileErrorBecause(path, "read-only");
+    FileError(path);
+  }
   std::fclose(existing);
 }
 
@@ -310,37 +243,6 @@ std::string NameInCurrentFolder(const std::string& path, std::string_view extens
   const auto dot = base.rfind('.');
   std::string name = dot != std::string::npos && dot > 0 ? base.substr(0, dot) : base;
   return name.append(extension);
-}
-
-void PutInPlace(const std::string& temp, const std::string& target) {
-  // The new file takes the place of the old one with its mode (a private
-  // file stays private) and, as root, its owner.
-  if (!platform::MatchMode(temp, target) || !platform::RenameReplacing(temp, target)) {
-    platform::Remove(temp);
-    WriteError(target);
-  }
-}
-
-bool StagedFile::Synced() const {
-  return unnamed_ != nullptr ? platform::SyncFile(unnamed_) : platform::SyncPath(temp_);
-}
-
-void StagedFile::SyncNow() const {
-  if (!Synced()) WriteError(target_);
-}
-
-void StagedFile::SyncAndCommit(const std::function<void()>& meanwhile) {
-  SideTask sync([&] { SyncNow(); });
-  if (meanwhile) meanwhile();
-  sync.Wait();
-  Commit();  // while the sync's thread ends
-}
-
-void StagedFile::Commit() {
-  if (committed_) return;
-  Name();
-  committed_ = true;
-  PutInPlace(temp_, target_);
 }
 
 bool RemoveFile(const std::string& path) {

@@ -10,12 +10,12 @@
 namespace toolkit {
 
 StreamedOutput::StreamedOutput(std::string target, BinaryWriter& out)
-    : target_(std::move(target)), out_(out) {
-  if (platform::KindOf(target_, platform::Links::Follow) == platform::FileKind::Other) return;
-  // A file without a name until the end: whatever ends the run before, even
-  // a kill that leaves no time to clean up, it is gone with the process.
-  file_ = platform::CreateUnnamedBeside(target_);
-  if (file_ == nullptr) return;
+    // A file without a name until the end: whatever ends the run before,
+    // even a kill that leaves no time to clean up, it is gone with the
+    // process.
+    : target_(std::move(target)), out_(out), output_(StagedOutput::UnnamedBeside(target_)) {
+  if (!output_) return;
+  file_ = output_->file();
   // Each piece goes to the system as one write.
   std::setvbuf(file_, nullptr, _IONBF, 0);
   const std::thread::id here = std::this_thread::get_id();
@@ -26,7 +26,8 @@ StreamedOutput::StreamedOutput(std::string target, BinaryWriter& out)
   });
   if (writer_->ran_here()) {
     writer_.reset();
-    std::fclose(std::exchange(file_, nullptr));
+    output_.reset();
+    file_ = nullptr;
     return;
   }
   out_.SpillTo(*this, kWritePiece);  // one write a piece
@@ -43,7 +44,6 @@ StreamedOutput::~StreamedOutput() {
   }
   StopWriting();
   out_.StopSpill();
-  std::fclose(file_);
 }
 
 void StreamedOutput::Take(std::size_t offset, std::span<const std::uint8_t> bytes) {
@@ -101,20 +101,17 @@ void StreamedOutput::Finish(const std::function<void()>& meanwhile) {
   }
   out_.FinishSpill();
   StopWriting();
-  // The finished file gets its name beside the target, and is a staged
-  // file from then on: removed if it is not put in place.
-  std::optional<std::string> name;
-  if (!failed_) name = platform::NameUnnamedBeside(file_, target_);
-  const bool closed = std::fclose(std::exchange(file_, nullptr)) == 0;
-  if (!name) {
-    // No name to be had: written whole, as without streaming. A write that
-    // failed fails again there, with its message.
+  file_ = nullptr;  // the streaming is over: the file is the staged output's
+  if (failed_ || !output_->TryToName()) {
+    // A write failed, or no name is to be had: written whole, as without
+    // streaming. A write that failed fails again there, with its message.
+    output_.reset();
     WriteOutput(target_, out_.Bytes(), meanwhile);
     return;
   }
-  StagedFile staged = StagedFile::Adopt(std::move(*name), target_);
-  if (!closed) WriteError(target_);
-  staged.SyncAndCommit(meanwhile);
+  // The finished file gets its name beside the target, removed if it is
+  // not put in place.
+  output_->SyncAndPutInPlace(meanwhile);
 }
 
 }  // namespace toolkit

@@ -1,5 +1,6 @@
 #include "files/track_journal.hpp"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <memory>
@@ -108,7 +109,7 @@ struct ParsedJournal {
 // Reads the journal of the track whose files are `base` plus ".3do", ".trk"
 // and ".txt" in the journal's folder. Only the names a run makes for that
 // track are taken: each of its three files at most once, the staged file of
-// each as StagedFile names it, its backup as Begin does. Any other name
+// each as StagedOutput names it, its backup as Begin does. Any other name
 // (another file, a folder, "." or "..", a path) would have the recovery
 // rename or remove a file that is not the track's.
 ParsedJournal Parse(std::string_view text, const std::string& prefix, const std::string& base) {
@@ -186,7 +187,7 @@ bool IsWhole(const std::string& path, const TrackJournal::Entry& e) {
 }
 
 void WriteJournal(const std::string& path, const std::string& text) {
-  ReplaceFileContents(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+  WriteOutput(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
 void RemoveBackups(const std::vector<TrackJournal::Entry>& entries) {
@@ -264,8 +265,10 @@ TrackJournal TrackJournal::Begin(const std::string& track,
   TrackJournal journal(path, std::move(entries));
   for (const auto& e : journal.entries_) {
     if (!platform::MakeBackup(e.target, e.backup)) {
+      const int error = errno;  // the reason, kept through the cleaning up
       RemoveBackups(journal.entries_);
       platform::Remove(path);
+      errno = error;
       WriteError(e.target);
     }
   }

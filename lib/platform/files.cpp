@@ -368,14 +368,21 @@ bool MatchMode(const std::string& temp, const std::string& target) {
   const int fd = open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat got;
-  bool ok = fstat(fd, &got) == 0 && S_ISREG(got.st_mode);
+  bool ok = fstat(fd, &got) == 0;
+  if (ok && !S_ISREG(got.st_mode)) {
+    // What was made to take the target's place is no file: errno says so.
+    errno = S_ISDIR(got.st_mode) ? EISDIR : EINVAL;
+    ok = false;
+  }
   // The owner first: a change of owner clears the set-user-ID bits.
   if (ok && replaces && geteuid() == 0 &&
       (got.st_uid != wanted.st_uid || got.st_gid != wanted.st_gid)) {
     ok = fchown(fd, wanted.st_uid, wanted.st_gid) == 0;
   }
   ok = ok && fchmod(fd, mode) == 0;
+  const int error = errno;
   close(fd);
+  errno = error;
   return ok;
 #endif
 }

@@ -47,21 +47,13 @@ bool ParseWholeNumber(std::string_view word, std::int64_t lo, std::int64_t hi, s
 }
 
 TextReader::TextReader(std::string name, std::string label, std::string text)
-    : name_(std::move(name)),
-      label_(std::move(label)),
-      owned_(std::make_unique<std::string>(std::move(text))),
-      text_(*owned_) {
-  FindBounds();
-}
+    : TextReader(std::move(name), std::move(label), FileText{std::move(text), std::nullopt}) {}
 
 TextReader::TextReader(std::string name, std::string label, FileText text)
-    : name_(std::move(name)), label_(std::move(label)), mapped_(std::move(text.mapped)) {
-  if (mapped_) {
-    text_ = mapped_->text();
-  } else {
-    owned_ = std::make_unique<std::string>(std::move(text.read));
-    text_ = *owned_;
-  }
+    : name_(std::move(name)),
+      label_(std::move(label)),
+      source_(std::make_unique<const FileText>(std::move(text))),
+      text_(source_->view()) {
   FindBounds();
 }
 
@@ -78,21 +70,19 @@ TextReader TextReader::FromFile(const std::string& path, std::string label) {
 void TextReader::Seek(std::int32_t position) {
   if (!start_known_) FindWordStart();
   pos_ = static_cast<std::size_t>(position);
-  if (words_ != 0) Resync();
+  FollowInIndex();
 }
 
 std::string_view TextReader::ReadWord() {
-  if (next_ < in_step_) {
+  if (index_.InStep()) {
     // The next word is the list's: it starts after the white space before
     // its end.
-    last_end_ = EndOf(next_, last_end_);
-    next_ = NextIndex(next_);
-    pos_ = last_end_;
+    pos_ = index_.TakeWord();
     word_missing_ = false;
     FindWordStart();
-    return std::string_view(text_).substr(word_start_, pos_ - word_start_);
+    return text_.substr(word_start_, pos_ - word_start_);
   }
-  std::size_t i = SkipSpace(pos_);
+  std::size_t i = word_scan::SkipSpace(text_.data(), pos_, end_);
   const std::size_t start = i;
   i = decimal_chars::WordEnd(text_.data(), i, end_);
   if (start < end_) {
@@ -103,8 +93,8 @@ std::string_view TextReader::ReadWord() {
   }
   word_missing_ = start >= end_;
   pos_ = i;
-  if (words_ != 0) Resync();
-  return std::string_view(text_).substr(start, i - start);
+  FollowInIndex();
+  return text_.substr(start, i - start);
 }
 
 void TextReader::SkipLine() {
@@ -112,7 +102,7 @@ void TextReader::SkipLine() {
   if (!start_known_) FindWordStart();
   const auto nl = text_.find('\n', pos_);
   pos_ = nl == std::string::npos || nl >= end_ ? std::max(pos_, end_) : nl + 1;
-  if (words_ != 0) Resync();
+  FollowInIndex();
 }
 
 void TextReader::IndexWords() {
@@ -122,127 +112,16 @@ void TextReader::IndexWords() {
 }
 
 int TextReader::PrepareWords(std::size_t split_from) {
-  far_.clear();
-  words_ = 0;
-  gap_from_ = gap_to_ = 0;
-  parts_.clear();
-  // A word takes a character and a separator at least: room for the most
-  // there can be is taken once (not initialised), and only what is written
-  // of it is touched. The second part's words go behind the most the first
-  // part can hold.
-  values_.reset(new std::int32_t[end_ / 2 + 3]);
-  steps_.reset(new std::uint16_t[end_ / 2 + 3]);
-  std::size_t cut = end_;
-  if (end_ >= split_from) {
-    cut = end_ / 2;
-    while (cut < end_ && !IsSpace(text_[cut]))
-      ++cut;
-  }
-  parts_.push_back({begin_, cut, 0, 0, 0, 0, {}});
-  if (cut < end_) parts_.push_back({cut, end_, (cut + 1) / 2 + 1, 0, 0, 0, {}});
-  return static_cast<int>(parts_.size());
+  return index_.Prepare(text_, begin_, end_, split_from);
 }
 
-void TextReader::IndexWordsPart(int which) {
-  WordPart& part = parts_[static_cast<std::size_t>(which)];
-  std::size_t n = part.first;
-  // A part's first word follows the end of the part before's last one,
-  // which only JoinWords knows: its step is written there.
-  std::size_t before = part.from;
-  for (std::size_t i = SkipSpace(part.from); i < part.to; i = SkipSpace(i)) {
-    std::int64_t v;
-    std::size_t after;
-    std::int32_t value = kReadTheWord;
-    if (NumberAt(i, kReadTheWord + 1LL, 2147483647LL, v, after)) {
-      value = static_cast<std::int32_t>(v);
-    } else {
-      after = decimal_chars::WordEnd(text_.data(), i, end_);
-    }
-    values_[n] = value;
-    if (n == part.first) {
-      part.first_end = after;
-    } else if (after - before <= kLongestStep) {
-      steps_[n] = static_cast<std::uint16_t>(after - before);
-    } else {
-      steps_[n] = 0;
-      part.far.push_back({n, after, before});
-    }
-    ++n;
-    before = after;
-    i = after;
-  }
-  part.count = n - part.first;
-  part.last_end = before;
+void TextReader::IndexWordsPart(int part) {
+  index_.FindPart(part);
 }
 
 void TextReader::JoinWords() {
-  // Each part's first word, now that the end of the word before it is
-  // known (the start of the text for the first).
-  std::size_t before = 0;
-  for (WordPart& part : parts_) {
-    if (part.count == 0) continue;
-    const std::size_t step = part.first_end - before;
-    if (step <= kLongestStep) {
-      steps_[part.first] = static_cast<std::uint16_t>(step);
-    } else {
-      steps_[part.first] = 0;
-      far_.push_back({part.first, part.first_end, before});
-    }
-    far_.insert(far_.end(), part.far.begin(), part.far.end());
-    before = part.last_end;
-  }
-  words_ = parts_[0].count;
-  if (parts_.size() == 2 && parts_[1].count != 0) {
-    const WordPart& second = parts_[1];
-    if (words_ == 0) {
-      // Nothing but blanks in the first part: the second's words move to
-      // the front, and the list is one run.
-      std::copy_n(values_.get() + second.first, second.count, values_.get());
-      std::copy_n(steps_.get() + second.first, second.count, steps_.get());
-      for (FarEnd& far : far_)
-        far.index -= second.first;
-      words_ = second.count;
-    } else {
-      gap_from_ = words_;
-      gap_to_ = second.first;
-      words_ = second.first + second.count;
-    }
-  }
-  parts_.clear();
-  next_ = 0;
-  last_end_ = 0;
-  in_step_ = 0;
-  if (words_ != 0) Resync();
-}
-
-const TextReader::FarEnd& TextReader::Far(std::size_t k) const {
-  return *std::lower_bound(far_.begin(), far_.end(), k,
-                           [](const FarEnd& far, std::size_t index) { return far.index < index; });
-}
-
-void TextReader::Resync() {
-  const std::size_t n = words_;
-  // The usual case: the word just read from the characters was the next one.
-  if (in_step_ != 0 && next_ < n && EndOf(next_, last_end_) == pos_) {
-    next_ = NextIndex(next_);
-    last_end_ = pos_;
-    return;
-  }
-  while (next_ > 0 && last_end_ > pos_) {
-    next_ = PrevIndex(next_);
-    last_end_ = next_ == 0 ? 0 : EndBefore(next_, last_end_);
-  }
-  while (next_ < n) {
-    const std::size_t end = EndOf(next_, last_end_);
-    if (end > pos_) break;
-    next_ = NextIndex(next_);
-    last_end_ = end;
-  }
-  // Out of step inside a word: the position follows a character of a word
-  // that ends later (a jump back into a word that was cut).
-  const bool inside =
-      pos_ > last_end_ && pos_ > begin_ && pos_ <= end_ && !IsSpace(text_[pos_ - 1]);
-  in_step_ = inside ? 0 : n;
+  index_.Join();
+  FollowInIndex();
 }
 
 void TextReader::FindWordStart() const {
@@ -256,7 +135,7 @@ void TextReader::FindWordStart() const {
 std::int32_t TextReader::ReadLongOutOfStep() {
   std::int64_t v;
   if (ReadWholeNumber(-2147483648LL, 4294967295LL, v)) {
-    Resync();
+    index_.Follow(pos_);
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
   }
   return ReadLongByWord();  // ReadWord puts the list in step
@@ -265,7 +144,7 @@ std::int32_t TextReader::ReadLongOutOfStep() {
 std::int16_t TextReader::ReadIntOutOfStep() {
   std::int64_t v;
   if (ReadWholeNumber(-32768, 65535, v)) {
-    Resync();
+    index_.Follow(pos_);
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
   }
   return ReadIntByWord();
@@ -305,21 +184,14 @@ Location TextReader::WhereWithByte() const {
 }
 
 Location TextReader::WhereAt(std::size_t position) const {
-  if (!line_feeds_found_) {
-    for (auto at = text_.find('\n'); at != std::string::npos; at = text_.find('\n', at + 1))
-      line_feeds_.push_back(at);
-    line_feeds_found_ = true;
-  }
-  const auto upto = std::min(position, text_.size());
-  const auto before = std::lower_bound(line_feeds_.begin(), line_feeds_.end(), upto);
-  return Location::InText(name_, 1 + (before - line_feeds_.begin()));
+  return Location::InText(name_, static_cast<std::int64_t>(lines_.LineOf(text_, position)));
 }
 
 std::string_view TextReader::WordAt(std::size_t position) const {
   std::size_t i = std::min(position, end_);
   while (i < end_ && !IsSpace(text_[i]))
     ++i;
-  return std::string_view(text_).substr(std::min(position, end_), i - std::min(position, end_));
+  return text_.substr(std::min(position, end_), i - std::min(position, end_));
 }
 
 std::string_view TextReader::WordBefore(std::size_t position) const {
@@ -329,7 +201,7 @@ std::string_view TextReader::WordBefore(std::size_t position) const {
   std::size_t start = end;
   while (start > begin_ && !IsSpace(text_[start - 1]))
     --start;
-  return std::string_view(text_).substr(start, end - start);
+  return text_.substr(start, end - start);
 }
 
 void TextReader::Stop(std::string message) {

@@ -1,7 +1,6 @@
 #include "text/text_writer.hpp"
 
 #include "files/files.hpp"
-#include "platform/files.hpp"
 #include "stop/fatal.hpp"
 
 namespace toolkit {
@@ -12,13 +11,10 @@ TextWriter::TextWriter(std::string path) : path_(std::move(path)) {
 }
 
 TextWriter TextWriter::Beside(std::string target) {
-  CheckCanBeReplaced(target);
   TextWriter writer;
-  auto created = platform::CreateExclusiveBeside(target);
-  if (!created) FileError(target);
+  writer.staged_.emplace(StagedOutput::NamedBeside(target));
   writer.path_ = std::move(target);
-  writer.temp_ = std::move(created->path);
-  writer.file_ = created->file;
+  writer.file_ = writer.staged_->file();
   writer.behind_ = std::make_unique<WriteBehind>(writer.file_);
   writer.buffer_.reserve(kBlock + LineWriter::kStep + 4096);
   return writer;
@@ -32,28 +28,27 @@ TextWriter::TextWriter(Sink sink) : sink_(std::move(sink)) {
 
 TextWriter::TextWriter(TextWriter&& other) noexcept
     : path_(std::move(other.path_)),
-      temp_(std::move(other.temp_)),
+      staged_(std::move(other.staged_)),
       file_(other.file_),
       behind_(std::move(other.behind_)),
       sink_(std::move(other.sink_)),
       buffer_(std::move(other.buffer_)),
       failed_(other.failed_) {
   other.file_ = nullptr;
-  other.temp_.clear();
+  other.staged_.reset();
 }
 
 TextWriter::~TextWriter() {
   if (sink_) return;  // a stop on the way: the rest is not wanted
-  if (temp_.empty()) {
+  if (!staged_) {
     if (file_ == nullptr) return;
     WriteOutLast();
     std::fclose(file_);
     return;
   }
-  // Never committed: the text is dropped and the target keeps what it held.
+  // Never committed: the text is dropped (with the staged output) and the
+  // target keeps what it held.
   behind_.reset();
-  if (file_ != nullptr) std::fclose(file_);
-  platform::Remove(temp_);
 }
 
 void TextWriter::EndLine() {
@@ -109,20 +104,25 @@ void TextWriter::Close() {
   }
   if (file_ == nullptr) return;
   WriteOutLast();
-  // Not synced to the disk before the rename: that would cost a large
-  // object's conversion a good part of its time, and the rename alone
-  // already keeps a stop, a full disk or a kill from touching the target.
+  if (staged_) {
+    // Closed when it is put in place (Commit); its size is whole now.
+    if (std::fflush(file_) != 0) failed_ = true;
+    file_ = nullptr;
+    if (failed_) WriteError(path_);
+    return;
+  }
   if (std::fclose(file_) != 0) failed_ = true;
   file_ = nullptr;
   if (failed_) WriteError(path_);
 }
 
 void TextWriter::Commit() {
-  if (temp_.empty()) return;
+  if (!staged_) return;
   Close();
-  const std::string temp = std::move(temp_);
-  temp_.clear();
-  PutInPlace(temp, path_);
+  // Not synced to the disk before the rename: that would cost a large
+  // object's conversion a good part of its time, and the rename alone
+  // already keeps a stop, a full disk or a kill from touching the target.
+  staged_->PutInPlace();
 }
 
 }  // namespace toolkit

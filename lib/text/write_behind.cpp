@@ -1,5 +1,6 @@
 #include "text/write_behind.hpp"
 
+#include <cerrno>
 #include <thread>
 #include <utility>
 
@@ -37,8 +38,16 @@ bool WriteBehind::WriteHere(const std::string& block, std::size_t length) {
 }
 
 bool WriteBehind::WriteNow(const std::string& block, std::size_t length) {
-  if (!failed_ && !WriteHere(block, length)) failed_ = true;
+  if (failed_) return Failed();
+  if (!WriteHere(block, length)) failed_ = true;  // errno says why
   return !failed_;
+}
+
+bool WriteBehind::Failed() const {
+  // The reason of a write on the second thread is that thread's errno: it
+  // is handed on to the caller's stop.
+  if (error_ != 0) errno = error_;
+  return false;
 }
 
 bool WriteBehind::Hand(std::string& block, std::size_t length) {
@@ -59,7 +68,7 @@ bool WriteBehind::Hand(std::string& block, std::size_t length) {
   if (!writer_) return WriteNow(block, length);
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [this] { return !waiting_; });
-  if (failed_) return false;
+  if (failed_) return Failed();
   // The first time, the buffer given back gets the room of the one taken.
   if (spare_.capacity() < block.capacity()) spare_.reserve(block.capacity());
   block.swap(spare_);
@@ -74,7 +83,7 @@ bool WriteBehind::Drain() {
   if (!writer_) return !failed_;
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [this] { return !waiting_; });
-  return !failed_;
+  return failed_ ? Failed() : true;
 }
 
 bool WriteBehind::WriteLast(const std::string& block, std::size_t length) {
@@ -92,7 +101,10 @@ void WriteBehind::WriteBlocks() {
     lock.unlock();
     const bool written = skip || WriteHere(spare_, length_);
     lock.lock();
-    if (!written) failed_ = true;
+    if (!written) {
+      failed_ = true;
+      error_ = errno;
+    }
     waiting_ = false;
     changed_.notify_all();
   }

@@ -47,8 +47,8 @@ int Run(const std::vector<std::string>& args) {
     return Fail(stop.message());
   }
   try {
-    toolkit::ReplaceFileContents(
-        out, {reinterpret_cast<const std::uint8_t*>(scaled.data()), scaled.size()});
+    toolkit::WriteOutput(out,
+                         {reinterpret_cast<const std::uint8_t*>(scaled.data()), scaled.size()});
   } catch (const toolkit::FatalStop&) {
     return Fail("can't write file: " + out);
   }

@@ -105,7 +105,7 @@ int ApplyObjFile(toolkit::Screen& screen, const Options& options) {
     screen.Print(vertex_path + ": no vertex moved, the file is as it was\n");
     return 0;
   }
-  toolkit::ReplaceFileContents(vertex_path, Bytes(applied.vertex_text));
+  toolkit::WriteOutput(vertex_path, Bytes(applied.vertex_text));
   std::string summary = vertex_path + ": ";
   toolkit::AppendNumber(summary, static_cast<std::int64_t>(applied.moved), 0);
   screen.Print(summary + " of " + Count(applied.vertices, "vertex", "vertices") + " moved\n");

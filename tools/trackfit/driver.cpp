@@ -7,6 +7,7 @@
 #include "console/run_start.hpp"
 #include "fields/number_format.hpp"
 #include "files/files.hpp"
+#include "files/staged_output.hpp"
 #include "files/track_journal.hpp"
 #include "ids/made_slot_file.hpp"
 #include "platform/cleanup.hpp"
@@ -112,8 +113,9 @@ std::string RunLinescale(const TrackFiles& files, float shrink, Intermediates& i
 // content back. Signals wait until the track is whole again.
 // `object_content` and `trk_content` are what the two files staged from
 // memory hold; the text file, which linescale wrote, is read back.
-void ReplaceTrack(const std::string& track, toolkit::StagedFile& object, toolkit::StagedFile& trk,
-                  toolkit::StagedFile& txt, const toolkit::StagedContent& object_content,
+void ReplaceTrack(const std::string& track, toolkit::StagedOutput& object,
+                  toolkit::StagedOutput& trk, toolkit::StagedOutput& txt,
+                  const toolkit::StagedContent& object_content,
                   const toolkit::StagedContent& trk_content) {
   const toolkit::platform::SignalsHeld held;
   // The staged files get their names only now, for the journal to name.
@@ -123,9 +125,9 @@ void ReplaceTrack(const std::string& track, toolkit::StagedFile& object, toolkit
       {txt.Name(), txt.target()}};
   auto journal = toolkit::TrackJournal::Begin(track, replacements);
   try {
-    object.Commit();
-    trk.Commit();
-    txt.Commit();
+    object.PutInPlace();
+    trk.PutInPlace();
+    txt.PutInPlace();
   } catch (const toolkit::FatalStop&) {
     journal.PutBack();
     throw;
@@ -139,14 +141,15 @@ void ReplaceTrack(const std::string& track, toolkit::StagedFile& object, toolkit
 // object, then the TRK, one after the other, meets first.
 void StageBothSynced(const TrackFiles& files, std::span<const std::uint8_t> object,
                      std::span<const std::uint8_t> trk,
-                     std::optional<toolkit::StagedFile>& staged_object,
-                     std::optional<toolkit::StagedFile>& staged_trk) {
-  using Sync = toolkit::StagedFile::Sync;
-  staged_object.emplace(files.object, object, Sync::Later);
+                     std::optional<toolkit::StagedOutput>& staged_object,
+                     std::optional<toolkit::StagedOutput>& staged_trk) {
+  staged_object.emplace(toolkit::StagedOutput::Beside(files.object));
+  staged_object->Write(object);
   toolkit::SideTask object_sync([&] { staged_object->SyncNow(); });
   bool trk_synced = false;
   try {
-    staged_trk.emplace(files.trk, trk, Sync::Later);
+    staged_trk.emplace(toolkit::StagedOutput::Beside(files.trk));
+    staged_trk->Write(trk);
     trk_synced = staged_trk->Synced();
   } catch (const toolkit::FatalStop&) {
     object_sync.Wait();  // the object's stop comes first
@@ -230,8 +233,8 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
   toolkit::StagedContent object_content, trk_content;
   toolkit::SideTask object_sum([&] { object_content = toolkit::ContentOf(object); });
 
-  std::optional<toolkit::StagedFile> staged_object;
-  std::optional<toolkit::StagedFile> staged_trk;
+  std::optional<toolkit::StagedOutput> staged_object;
+  std::optional<toolkit::StagedOutput> staged_trk;
   toolkit::RunStep(screen, kTrkStep, [&] {
     const auto trk = RescaleTrk(content->trk, {factors.shrink, factors.elevation}, files.trk);
     toolkit::SideTask trk_sum([&] { trk_content = toolkit::ContentOf(trk); });
@@ -246,7 +249,7 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
       const toolkit::HelperWaitShown waiting(screen, kTxtStep.label);
       rescaled = RunLinescale(files, factors.shrink, intermediates);
     }
-    auto staged_txt = toolkit::StagedFile::Adopt(rescaled, files.txt);
+    auto staged_txt = toolkit::StagedOutput::Adopt(rescaled, files.txt);
     object_sum.Wait();
     ReplaceTrack(args[0], *staged_object, *staged_trk, staged_txt, object_content, trk_content);
   });

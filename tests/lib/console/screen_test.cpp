@@ -2,6 +2,11 @@
 // positions, and the screen texts of the fatal stops.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "console/screen.hpp"
 #include "console/steps.hpp"
 #include "console/stop_report.hpp"
@@ -87,6 +92,57 @@ TEST(TerminalScreen, CheckShowsThePositionOnRowFour) {
   EXPECT_EQ(vt.Row(8), "Reading Vertices ..... ERROR");
   EXPECT_EQ(vt.Row(9), "Unknown keyword in VERTEX.TXT");
   EXPECT_EQ(vt.Row(10), "vertex.def, line 7, byte 1234: \"V03\"");
+}
+
+// The line after a file error gives the system's reason in plain words.
+TEST(StopReport, FileErrorsSayWhy) {
+  const std::pair<int, const char*> cases[] = {
+      {ENOENT, "a.3do: no such file"},
+      {EACCES, "a.3do: permission denied"},
+      {EISDIR, "a.3do: a folder, not a file"},
+      {ENOTDIR, "a.3do: a part of its path is not a folder"},
+      {ELOOP, "a.3do: a link that is not followed"},
+      {ENOSPC, "a.3do: no room left on the disk"},
+      {EFBIG, "a.3do: larger than the system allows"},
+      {EROFS, "a.3do: the file system is read-only"},
+  };
+  for (const auto& [error, line] : cases) {
+    SCOPED_TRACE(line);
+    Screen screen(Screen::Mode::Log);
+    try {
+      errno = error;
+      toolkit::FileError("a.3do");
+    } catch (const FatalStop& stop) {
+      ReportFatalStop(screen, stop);
+    }
+    EXPECT_EQ(screen.Captured(),
+              "ERROR: Can't open file:        a.3do\n" + std::string(line) + "\n\n");
+  }
+  // No reason known: no line; no name: it says so.
+  EXPECT_EQ(toolkit::ReasonLine("a.3do", 0), "");
+  EXPECT_EQ(toolkit::ReasonLine("", ENOENT), "An empty name names no file");
+  try {
+    toolkit::FileErrorBecause("a.3do", "read-only");
+  } catch (const FatalStop& stop) {
+    EXPECT_EQ(stop.lines(), std::vector<std::string>{"a.3do: read-only"});
+  }
+}
+
+// In a log the step open at a file error gets its ERROR mark on standard
+// output, and the message goes to standard error; on a terminal the
+// message itself stands at the step, as ever.
+TEST(StopReport, FileErrorAtAStepMarksItInALog) {
+  Screen log(Screen::Mode::Log);
+  log.Print("Checking Files ... ");
+  log.OpenStep({19, 6});
+  ReportFatalStop(log, FatalStop(FatalStop::Kind::WriteError, "oval.txt"));
+  EXPECT_EQ(log.Captured(), "Checking Files ... ERROR\nERROR: Can't write file:     oval.txt\n\n");
+  EXPECT_EQ(log.CapturedErrors(), "ERROR: Can't write file:     oval.txt\n\n");
+  Screen terminal(Screen::Mode::Terminal);
+  terminal.Print("Checking Files ... ");
+  terminal.OpenStep({20, 1});
+  ReportFatalStop(terminal, FatalStop(FatalStop::Kind::WriteError, "oval.txt"));
+  EXPECT_EQ(Show(terminal).Row(1), "Checking Files ... ERROR: Can't write file:     oval.txt");
 }
 
 TEST(TerminalScreen, FileErrorNameRightAlignedIn12Columns) {

@@ -27,7 +27,7 @@ TEST(FileWrite, ObjectsOfEverySizeArriveWhole) {
     std::vector<std::uint8_t> bytes(size);
     for (auto& b : bytes)
       b = static_cast<std::uint8_t>(rng());
-    toolkit::ReplaceFileContents(path, bytes);
+    toolkit::WriteOutput(path, bytes);
     EXPECT_EQ(dir.ReadBytes("out.3do"), bytes) << size;
     std::reverse(bytes.begin(), bytes.end());
     bool ran = false;

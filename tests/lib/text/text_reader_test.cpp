@@ -13,6 +13,7 @@
 #include "stop/fatal.hpp"
 #include "support/temp_dir.hpp"
 #include "text/text_reader.hpp"
+#include "text/word_index.hpp"
 
 namespace {
 
@@ -152,6 +153,48 @@ TEST(TextReader, NumbersInOnePassAreTheWordAndItsValue) {
       ASSERT_EQ(fast.Offset(), slow.Offset()) << "round " << round << " word " << i;
       ASSERT_EQ(fast.Where().Text(), slow.Where().Text()) << "round " << round << " word " << i;
     }
+  }
+}
+
+// The word index on its own: taken word by word it gives every word's end
+// and, for a number of 32 bits, its value, whether found in one part or in
+// two, across a step too long to keep in 16 bits; a position inside a word
+// puts it out of step, and one between words back in step.
+TEST(WordIndex, GivesEachWordsEndAndValue) {
+  const std::string far(70000, ' ');
+  const std::string text =
+      "  12 abc -7\r\n" + far + "4294967296 x9 2147483647 " + far + "-2147483648";
+  std::vector<std::size_t> ends;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] != ' ' && text[i] != '\r' && text[i] != '\n' &&
+        (i + 1 == text.size() || text[i + 1] == ' ' || text[i + 1] == '\r'))
+      ends.push_back(i + 1);
+  const std::int32_t read = toolkit::WordIndex::kReadTheWord;
+  const std::vector<std::int32_t> values = {12, read, -7, read, read, 2147483647, read};
+  for (const std::size_t split_from : {std::string::npos, std::size_t{0}}) {
+    SCOPED_TRACE(split_from == 0 ? "two parts" : "one part");
+    toolkit::WordIndex index;
+    const int parts = index.Prepare(text, 0, text.size(), split_from);
+    EXPECT_EQ(parts, split_from == 0 ? 2 : 1);
+    for (int part = 0; part < parts; ++part)
+      index.FindPart(part);
+    index.Join();
+    ASSERT_TRUE(index.Found());
+    index.Follow(0);
+    std::vector<std::size_t> found_ends;
+    std::vector<std::int32_t> found_values;
+    while (index.InStep()) {
+      found_values.push_back(index.NextValue());
+      found_ends.push_back(index.TakeWord());
+    }
+    EXPECT_EQ(found_ends, ends);
+    EXPECT_EQ(found_values, values);
+    index.Follow(ends[1] - 1);  // inside "abc"
+    EXPECT_FALSE(index.InStep());
+    index.Follow(ends[1]);
+    ASSERT_TRUE(index.InStep());
+    EXPECT_EQ(index.NextValue(), -7);
+    EXPECT_EQ(index.TakeWord(), ends[2]);
   }
 }
 

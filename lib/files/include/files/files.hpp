@@ -2,10 +2,8 @@
 // File access of the converters: whole files in, whole files out.
 //
 // Inputs are read into memory at once, or mapped whole (the definition files
-// reshape reads, the object unshape reads). A binary output is finished in memory
-// and then put in place by writing a temporary file beside it, created
-// exclusively, and renaming it over the target: the user's file is either
-// the old one or the complete new one, never a half-written one.
+// reshape reads, the object unshape reads). A binary output is finished in
+// memory and then put in place as one StagedOutput (files/staged_output.hpp).
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -106,20 +104,20 @@ bool FileExists(const std::string& path);
 
 // The most bytes written at once: one write of a few megabytes lets the
 // system cache the file in 2 MiB pages, and on a virtual machine that gives
-// its free memory back to the host each such page must be supplied again
-// (writing 3 MB took 10-40 ms that way against 1.5 ms in pieces).
+// its free memory back to the host each such page must be supplied again,
+// which costs several times the writing itself.
 inline constexpr std::size_t kWritePiece = std::size_t{1} << 18;
 // Writes `bytes` at the file's position in pieces of at most kWritePiece
 // bytes; false when a write fails. The bytes on the disk are the same.
 bool WriteInPieces(std::FILE* file, std::span<const std::uint8_t> bytes);
 
-// Puts an output the user named in place: ReplaceFileContents, but a device
-// or FIFO is written to as it is instead of being replaced, and a read-only
-// file is refused (CheckCanBeReplaced). FileError or WriteError when that
-// fails. `meanwhile`, when given, is done on this
-// thread while the new file's data goes to the disk on another, before the
-// file is put in place (after the writing, for a device or FIFO); a stop
-// it throws comes first.
+// Puts `bytes` in place as `path` (StagedOutput::Beside): through a new file
+// beside it, synced to the disk and renamed over it; a device or FIFO is
+// written to as it is, and a read-only file is refused (CheckCanBeReplaced).
+// FileError or WriteError when that fails, `path` left as it was.
+// `meanwhile`, when given, is done on this thread while the new file's data
+// goes to the disk on another, before the file is put in place (after the
+// writing, for a device or FIFO); a stop it throws comes first.
 void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes,
                  const std::function<void()>& meanwhile = {});
 
@@ -137,14 +135,6 @@ void WriteNamedOutput(const std::string& name, std::span<const std::uint8_t> byt
 // That output as messages call it.
 std::string NameOfOutput(const std::string& name);
 
-// Puts `bytes` in place as `path`: writes them to a new temporary file in
-// the same folder and renames it over `path`. The new file gets the mode of
-// the one it replaces (and, as root, its owner and group). A link at `path`
-// is replaced itself; what it led to is not touched. Failures: FileError (the
-// folder cannot take a new file) or WriteError (a write or the rename
-// failed); the temporary file is removed and `path` is left as it was.
-void ReplaceFileContents(const std::string& path, std::span<const std::uint8_t> bytes);
-
 // An existing file that the user may not write (a read-only one) is not
 // replaced behind their back either: FileError, as if it had been opened for
 // writing. A missing file passes. The file is left as it is. Every file a
@@ -157,63 +147,6 @@ void CheckCanBeReplaced(const std::string& path);
 // its last dot, unless the dot begins the name) replaced by `extension`.
 // "tracks/car.3do" and ".svg" give "car.svg"; ".car" gives ".car.svg".
 std::string NameInCurrentFolder(const std::string& path, std::string_view extension);
-
-// Renames the finished file `temp` over `target`, giving it the mode (and,
-// as root, the owner) of the file it replaces. On failure `temp` is removed,
-// `target` is left as it was, and the run stops with WriteError.
-void PutInPlace(const std::string& temp, const std::string& target);
-
-// A finished temporary file that has not been put in place yet. The
-// destructor removes it unless Commit() renamed it over its target. trackfit
-// stages its three files this way and commits them only when all are ready.
-//
-// Where the system has files without a name (platform::CreateStagedBeside)
-// the file has none until Name() or Commit() gives it one: a run killed
-// before then leaves nothing behind.
-class StagedFile {
- public:
-  // Whether the constructor syncs the file's data to the disk (Now), or
-  // leaves that to the caller, who syncs it before anything relies on it
-  // (Later: SyncNow, for example while other work goes on).
-  enum class Sync { Now, Later };
-  // Writes `bytes` to a new temporary file beside `target`, never an
-  // existing name.
-  StagedFile(std::string target, std::span<const std::uint8_t> bytes, Sync sync = Sync::Now);
-  // Takes over an existing finished file (for example one that another
-  // program wrote) as the replacement of `target`.
-  static StagedFile Adopt(std::string finished, std::string target);
-  ~StagedFile();
-  StagedFile(StagedFile&& other) noexcept;
-  StagedFile& operator=(StagedFile&&) = delete;
-  StagedFile(const StagedFile&) = delete;
-
-  // The temporary file's name; empty while it has none.
-  const std::string& temp_path() const { return temp_; }
-  const std::string& target() const { return target_; }
-  // Gives the temporary file its name beside the target, when it has none
-  // yet, and returns it (for a journal that names it); WriteError for the
-  // target on failure.
-  const std::string& Name();
-  // Syncs the temporary file's data to the disk (Sync::Later); false on
-  // failure. Any thread may do it.
-  bool Synced() const;
-  // Synced, with WriteError for the target on failure.
-  void SyncNow() const;
-  // Gives the temporary file the target's mode and renames it over the
-  // target; WriteError on failure.
-  void Commit();
-  // Syncs the temporary file on a second thread while `meanwhile` (when
-  // given) runs on this one, then commits it. A stop that `meanwhile`
-  // throws comes first; either way the file is not put in place then.
-  void SyncAndCommit(const std::function<void()>& meanwhile);
-
- private:
-  StagedFile() = default;
-  std::string target_;
-  std::string temp_;
-  std::FILE* unnamed_ = nullptr;  // open until it is given a name
-  bool committed_ = false;
-};
 
 // Removes a file if it is there ("del X > nul"); true when it is gone.
 bool RemoveFile(const std::string& path);

@@ -7,9 +7,9 @@
 // for; what is on the disk, and when it is put in place, is the same as
 // when the whole file is written at the end (WriteOutput).
 //
-// The new file has no name while it is written: a stop, a signal, even a
-// kill, leaves nothing behind. At the end it is given the name of a
-// temporary file beside the target and put in place as one. Where the
+// The new file (a StagedOutput) has no name while it is written: a stop, a
+// signal, even a kill, leaves nothing behind. At the end it is given the
+// name of a temporary file beside the target and put in place. Where the
 // target is a device or a FIFO, or the system has no files without a name
 // (only Linux has them, and not on every file system), nothing is streamed
 // and Finish writes the file whole.
@@ -23,6 +23,7 @@
 #include <string>
 
 #include "binary/binary_writer.hpp"
+#include "files/staged_output.hpp"
 #include "platform/side_task.hpp"
 
 namespace toolkit {
@@ -55,7 +56,8 @@ class StreamedOutput : public BinaryWriter::Spill {
 
   std::string target_;
   BinaryWriter& out_;
-  std::FILE* file_ = nullptr;
+  std::optional<StagedOutput> output_;  // while the bytes are streamed
+  std::FILE* file_ = nullptr;           // its file
   std::mutex mutex_;
   std::condition_variable work_;  // a piece is waiting, or the writing ends
   std::condition_variable idle_;  // every piece taken is written

@@ -56,9 +56,17 @@ class FatalStop : public std::exception {
 [[noreturn]] void QuickEnd(std::string message, Location where = {});
 // The same with lines that explain it (FatalStop::lines).
 [[noreturn]] void QuickEnd(std::string message, Location where, std::vector<std::string> lines);
+// A file that cannot be opened or written. The line after the message says
+// why, in the system's words as errno gives them when the call fails
+// ("missing.3do: no such file"); none when errno holds no reason.
 [[noreturn]] void FileError(std::string name);
 [[noreturn]] void FileError(std::string name, std::vector<std::string> lines);
 [[noreturn]] void WriteError(std::string name);
+// A file that cannot be opened for the reason given ("read-only").
+[[noreturn]] void FileErrorBecause(std::string name, std::string_view reason);
+// The reason line of a file error: "<name>: <what errno `error` says>", or
+// empty for no error.
+std::string ReasonLine(std::string_view name, int error);
 // usage: the line after "Syntax error:", e.g. "     unshape <3do file>".
 [[noreturn]] void SyntaxError(std::string usage);
 

@@ -2,7 +2,7 @@
 // Buffered text output for the definition files. Lines end with CR LF. The
 // text goes to disk in large blocks, always at a line end.
 //
-// A writer goes straight to its file, or through a temporary file beside it
+// A writer goes straight to its file, or through a StagedOutput beside it
 // (Beside): the text then streams into that file as it is made, and only
 // Commit puts it in place. A writer straight to its file keeps every line
 // written so far after a fatal stop (the destructor writes out the rest); a
@@ -11,10 +11,12 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "fields/number_format.hpp"
+#include "files/staged_output.hpp"
 #include "text/write_behind.hpp"
 
 namespace toolkit {
@@ -29,14 +31,10 @@ class TextWriter {
   // through a link, never a file that is not regular); a file that cannot be
   // created is a FileError.
   explicit TextWriter(std::string path);
-  // Writes into a new temporary file beside `target` (created exclusively,
-  // never an existing name); a file that cannot be created, or an existing
-  // target that cannot be opened for writing, is a FileError with the
-  // target's name. The target is not touched until Commit. The file has a
-  // name from the start, unlike a StagedFile's: a file without one costs a
-  // small object's conversion about a fifth of its time on a busy ext4
-  // disk, and what a kill leaves of it is removed by the next run of the
-  // folder (RemoveFilesOfEndedRuns).
+  // Writes into a new file beside `target` that has a name from the start
+  // (StagedOutput::NamedBeside); a file that cannot be created, or an
+  // existing target that cannot be opened for writing, is a FileError with
+  // the target's name. The target is not touched until Commit.
   static TextWriter Beside(std::string target);
   // Keeps the text in memory only (tests); see Text().
   TextWriter();
@@ -78,13 +76,13 @@ class TextWriter {
   void Commit();
 
   const std::string& path() const { return path_; }
-  // The temporary file beside the target, for a writer beside it.
-  const std::string& temp_path() const { return temp_; }
+  // The new file beside the target, for a writer beside it.
+  const std::string& temp_path() const { return staged_ ? staged_->temp_path() : kNone; }
   // True for a writer that keeps its text in memory (nothing is written out).
   bool InMemory() const { return file_ == nullptr && !sink_; }
   // True for a writer straight to its file: what it was given before a stop
   // stays on the disk.
-  bool KeepsLinesAfterStop() const { return file_ != nullptr && temp_.empty(); }
+  bool KeepsLinesAfterStop() const { return file_ != nullptr && !staged_; }
   // Everything written, for a writer kept in memory.
   const std::string& Text() const { return buffer_; }
 
@@ -94,8 +92,9 @@ class TextWriter {
   void WriteOutLast();
 
   std::string path_;  // the target: the name in messages
-  std::string temp_;  // the temporary file beside it, or empty
-  std::FILE* file_ = nullptr;
+  inline static const std::string kNone;
+  std::optional<StagedOutput> staged_;   // the new file beside the target, for Beside
+  std::FILE* file_ = nullptr;            // the file written to, while it is open
   std::unique_ptr<WriteBehind> behind_;  // for a file: writes the full blocks
   Sink sink_;                            // instead of a file
   std::string buffer_;

@@ -52,6 +52,8 @@ class WriteBehind {
   bool WriteHere(const std::string& block, std::size_t length);
   // WriteHere on this thread, unless a write failed before; false then.
   bool WriteNow(const std::string& block, std::size_t length);
+  // False, with errno set to the reason of the write that failed.
+  bool Failed() const;
 
   static constexpr std::size_t kPage = 4096;
 
@@ -67,6 +69,7 @@ class WriteBehind {
   bool waiting_ = false;             // spare_ holds a block not written yet
   bool ending_ = false;
   bool failed_ = false;
+  int error_ = 0;      // errno of a write that failed on the second thread
   bool here_ = false;  // no thread: every block is written at once
   std::optional<SideTask> writer_;
 };
