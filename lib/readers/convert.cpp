@@ -5,6 +5,7 @@
 #include "binary/binary_reader.hpp"
 #include "console/steps.hpp"
 #include "fields/number_format.hpp"
+#include "readers/n1_header_check.hpp"
 #include "readers/variant.hpp"
 
 namespace unshape {
@@ -33,9 +34,15 @@ constexpr toolkit::ScreenPlace kTaggedStatus = {39, 6};
 
 }  // namespace
 
+void CheckIsObject(std::span<const std::uint8_t> bytes, std::string_view name) {
+  const toolkit::BinaryReader input(bytes);
+  if (DetectVariant(input.LongAt(0)) == Variant::N1) CheckN1HeaderReadable(input, name);
+}
+
 toolkit::Warnings Convert(toolkit::Screen& screen, std::span<const std::uint8_t> bytes,
                           const std::string& name, toolkit::TextWriter& flavor,
                           toolkit::TextWriter& vertex, FileNames names) {
+  CheckIsObject(bytes, name);
   const toolkit::BinaryReader input(bytes);
   const Variant variant = DetectVariant(input.LongAt(0));
   const std::string_view variant_name = variant == Variant::GP   ? "GP"

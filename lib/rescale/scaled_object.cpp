@@ -7,6 +7,7 @@
 #include "binary/binary_reader.hpp"
 #include "formats/n1_records.hpp"
 #include "formats/record_walker.hpp"
+#include "readers/n1_header_check.hpp"
 #include "readers/n1_walk.hpp"
 #include "readers/record_printer.hpp"
 #include "scaling/scaling.hpp"
@@ -307,6 +308,7 @@ void ModelFields::TooLong(std::string) {
 ScaledObject ReadScaledObject(toolkit::StepEvents& steps, std::span<const std::uint8_t> object,
                               const std::string& name, Factors factors) {
   toolkit::BinaryReader input(object);
+  unshape::CheckN1HeaderReadable(input, name);
   const std::int32_t basepos = unshape::N1RecordBase(input.Size(), input.LongAt(0));
   const unshape::FieldScaler scaler{toolkit::ExactFactor(factors.shrink),
                                     toolkit::ExactFactor(factors.elevation), name};

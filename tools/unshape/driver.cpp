@@ -4,16 +4,16 @@
 #include <cstdio>
 #include <optional>
 
+#include "console/definitions_journal.hpp"
 #include "console/run_start.hpp"
 #include "console/steps.hpp"
+#include "console/stop_report.hpp"
 #include "fields/number_format.hpp"
-#include "console/definitions_journal.hpp"
 #include "files/files.hpp"
 #include "files/made_folder.hpp"
 #include "platform/files.hpp"
 #include "platform/side_task.hpp"
 #include "readers/conversion.hpp"
-#include "console/stop_report.hpp"
 #include "stop/fatal.hpp"
 
 namespace unshape {
@@ -30,7 +30,6 @@ toolkit::Warnings ConvertInto(toolkit::Screen& screen, std::span<const std::uint
 }
 
 }  // namespace
-
 
 int PrintTexts(const std::vector<std::string>& args) {
   toolkit::Screen errors(toolkit::Screen::Mode::Log, stderr, stderr);
@@ -72,6 +71,12 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, AfterStop
   const toolkit::FileText input = toolkit::ReadInputFileText(name);
   const std::span<const std::uint8_t> bytes = input.bytes();
   if (made_folder) made_folder->Check();
+  try {
+    CheckIsObject(bytes, name);  // before --partial opens the two files
+  } catch (toolkit::FatalStop& stop) {
+    stop.set_note(std::string(kKeptNote));
+    throw;
+  }
   const std::string flavor_path = toolkit::InFolder(folder, "flavor.def");
   const std::string vertex_path = toolkit::InFolder(folder, "vertex.def");
   // Neither definition file is touched while the other one is refused.
