@@ -99,9 +99,9 @@ TEST(UnshapeKeepsFiles, AFileThatIsNoObjectIsCalledSo) {
       {"PNG renamed .3do", PngHead(),
        "x.3do is not a 3DO object: its N1 header gives a record area of 1196314761 bytes, and "
        "the file has 36"},
-      {"text", testing_support::Bytes().Tag("# A title\n\nSome words of text.\n"),
-       "x.3do is not a 3DO object: its N1 header gives a record area of 1092624419 bytes, and "
-       "the file has 30"},
+      {"text", testing_support::Bytes().Text("# A title\n\nSome words of text.\n"),
+       "x.3do is not a 3DO object: its N1 header gives a record area of 541138979 bytes, and "
+       "the file has 31"},
       {"names that do not fit", testing_support::Bytes().Ls({0, 0, 1, 1, 1, 0}),
        "x.3do is not a 3DO object: its N1 header counts 3 needed file names, 24 bytes, and the "
        "file has 24"},
