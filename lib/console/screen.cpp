@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "fields/number_format.hpp"
+#include "platform/cleanup.hpp"
 #include "platform/terminal.hpp"
 
 namespace toolkit {
@@ -59,9 +60,22 @@ void Screen::Print(std::string_view text) {
   if (pending_.size() > 4096) Flush();
 }
 
+namespace {
+
+// The process's own streams tell the clean-up whether their last line is
+// open, so that a run interrupted there ends it before saying so.
+void NoteLineEnd(std::FILE* sink, std::string_view written) {
+  const int fd = sink == stdout ? 1 : sink == stderr ? 2 : -1;
+  if (fd < 0 || written.empty()) return;
+  platform::SetOpenLine(written.back() == '\n' ? -1 : fd);
+}
+
+}  // namespace
+
 void Screen::Flush() {
   if (sink_ == nullptr || pending_.empty()) return;
   platform::WriteText(sink_, pending_);
+  NoteLineEnd(sink_, pending_);
   pending_.clear();
 }
 
@@ -78,6 +92,7 @@ void Screen::PrintError(std::string_view text) {
   Flush();
   std::fflush(sink_);
   platform::WriteText(error_sink_, text);
+  NoteLineEnd(error_sink_, text);
 }
 
 std::string Screen::Rule() {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/cleanup.hpp"
 #include "platform/durable.hpp"
 #include "platform/files.hpp"
 #include "platform/side_task.hpp"
@@ -230,6 +231,11 @@ void WriteNamedOutput(const std::string& name, std::span<const std::uint8_t> byt
 
 std::string NameOfOutput(const std::string& name) {
   return name == kStandardOutput ? std::string(kStandardOutputName) : name;
+}
+
+void SayWhatIsLeft(const std::string& name, bool written) {
+  if (name == kStandardOutput) return;
+  platform::SayWhenInterrupted(name + (written ? " was already in place" : " was left as it was"));
 }
 
 bool FileExists(const std::string& path) {

@@ -3,22 +3,22 @@
 #include <charconv>
 #include <optional>
 
-#include "ids/made_slot_file.hpp"
 #include "commands/commands.hpp"
-#include "stop/fatal.hpp"
-#include "files/files.hpp"
+#include "console/run_start.hpp"
 #include "fields/number_format.hpp"
+#include "files/files.hpp"
+#include "files/track_journal.hpp"
+#include "ids/made_slot_file.hpp"
 #include "platform/cleanup.hpp"
 #include "platform/durable.hpp"
 #include "platform/files.hpp"
-#include "console/run_start.hpp"
-#include "scaling/scaling.hpp"
 #include "platform/side_task.hpp"
-#include "files/track_journal.hpp"
 #include "rescale/object_round_trip.hpp"
-#include "trackfit/rescaled_text.hpp"
 #include "rescale/scaled_object.hpp"
 #include "rescale/trk_walk.hpp"
+#include "scaling/scaling.hpp"
+#include "stop/fatal.hpp"
+#include "trackfit/rescaled_text.hpp"
 #include "trackfit/step_lines.hpp"
 #include "trackfit/track_files.hpp"
 
@@ -131,6 +131,7 @@ void ReplaceTrack(const std::string& track, toolkit::StagedFile& object, toolkit
     throw;
   }
   journal.Finish();
+  toolkit::platform::SayWhenInterrupted("the track was already rescaled");
 }
 
 // The new object and TRK as staged files, both synced to the disk before
@@ -196,6 +197,7 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
   if (args.size() != 3) toolkit::SyntaxError(std::string(kUsage));
   const Factors factors{ReadFactor(args[1], "shrink"), ReadFactor(args[2], "elevation")};
   const TrackFiles files(args[0]);
+  toolkit::platform::SayWhenInterrupted("the track was left as it was");
 
   std::optional<TrackContent> content;
   toolkit::RunStep(screen, kCheckStep, [&] { content = CheckFilesOf(args[0], files, args); });

@@ -11,6 +11,7 @@
 #include "fields/number_format.hpp"
 #include "files/files.hpp"
 #include "files/made_folder.hpp"
+#include "platform/cleanup.hpp"
 #include "platform/files.hpp"
 #include "platform/side_task.hpp"
 #include "readers/conversion.hpp"
@@ -66,6 +67,9 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, AfterStop
   screen.PrintHeader(kTitle);
   if (args.size() != 1) toolkit::SyntaxError(std::string(kUsage));
   const std::string& name = args[0];
+  toolkit::platform::SayWhenInterrupted(after_stop == AfterStop::Partial
+                                            ? "flavor.def and vertex.def hold what was read"
+                                            : std::string(kKeptNote));
   // Read once (mapped, when it is a file), so that a pipe works as well as a
   // file; a file that cannot be opened stops before any output exists.
   const toolkit::FileText input = toolkit::ReadInputFileText(name);
@@ -102,7 +106,11 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, AfterStop
       // The old files are freed after both renames, at the same time.
       toolkit::platform::HeldFile old_flavor(flavor_path);
       toolkit::platform::HeldFile old_vertex(vertex_path);
-      toolkit::PutPairInPlace(flavor, vertex, flavor_in_place);
+      {
+        const toolkit::platform::SignalsHeld held;
+        toolkit::PutPairInPlace(flavor, vertex, flavor_in_place);
+        toolkit::platform::SayWhenInterrupted("flavor.def and vertex.def were already in place");
+      }
       toolkit::SideTask release([&] { old_flavor.Close(); });
       old_vertex.Close();
     } catch (toolkit::FatalStop& stop) {

@@ -136,6 +136,9 @@ void WriteStandardOutput(std::span<const std::uint8_t> bytes);
 void WriteNamedOutput(const std::string& name, std::span<const std::uint8_t> bytes);
 // That output as messages call it.
 std::string NameOfOutput(const std::string& name);
+// What an interrupted run says of that output: left as it was, or (once
+// `written`) already in place. Nothing for standard output.
+void SayWhatIsLeft(const std::string& name, bool written);
 
 // Puts `bytes` in place as `path`: writes them to a new temporary file in
 // the same folder and renames it over `path`. The new file gets the mode of

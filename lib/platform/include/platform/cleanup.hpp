@@ -25,6 +25,17 @@ void RegisterTemporary(const std::string& path);
 // The file was renamed into place or removed: it is no longer the run's.
 void UnregisterTemporary(const std::string& path);
 
+// What an interrupted run says it leaves: "Interrupted: <what>" on
+// standard error, on a line of its own (a line that the screen left open is
+// ended first). The line is made here, ahead of any signal; a run that never
+// says what it leaves (a helper, ended by its parent) prints nothing. To
+// change it together with what it describes, hold the signals (SignalsHeld)
+// around both.
+void SayWhenInterrupted(const std::string& what);
+// Whether the screen's last line written to `fd` is open (it does not end
+// with a new line): the handler then ends it. -1 when none is.
+void SetOpenLine(int fd);
+
 // The helper being run (a process id on POSIX, a process handle on
 // Windows): ended and waited for by the handler. 0 when none runs.
 void SetRunningHelper(long long helper);
