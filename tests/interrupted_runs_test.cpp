@@ -54,7 +54,9 @@ void ExpectSaysWhatIsLeft(const std::string& output, const std::string& what) {
   const std::string line = "Interrupted: " + what + "\n";
   EXPECT_TRUE(output.ends_with(line)) << output;
   EXPECT_EQ(output.find("Interrupted: "), output.size() - line.size()) << output;
-  if (output.size() > line.size()) EXPECT_EQ(output[output.size() - line.size() - 1], '\n');
+  if (output.size() > line.size()) {
+    EXPECT_EQ(output[output.size() - line.size() - 1], '\n');
+  }
 }
 
 void Put(const TempDir& dir, const Image& image) {

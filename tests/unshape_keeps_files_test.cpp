@@ -122,7 +122,9 @@ TEST(UnshapeKeepsFiles, AFileThatIsNoObjectIsCalledSo) {
                                          kRule + "\nCouldn't finish conversion\n\n"))
             << run.output;
         EXPECT_EQ(dir.Files(), before);
-        if (present) EXPECT_EQ(dir.Read("flavor.def"), edited_flavor);
+        if (present) {
+          EXPECT_EQ(dir.Read("flavor.def"), edited_flavor);
+        }
       }
     }
   }

@@ -19,12 +19,12 @@ std::string ProcessingLine(const std::string& name, std::string_view variant) {
   return line;
 }
 
-// An N1 object's three steps have no status column: "DONE" and "ERROR"
-// follow the label.
+// An N1 object's three steps have no status column: the percentage of a
+// long one, "DONE" and "ERROR" follow the label.
 constexpr std::array<toolkit::StepLine, 3> kN1Steps = {{
-    {"Reading header ... ", {}, {}},
-    {"Reading flavors ... ", {}, {}},
-    {"Reading vertices ... ", {}, {}},
+    {"Reading header ... ", {}, {}, true, true},
+    {"Reading flavors ... ", {}, {}, true, true},
+    {"Reading vertices ... ", {}, {}, true, true},
 }};
 
 // An N2 or GP object is read in one step, on the "Processing" line: it fills
