@@ -178,6 +178,15 @@ TEST_P(RealTerminal, ScreenMatchesItsGolden) {
     std::ofstream(GoldenPath(c.golden), std::ios::binary) << run.screen << "\n";
   }
   EXPECT_EQ(run.status, c.status);
+  // Column 80 stays free on every row: a line that reached it, or that the
+  // terminal wrapped, would fill it.
+  std::istringstream rows(run.screen);
+  for (std::string row; std::getline(rows, row);) {
+    long columns = 0;
+    for (const char ch : row)
+      columns += (static_cast<unsigned char>(ch) & 0xc0) != 0x80;
+    EXPECT_LT(columns, 80) << row;
+  }
   EXPECT_EQ(run.screen, ReadGolden(c.golden)) << "screen of " << c.golden << ":\n" << run.screen;
 }
 

@@ -19,6 +19,10 @@ constexpr std::string_view kLogo[4] = {
     "     ║  ║   ║  ║   ║",
     " ════╝  ╚═══╝  ╚═══╝ ",
 };
+// ESC 7 and ESC 8: the cursor's place kept, and taken back.
+constexpr std::string_view kKeepCursor = "\0337";
+constexpr std::string_view kTakeBackCursor = "\0338";
+
 constexpr std::string_view kCredit = "3DO objects as plain text, and back again ";
 
 // A terminal that says it takes no cursor sequences (TERM=dumb: an editor's
@@ -119,7 +123,7 @@ void Screen::PrintWrapped(std::string_view text) {
 }
 
 void Screen::Follow(std::string_view text) {
-  if (cursor_.row == 0) return;  // not known
+  // cursor_.row is 0 while the cursor is not known.
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto ch = static_cast<unsigned char>(text[i]);
     if (ch == 0x1b) {
@@ -134,6 +138,8 @@ void Screen::Follow(std::string_view text) {
       } else {
         ++i;
       }
+    } else if (cursor_.row == 0) {
+      continue;
     } else if (ch == '\n') {
       ++cursor_.row;
       cursor_.column = 1;
@@ -157,7 +163,8 @@ ScreenPlace Screen::Resolve(ScreenPlace place) const {
 }
 
 void Screen::MakeRowForHelper() {
-  if (!IsTerminal() || cursor_.row < 1 || cursor_.row > 25 || cursor_.column > 80) return;
+  // Not on the last row, where the new line would scroll the step's row.
+  if (!IsTerminal() || cursor_.row < 1 || cursor_.row > 24 || cursor_.column > 80) return;
   helper_place_ = cursor_;
   Print("\n");
   Flush();
@@ -167,14 +174,10 @@ void Screen::MakeRowForHelper() {
 void Screen::WriteKeepingCursor(ScreenPlace place, std::string_view text) {
   if (!IsTerminal()) return;
   place = Resolve(place);
-  Print(
-      "\x1b"
-      "7");
+  Print(kKeepCursor);
   MoveTo(place.column, place.row);
   Print(text);
-  Print(
-      "\x1b"
-      "8");
+  Print(kTakeBackCursor);
   Flush();
 }
 
@@ -262,12 +265,7 @@ void Screen::WriteProgress(int column, int row, std::int64_t position, std::int6
   if (at.column == 0 && at.row == 0) {
     // Where the cursor is, after the step's label: it stays there for the
     // next figure and for DONE.
-    Print(
-        "\x1b"
-        "7" +
-        text +
-        "\x1b"
-        "8");
+    Print(std::string(kKeepCursor).append(text).append(kTakeBackCursor));
     Flush();
     return;
   }

@@ -5,6 +5,8 @@ namespace toolkit {
 void ScreenSteps::Begin(int step) {
   current_ = &lines_[static_cast<std::size_t>(step)];
   screen_.Print(current_->label);
+  // On a terminal the label shows while the step works.
+  if (screen_.IsTerminal()) screen_.Flush();
   screen_.OpenStep(current_->error);
   if (current_->progress_when_slow) {
     begun_ = std::chrono::steady_clock::now();
