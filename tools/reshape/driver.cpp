@@ -241,6 +241,7 @@ int Check(toolkit::Screen& screen, const std::vector<std::string>& args,
   // of the object's name, which is never opened.
   if (name.empty()) toolkit::FileError(name);
   RefuseOwnFileAsOutput(name, folder);
+  toolkit::platform::SayWhenInterrupted(name + " was left as it was");
   auto flavor = DefinitionReader(folder, "flavor.def", "FLAVOR.TXT", std::move(flavor_text));
   auto vertex = DefinitionReader(folder, "vertex.def", "VERTEX.TXT", std::move(vertex_text));
 

@@ -253,7 +253,7 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
   });
 
   toolkit::RunStep(screen, kDeleteStep, [&] { intermediates.Remove(); });
-  if (!kept.empty()) screen.Print(kept + "\n");
+  if (!kept.empty()) screen.PrintWrapped(kept + "\n");
   screen.PrintLine();
   screen.Print("The track was modified\n\n");
   return 0;
