@@ -2,6 +2,7 @@
 // positions, and the screen texts of the fatal stops.
 #include <gtest/gtest.h>
 
+#include "commands/commands.hpp"
 #include "console/screen.hpp"
 #include "console/steps.hpp"
 #include "console/stop_report.hpp"
@@ -147,8 +148,11 @@ TEST(TerminalScreen, AHelpersLineStandsBelowItsStep) {
     const toolkit::StepLine line{"Creating Temp File ... ", {}, {}};
     toolkit::ScreenSteps steps(screen, std::span(&line, 1));
     steps.Begin(0);
-    screen.MakeRowForHelper();
+    toolkit::HelperWaitShown waiting(screen, line.label);
+    waiting.Begin("slotfill");
+    EXPECT_EQ(Show(screen).Row(6), "Creating Temp File ... Waiting for slotfill ...");
     if (!fails) {
+      waiting.End();
       steps.Done();
       screen.Print("Creating Header ... DONE\n");
       const auto vt = Show(screen);
@@ -157,6 +161,7 @@ TEST(TerminalScreen, AHelpersLineStandsBelowItsStep) {
       continue;
     }
     screen.Print("Runtime error 005 at 0000:0011.\r\n");  // as slotfill writes it
+    waiting.End();
     ReportFatalStop(screen, FatalStop(FatalStop::Kind::QuickEnd, "Couldn't create offsets.tmp"));
     const auto vt = Show(screen);
     EXPECT_EQ(vt.Row(6), "Creating Temp File ... ERROR");

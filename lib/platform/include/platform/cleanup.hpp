@@ -4,13 +4,15 @@
 // On SIGINT, SIGTERM and SIGHUP (Ctrl-C, Ctrl-Break and closing the console
 // window on Windows) the handler ends the helper program this run started,
 // removes every file registered here (the temporary files the run made and
-// an offsets.tmp that it created), and ends the process with 128 + the
-// signal's number (130 for Ctrl-C). User files are never registered, so they
+// an offsets.tmp that it created), says on standard error what the run
+// leaves (SayWhenInterrupted), and ends the process with 128 + the signal's
+// number (130 for Ctrl-C). User files are never registered, so they
 // stay as they were.
 //
 // The handler runs at any moment, so everything it needs is stored ahead:
-// the names are copied when they are registered, and it only unlinks,
-// signals and waits (calls that are safe in a signal handler), then _exit.
+// the names are copied when they are registered, the line it prints is
+// made when it is set, and it only unlinks, signals, waits and writes
+// (calls that are safe in a signal handler), then _exit.
 #include <cstddef>
 #include <string>
 
