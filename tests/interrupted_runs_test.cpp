@@ -48,6 +48,17 @@ struct TrackCase {
   std::chrono::microseconds elapsed{0};
 };
 
+// The last line of an interrupted run: what it leaves, on a line of its
+// own (the screen's open line ended first).
+void ExpectSaysWhatIsLeft(const std::string& output, const std::string& what) {
+  const std::string line = "Interrupted: " + what + "\n";
+  EXPECT_TRUE(output.ends_with(line)) << output;
+  EXPECT_EQ(output.find("Interrupted: "), output.size() - line.size()) << output;
+  if (output.size() > line.size()) {
+    EXPECT_EQ(output[output.size() - line.size() - 1], '\n');
+  }
+}
+
 void Put(const TempDir& dir, const Image& image) {
   for (const auto& [name, bytes] : image)
     dir.Write(name, bytes);
@@ -90,6 +101,11 @@ TEST_F(InterruptedRuns, TrackfitCleansUpAfterEachSignal) {
         ++interrupted;
         if (run.end_signal == 0) {
           EXPECT_EQ(run.status, 128 + sig) << run.output;
+          // A signal before the banner finds no line to say yet.
+          if (run.output.find("Trackfit") != std::string::npos) {
+            ExpectSaysWhatIsLeft(run.output, now == c.rescaled ? "the track was already rescaled"
+                                                               : "the track was left as it was");
+          }
         }
       }
       if (now != c.old && now != c.rescaled) ++mixed;
@@ -138,6 +154,10 @@ TEST_F(InterruptedRuns, ReshapeCleansUpAfterEachSignal) {
         EXPECT_EQ(run.end_signal, sig);
       } else if (run.status != 0) {
         EXPECT_EQ(run.status, 128 + sig) << run.output;
+        if (run.output.find("Creating Temp File") != std::string::npos) {
+          ExpectSaysWhatIsLeft(
+              run.output, now == after ? "a.3do was already in place" : "a.3do was left as it was");
+        }
       } else {
         EXPECT_TRUE(now == after);
       }
@@ -477,6 +497,32 @@ TEST_F(InterruptedRuns, UnshapeKilledAtAnyMomentLeavesNothingThatLasts) {
   EXPECT_GT(killed, 0);
 }
 
+// SIGINT, SIGTERM and SIGHUP at many moments of a large unshape: the run
+// says what it leaves, and it is so.
+TEST_F(InterruptedRuns, UnshapeSaysWhatItLeaves) {
+  const UnshapeCase& c = Unshape();
+  const int moments = testing_support::SoakRuns(4);
+  int interrupted = 0;
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int k = 0; k < moments; ++k) {
+      TempDir dir;
+      PutUnshapeCase(dir, c);
+      FaultOptions options;
+      options.kill_signal = sig;
+      options.kill_after = c.elapsed * (k + 1) / (moments + 1);
+      const auto run = RunWithFaults(dir.path(), "unshape", {"big.3do"}, options);
+      if (run.status != 128 + sig || run.output.find("Unshape") == std::string::npos) continue;
+      ++interrupted;
+      const Pair pair = PairIn(dir, c);
+      EXPECT_NE(pair, Pair::Mixed);
+      ExpectSaysWhatIsLeft(run.output, pair == Pair::New
+                                           ? "flavor.def and vertex.def were already in place"
+                                           : "flavor.def and vertex.def were left as they were");
+    }
+  }
+  EXPECT_GT(interrupted, 0);
+}
+
 // A signal while the two files are put in place, as soon as their journal
 // is there: it is held until both are in place, so the pair is the new one
 // and the run ends with 128 + the signal; SIGKILL there leaves the journal,
@@ -508,6 +554,7 @@ TEST_F(InterruptedRuns, ASignalBetweenUnshapesRenamesWaitsForBoth) {
         }
       } else {
         EXPECT_EQ(run.status, 128 + sig) << run.output;
+        ExpectSaysWhatIsLeft(run.output, "flavor.def and vertex.def were already in place");
       }
       if (PairIn(dir, c) != Pair::New) ++mixed;
       EXPECT_EQ(PairIn(dir, c), Pair::New) << "signal " << sig << " at " << k;

@@ -109,9 +109,9 @@ TEST(ShapeDiffProgram, TroubleAndItsMessages) {
        "shapediff: cut.3do: Unexpected end of file in the PREP section at 12\n"},
       {{"text.3do", "car.3do"},
        2,
-       "shapediff: text.3do: Not a whole N1 object: the file holds 21 bytes, less than the "
-       "43513241540 of an N1 header\n"},
-      {{"-", "car.3do"}, 2, "shapediff: -: Not a whole N1 object: the file is empty\n"},
+       "shapediff: text.3do is not a 3DO object: its N1 header gives a record area of 544501614 "
+       "bytes, and the file has 21\n"},
+      {{"-", "car.3do"}, 2, "shapediff: - is not a 3DO object: the file is empty\n"},
       {{"-", "-"}, 2, "shapediff: standard input (-) can be read only once\n"},
       {{"car.3do"},
        2,

@@ -75,8 +75,8 @@ TEST(ShapeviewProgram, FilesItCannotDrawStopWithStatusOne) {
       {{"missing.3do"}, "ERROR: Can't open file:  missing.3do\nmissing.3do: no such file\n\n"},
       {{"n2.3do"}, stop("n2.3do is an N2 3DO file: only N1 objects can be drawn")},
       {{"noise.3do"},
-       stop("noise.3do cannot be read as an N1 3DO file: Unexpected end of file in the header at "
-            "0")},
+       stop("noise.3do is not a 3DO object: its N1 header gives a record area of -166083409 "
+            "bytes, and the file has 3000")},
       {{"plate.3do", "n2.3do"}, stop("n2.3do is an N2 3DO file: only N1 objects can be drawn")},
       {{"plate.svg"}, stop("The picture plate.svg would replace its own 3DO file")},
       {{"-o", "plate.3do", "plate.3do"},

@@ -113,6 +113,41 @@ const std::vector<ScreenCase>& Cases() {
       // Warnings stand after the steps, before the final rule.
       {"reshape-warnings", "reshape", {"car.3do"}, 0, WithWarnings},
       {"trackfit-oval", "trackfit", {"oval", "1.5", "1.2"}, 0, WithOvalTrack},
+      // slotfill's own line stands on the row below the step, which keeps
+      // its ERROR; the explanation wraps at words.
+      {"reshape-slotfill-fails",
+       "reshape",
+       {"car.3do"},
+       1,
+       [](const TempDir& dir) {
+         WithDefinitions("car.3do")(dir);
+         std::filesystem::create_directory(dir / "offsets.tmp");
+       }},
+      {"trackfit-slotfill-fails",
+       "trackfit",
+       {"oval", "1.5", "1.2"},
+       1,
+       [](const TempDir& dir) {
+         WithOvalTrack(dir);
+         std::filesystem::create_directory(dir / "offsets.tmp");
+       }},
+      // A stop on a header line of flavor.def: its ERROR follows the byte
+      // position, and both fit on row 4.
+      {"reshape-header-keyword",
+       "reshape",
+       {"car.3do"},
+       1,
+       WithDefinitions(
+           "car.3do",
+           [](std::string& flavor) { flavor.insert(flavor.find("NUM"), "XYZ 1 0 0\r\n"); })},
+      // A text file is no object: one message, wrapped at words.
+      {"unshape-not-an-object",
+       "unshape",
+       {"notes.txt"},
+       1,
+       [](const TempDir& dir) {
+         dir.Write("notes.txt", std::string("# Notes\n\nA text file that is no 3DO object.\n"));
+       }},
   };
   return cases;
 }
@@ -143,6 +178,15 @@ TEST_P(RealTerminal, ScreenMatchesItsGolden) {
     std::ofstream(GoldenPath(c.golden), std::ios::binary) << run.screen << "\n";
   }
   EXPECT_EQ(run.status, c.status);
+  // Column 80 stays free on every row: a line that reached it, or that the
+  // terminal wrapped, would fill it.
+  std::istringstream rows(run.screen);
+  for (std::string row; std::getline(rows, row);) {
+    long columns = 0;
+    for (const char ch : row)
+      columns += (static_cast<unsigned char>(ch) & 0xc0) != 0x80;
+    EXPECT_LT(columns, 80) << row;
+  }
   EXPECT_EQ(run.screen, ReadGolden(c.golden)) << "screen of " << c.golden << ":\n" << run.screen;
 }
 

@@ -51,7 +51,6 @@ TEST(UnshapeKeepsFiles, AStopLeavesBothFilesAsTheyWere) {
       {"damaged N1", Cut(ReadSample("car.3do"), 579), "Unexpected end of file in F16 at 564"},
       {"damaged N2", Cut(ReadSample("span_n2.3do"), 250), "Unexpected end of file in F04 at 237"},
       {"damaged GP", DamagedGp(), "Unexpected value = 2 in F05 at 209"},
-      {"PNG renamed .3do", PngHead(), "Unexpected end of file in the header at 0"},
   };
   const std::string edited_flavor = "REM my own edits\r\nNUM  0  0  0\r\nF03      4 1 2 3";
   const std::string edited_vertex = "TYP 1\r\nV01      4  -2500  -900  0\r\n";
@@ -89,6 +88,44 @@ TEST(UnshapeKeepsFiles, AStopLeavesBothFilesAsTheyWere) {
       EXPECT_EQ(dir.Read("flavor.def"), expected.flavor);
       EXPECT_EQ(dir.Read("vertex.def"), expected.vertex);
       EXPECT_EQ(dir.Files(), (std::vector<std::string>{"flavor.def", "vertex.def", "x.3do"}));
+    }
+  }
+}
+
+// A file whose N1 header cannot be read is no object: the stop says so in
+// one line, and even --partial writes nothing.
+TEST(UnshapeKeepsFiles, AFileThatIsNoObjectIsCalledSo) {
+  const StopCase cases[] = {
+      {"PNG renamed .3do", PngHead(),
+       "x.3do is not a 3DO object: its N1 header gives a record area of 1196314761 bytes, and "
+       "the file has 36"},
+      {"text", testing_support::Bytes().Text("# A title\n\nSome words of text.\n"),
+       "x.3do is not a 3DO object: its N1 header gives a record area of 541138979 bytes, and "
+       "the file has 31"},
+      {"names that do not fit", testing_support::Bytes().Ls({0, 0, 1, 1, 1, 0}),
+       "x.3do is not a 3DO object: its N1 header counts 3 needed file names, 24 bytes, and the "
+       "file has 24"},
+  };
+  const std::string edited_flavor = "REM my own edits\r\n";
+  for (const auto& c : cases) {
+    for (const bool present : {true, false}) {
+      for (const char* mode : {"--partial", "--"}) {
+        SCOPED_TRACE(std::string(c.name) + ", " + mode + (present ? ", own file" : ", no file"));
+        TempDir dir;
+        dir.Write("x.3do", c.object);
+        if (present) dir.Write("flavor.def", edited_flavor);
+        const auto before = dir.Files();
+        const auto run = RunIn(dir.path(), "unshape", {mode, "x.3do"});
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_TRUE(run.output.ends_with(kRule + "\nERROR\n" + c.message +
+                                         "\nflavor.def and vertex.def were left as they were\n" +
+                                         kRule + "\nCouldn't finish conversion\n\n"))
+            << run.output;
+        EXPECT_EQ(dir.Files(), before);
+        if (present) {
+          EXPECT_EQ(dir.Read("flavor.def"), edited_flavor);
+        }
+      }
     }
   }
 }

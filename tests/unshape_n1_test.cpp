@@ -197,7 +197,9 @@ TEST(UnshapeN1, TruncatedFlavorsStop) {
   N1Builder names({3, 0, 0}, {"a"});
   result = UnshapeBytes(names.Build());
   ASSERT_TRUE(result.stop);
-  EXPECT_EQ(result.stop->message(), "Unexpected end of file in the header at 0");
+  EXPECT_EQ(result.stop->message(),
+            "car.3do is not a 3DO object: its N1 header counts 3 needed file names, 24 bytes, "
+            "and the file has 28");
 }
 
 // Any bytes at all: a conversion or a stop, never a crash, and never more

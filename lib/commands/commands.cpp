@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <cstdlib>
-#include "files/files.hpp"
 #include "fields/number_format.hpp"
+#include "files/files.hpp"
 #include "platform/process.hpp"
 
 namespace toolkit {
@@ -52,6 +52,8 @@ std::chrono::milliseconds HelperPatience() {
 HelperWaitShown::HelperWaitShown(Screen& screen, std::string_view label)
     : screen_(screen), label_(label), outer_(ShownWait()) {
   ShownWait() = this;
+  // Whatever the helper prints goes on the rows below the step's.
+  screen_.MakeRowForHelper();
 }
 
 HelperWaitShown::~HelperWaitShown() {
@@ -62,7 +64,10 @@ void HelperWaitShown::Begin(std::string_view helper) {
   std::string text = "Waiting for ";
   text.append(helper);
   text += " ...";
-  if (screen_.IsTerminal()) {
+  if (screen_.HelperRowMade()) {
+    shown_ = text.size();
+    screen_.WriteKeepingCursor({}, text);
+  } else if (screen_.IsTerminal()) {
     shown_ = text.size();
     screen_.Print(text);
   } else {
@@ -75,7 +80,9 @@ void HelperWaitShown::Begin(std::string_view helper) {
 void HelperWaitShown::End() {
   if (!waiting_) return;
   waiting_ = false;
-  if (screen_.IsTerminal()) {
+  if (screen_.HelperRowMade()) {
+    screen_.WriteKeepingCursor({}, std::string(shown_, ' '));
+  } else if (screen_.IsTerminal()) {
     // Back over the text, blanks over it, back again: the cursor stands
     // after the label as it did.
     const std::string back(shown_, '\b');

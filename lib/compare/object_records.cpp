@@ -13,12 +13,11 @@
 #include "formats/n1_records.hpp"
 #include "formats/n2_records.hpp"
 #include "formats/record_walker.hpp"
+#include "readers/convert.hpp"
 #include "readers/n1_header_check.hpp"
+#include "readers/variant.hpp"
 #include "stop/fatal.hpp"
 #include "text/text_writer.hpp"
-#include "readers/convert.hpp"
-#include "readers/variant.hpp"
-#include "readers/n1_header_check.hpp"
 
 namespace compare {
 namespace {
@@ -343,10 +342,12 @@ ObjectRecords ReadRecords(std::span<const std::uint8_t> bytes, const std::string
   if (object.variant == Variant::N1) {
     // Any file is read as N1; one whose header does not fit it is no object
     // (unshape only warns). A last flavor put elsewhere is read all the same.
+    const toolkit::BinaryReader input(bytes);
+    unshape::CheckN1HeaderReadable(input, name);
     toolkit::Warnings warnings;
-    unshape::CheckN1Header(toolkit::BinaryReader(bytes), warnings);
+    unshape::CheckN1Header(input, warnings);
     if (!warnings.empty() && !warnings.Shown().front().starts_with("the header puts"))
-      toolkit::QuickEnd("Not a whole N1 object: " + warnings.Shown().front());
+      unshape::StopNotAnObject(name, warnings.Shown().front());
   }
   FileRecords flavor_records(object.variant, false, bytes.size());
   FileRecords vertex_records(object.variant, true, bytes.size());

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "console/run_start.hpp"
 #include "console/definitions_journal.hpp"
+#include "console/run_start.hpp"
 #include "files/made_folder.hpp"
 #include "files/track_journal.hpp"
 #include "platform/files.hpp"

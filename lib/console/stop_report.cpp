@@ -29,8 +29,19 @@ void ReportFatalStop(Screen& screen, const FatalStop& stop, const StopContext& c
       // step reads it.
       const auto step = screen.open_step();
       const Location& where = stop.where();
-      if (step && where.in_text() && where.byte) screen.Check(*where.byte);
-      screen.Writexy(step ? step->column : 0, step ? step->row : 0, "ERROR\n");
+      // ERROR at the cursor follows the byte position on its row.
+      const bool at_cursor = !step || (step->column == 0 && step->row == 0);
+      const bool below_helper = step && screen.HelperRowMade();
+      if (step && where.in_text() && where.byte) {
+        screen.Check(*where.byte, at_cursor && !below_helper ? 5 : 0);
+      }
+      if (below_helper) {
+        // The helper's lines stand below the step's row; the message
+        // follows them.
+        screen.WriteKeepingCursor(*step, "ERROR");
+      } else {
+        screen.Writexy(step ? step->column : 0, step ? step->row : 0, "ERROR\n");
+      }
       text = stop.message() + "\n";
       if (!where.empty()) text += where.Text() + "\n";
       AppendExplanation(text, stop);

@@ -23,7 +23,7 @@ std::string Warnings::Text() const {
 }
 
 void Warnings::Print(Screen& screen) const {
-  if (!empty()) screen.Print(Text());
+  if (!empty()) screen.PrintWrapped(Text());
 }
 
 }  // namespace toolkit

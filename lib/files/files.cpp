@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "files/staged_output.hpp"
+#include "platform/cleanup.hpp"
+#include "platform/durable.hpp"
 #include "platform/files.hpp"
 #include "stop/fatal.hpp"
 
@@ -221,6 +223,11 @@ void WriteNamedOutput(const std::string& name, std::span<const std::uint8_t> byt
 
 std::string NameOfOutput(const std::string& name) {
   return name == kStandardOutput ? std::string(kStandardOutputName) : name;
+}
+
+void SayWhatIsLeft(const std::string& name, bool written) {
+  if (name == kStandardOutput) return;
+  platform::SayWhenInterrupted(name + (written ? " was already in place" : " was left as it was"));
 }
 
 bool FileExists(const std::string& path) {

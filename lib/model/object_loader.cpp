@@ -2,6 +2,7 @@
 
 #include "binary/binary_reader.hpp"
 #include "fields/number_format.hpp"
+#include "readers/n1_header_check.hpp"
 #include "readers/variant.hpp"
 #include "stop/fatal.hpp"
 
@@ -16,6 +17,7 @@ ObjectModel LoadObject(std::span<const std::uint8_t> bytes, const std::string& n
     case unshape::Variant::N1:
       break;
   }
+  unshape::CheckN1HeaderReadable(toolkit::BinaryReader(bytes), name);
   ObjectModel model;
   try {
     model = ReadN1Model(bytes);

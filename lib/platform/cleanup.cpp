@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <deque>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -28,6 +29,16 @@ std::atomic<long long> running_helper{0};
 
 // The helper gets this long to clean up after itself before it is killed.
 constexpr int kHelperGraceMs = 2000;
+
+// The line an interrupted run prints, and the screen's open line. Every
+// line once made is kept to the end, so that the handler never reads one
+// that is freed.
+std::atomic<const char*> interrupted_line{nullptr};
+std::atomic<int> open_line_fd{-1};
+std::deque<std::string>& InterruptedLines() {
+  static auto* lines = new std::deque<std::string>;
+  return *lines;
+}
 
 char* CopyOf(const std::string& path) {
   char* copy = new char[path.size() + 1];
@@ -69,6 +80,14 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
   }
   for (auto& slot : registered) {
     if (const char* path = slot.load()) DeleteFileW(ToUtf16(path).c_str());
+  }
+  if (const char* line = interrupted_line.load()) {
+    DWORD written = 0;
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+    if (open_line_fd.load() >= 0)
+      WriteFile(open_line_fd.load() == 2 ? err : out, "\n", 1, &written, nullptr);
+    WriteFile(err, line, static_cast<DWORD>(std::strlen(line)), &written, nullptr);
   }
   ExitProcess(static_cast<UINT>(128 + sig));
   return TRUE;
@@ -125,6 +144,12 @@ void CleanUp() {
 
 extern "C" void OnSignal(int sig) {
   CleanUp();
+  if (const char* line = interrupted_line.load()) {
+    const int fd = open_line_fd.load();
+    if (fd >= 0) [[maybe_unused]]
+      const auto ended = write(fd, "\n", 1);
+    [[maybe_unused]] const auto written = write(2, line, std::strlen(line));
+  }
   _exit(128 + sig);
 }
 
@@ -246,6 +271,21 @@ void UnwatchMapping(const void* begin) {
     return;
   }
 #endif
+}
+
+void SayWhenInterrupted(const std::string& what) {
+  // Made and stored with the signals held: the handler sees the old line or
+  // the new one, whole.
+  SignalsHeld hold;
+  Lock();
+  auto& lines = InterruptedLines();
+  lines.push_back("Interrupted: " + what + "\n");
+  interrupted_line.store(lines.back().c_str());
+  Unlock();
+}
+
+void SetOpenLine(int fd) {
+  open_line_fd.store(fd);
 }
 
 void SetRunningHelper(long long helper) {

@@ -46,8 +46,9 @@ void WriteWide(std::string_view utf8) {
   }
 }
 
-// The screen writes three escape sequences: ESC[2J (clear), ESC[H (home)
-// and ESC[row;colH (move). A console does them with its own calls, in the
+// The screen writes five escape sequences: ESC[2J (clear), ESC[H (home),
+// ESC[row;colH (move), ESC 7 and ESC 8 (keep the cursor's place, go back
+// to it). A console does them with its own calls, in the
 // window that shows the screen, as a terminal would: this works on every
 // Windows console, also those that do not interpret escape sequences.
 void ClearWindow() {
@@ -71,9 +72,24 @@ void MoveCursor(int row, int column) {
   SetConsoleCursorPosition(console_out, at);
 }
 
+// ESC 7 keeps the cursor's place, ESC 8 takes it back there.
+void KeepOrTakeBackCursor(bool keep) {
+  static COORD kept{0, 0};
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (keep) {
+    if (GetConsoleScreenBufferInfo(console_out, &info)) kept = info.dwCursorPosition;
+  } else {
+    SetConsoleCursorPosition(console_out, kept);
+  }
+}
+
 // Does the sequence at the start of `text` (just after its ESC) and returns
 // its length, or 0 when it is none of the screen's.
 std::size_t DoSequence(std::string_view text) {
+  if (!text.empty() && (text[0] == '7' || text[0] == '8')) {
+    KeepOrTakeBackCursor(text[0] == '7');
+    return 1;
+  }
   if (text.size() < 2 || text[0] != '[') return 0;
   int numbers[2] = {0, 0};
   int count = 0;

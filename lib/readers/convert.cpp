@@ -5,6 +5,7 @@
 #include "binary/binary_reader.hpp"
 #include "console/steps.hpp"
 #include "fields/number_format.hpp"
+#include "readers/n1_header_check.hpp"
 #include "readers/variant.hpp"
 
 namespace unshape {
@@ -18,12 +19,12 @@ std::string ProcessingLine(const std::string& name, std::string_view variant) {
   return line;
 }
 
-// An N1 object's three steps have no status column: "DONE" and "ERROR"
-// follow the label.
+// An N1 object's three steps have no status column: the percentage of a
+// long one, "DONE" and "ERROR" follow the label.
 constexpr std::array<toolkit::StepLine, 3> kN1Steps = {{
-    {"Reading header ... ", {}, {}},
-    {"Reading flavors ... ", {}, {}},
-    {"Reading vertices ... ", {}, {}},
+    {"Reading header ... ", {}, {}, true, true},
+    {"Reading flavors ... ", {}, {}, true, true},
+    {"Reading vertices ... ", {}, {}, true, true},
 }};
 
 // An N2 or GP object is read in one step, on the "Processing" line: it fills
@@ -33,9 +34,15 @@ constexpr toolkit::ScreenPlace kTaggedStatus = {39, 6};
 
 }  // namespace
 
+void CheckIsObject(std::span<const std::uint8_t> bytes, std::string_view name) {
+  const toolkit::BinaryReader input(bytes);
+  if (DetectVariant(input.LongAt(0)) == Variant::N1) CheckN1HeaderReadable(input, name);
+}
+
 toolkit::Warnings Convert(toolkit::Screen& screen, std::span<const std::uint8_t> bytes,
                           const std::string& name, toolkit::TextWriter& flavor,
                           toolkit::TextWriter& vertex, FileNames names) {
+  CheckIsObject(bytes, name);
   const toolkit::BinaryReader input(bytes);
   const Variant variant = DetectVariant(input.LongAt(0));
   const std::string_view variant_name = variant == Variant::GP   ? "GP"

@@ -6,6 +6,7 @@
 
 #include "fields/number_format.hpp"
 #include "formats/n1_records.hpp"
+#include "stop/fatal.hpp"
 
 namespace unshape {
 namespace n1 = formats::n1;
@@ -60,6 +61,33 @@ void CheckN1Header(const toolkit::BinaryReader& input, toolkit::Warnings& warnin
     warnings.Add("the header puts the last flavor at " + Number(last) +
                  ", which holds no flavor code");
   }
+}
+
+std::optional<std::string> UnreadableN1Header(const toolkit::BinaryReader& input) {
+  const std::int64_t size = input.Size();
+  std::int64_t names = 0;
+  for (int i = 0; i < 3; ++i)
+    names += input.LongAt(n1::kCountsAt + 4 * i);
+  if (names <= 0 || n1::kHeaderFixedSize + n1::kNameSize * names <= size) return std::nullopt;
+  // The first long, the size of the record area, is the likelier sign of
+  // what the file is not; the counts are named when it fits.
+  const std::int64_t area = input.LongAt(n1::kAreaSizeAt);
+  if (area < 0 || area > size) {
+    return "its N1 header gives a record area of " + Number(area) + " bytes, and the file has " +
+           Number(size);
+  }
+  return "its N1 header counts " + Number(names) + " needed file names, " +
+         Number(n1::kNameSize * names) + " bytes, and the file has " + Number(size);
+}
+
+void StopNotAnObject(std::string_view name, std::string_view why) {
+  std::string message(name);
+  message.append(" is not a 3DO object: ").append(why);
+  toolkit::QuickEnd(std::move(message));
+}
+
+void CheckN1HeaderReadable(const toolkit::BinaryReader& input, std::string_view name) {
+  if (const auto why = UnreadableN1Header(input)) StopNotAnObject(name, *why);
 }
 
 }  // namespace unshape

@@ -100,6 +100,7 @@ std::int32_t N1RecordBase(std::int32_t filesize, std::int32_t first_long) {
 }
 
 VertexList ReadN1Object(Conversion& c, const N1ReadOptions& options) {
+  CheckN1HeaderReadable(c.input, c.name);
   c.basepos = N1RecordBase(c.filesize, c.input.LongAt(n1::kAreaSizeAt));
   TextSink sink{c, options};
   return N1Walk<TextSink>(c.steps, c.input, c.basepos, sink).Run();

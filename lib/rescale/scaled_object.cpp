@@ -1,5 +1,7 @@
 #include "rescale/scaled_object.hpp"
 
+#include "binary/binary_reader.hpp"
+#include "readers/n1_header_check.hpp"
 #include "readers/n1_object_reader.hpp"
 #include "readers/record_printer.hpp"
 #include "scaling/scaling.hpp"
@@ -10,6 +12,7 @@ namespace trackfit {
 n1object::N1Object ReadScaledObject(toolkit::StepEvents& steps,
                                     std::span<const std::uint8_t> object, const std::string& name,
                                     Factors factors) {
+  unshape::CheckN1HeaderReadable(toolkit::BinaryReader(object), name);
   const unshape::FieldScaler scaler{toolkit::ExactFactor(factors.shrink),
                                     toolkit::ExactFactor(factors.elevation), name};
   // A name must read back from the text as the word it is, an empty one

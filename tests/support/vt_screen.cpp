@@ -49,6 +49,22 @@ void VtScreen::Feed(std::string_view bytes) {
       i = j + 1;
       continue;
     }
+    if (c == 0x1b && i + 1 < bytes.size() && (bytes[i + 1] == '7' || bytes[i + 1] == '8')) {
+      if (bytes[i + 1] == '7') {
+        kept_row_ = row_;
+        kept_column_ = column_;
+      } else {
+        row_ = kept_row_;
+        column_ = kept_column_;
+      }
+      i += 2;
+      continue;
+    }
+    if (c == '\b') {
+      if (column_ > 0) --column_;
+      ++i;
+      continue;
+    }
     if (c == '\n') {
       NewLine();
       ++i;

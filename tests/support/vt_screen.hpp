@@ -1,6 +1,7 @@
 #pragma once
 // A minimal 80 x 25 terminal for tests: it takes what a program wrote to a
-// terminal (UTF-8 text, new lines, ESC[2J, ESC[H and ESC[row;colH) and keeps
+// terminal (UTF-8 text, new lines, backspaces, ESC[2J, ESC[H, ESC[row;colH,
+// ESC 7 and ESC 8) and keeps
 // the resulting screen, one string of 80 columns per row.
 #include <array>
 #include <string>
@@ -26,6 +27,8 @@ class VtScreen {
   std::array<std::array<std::string, 80>, 25> cells_;
   int row_ = 0;
   int column_ = 0;
+  int kept_row_ = 0;
+  int kept_column_ = 0;
 };
 
 }  // namespace testing_support

@@ -14,6 +14,7 @@
 #include "files/made_folder.hpp"
 #include "files/streamed_output.hpp"
 #include "ids/made_slot_file.hpp"
+#include "platform/cleanup.hpp"
 #include "platform/files.hpp"
 #include "platform/side_task.hpp"
 #include "reshape/step_lines.hpp"
@@ -177,6 +178,7 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, const std
   auto flavor = DefinitionReader(folder, "flavor.def", "FLAVOR.TXT",
                                  ReadDefinitionFile(folder, "flavor.def", name));
   CheckOutputCanBeWritten(name, folder);
+  toolkit::platform::SayWhenInterrupted(name + " was left as it was");
   WordsAhead vertex_words(vertex), flavor_words(flavor);
 
   toolkit::BinaryWriter out;
@@ -217,7 +219,11 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, const std
   RefuseOwnFileAsOutput(name, folder);
   // offsets.tmp is removed while the object goes to the disk.
   bool removed = false;
-  object->Finish([&] { removed = slot_file.Remove(); });
+  {
+    const toolkit::platform::SignalsHeld held;
+    object->Finish([&] { removed = slot_file.Remove(); });
+    toolkit::platform::SayWhenInterrupted(name + " was already in place");
+  }
   PrintOutcome(screen, warnings, name, "was created");
   return removed ? 0 : kCleanUpFailed;
 }
@@ -235,6 +241,7 @@ int Check(toolkit::Screen& screen, const std::vector<std::string>& args,
   // of the object's name, which is never opened.
   if (name.empty()) toolkit::FileError(name);
   RefuseOwnFileAsOutput(name, folder);
+  toolkit::platform::SayWhenInterrupted(name + " was left as it was");
   auto flavor = DefinitionReader(folder, "flavor.def", "FLAVOR.TXT", std::move(flavor_text));
   auto vertex = DefinitionReader(folder, "vertex.def", "VERTEX.TXT", std::move(vertex_text));
 

@@ -7,9 +7,9 @@
 #include "compare/diff_output.hpp"
 #include "compare/object_match.hpp"
 #include "compare/object_records.hpp"
+#include "console/stop_report.hpp"
 #include "files/files.hpp"
 #include "platform/terminal.hpp"
-#include "console/stop_report.hpp"
 #include "stop/fatal.hpp"
 
 namespace shapediff {
@@ -58,7 +58,9 @@ void ReportTrouble(const toolkit::FatalStop& stop, const std::string& name) {
           stderr, "Syntax error:\n" + stop.message() + "\n" + toolkit::TryHelpLine("shapediff"));
       return;
     case toolkit::FatalStop::Kind::QuickEnd:
-      text = name.empty() ? stop.message() : name + ": " + stop.message();
+      // A message that begins with the file's name names it already.
+      text = name.empty() || stop.message().starts_with(name + " ") ? stop.message()
+                                                                    : name + ": " + stop.message();
       break;
   }
   if (!stop.where().empty()) text += "\n" + stop.where().Text();

@@ -7,21 +7,15 @@
 #include "console/run_start.hpp"
 #include "fields/number_format.hpp"
 #include "files/files.hpp"
+#include "files/made_folder.hpp"
 #include "model/object_loader.hpp"
+#include "platform/cleanup.hpp"
 #include "readers/variant.hpp"
 #include "shapeobj/apply.hpp"
 #include "shapeobj/obj_faces.hpp"
 #include "shapeobj/obj_writer.hpp"
 #include "shapeobj/program_info.hpp"
-#include "model/object_loader.hpp"
-#include "binary/binary_reader.hpp"
 #include "stop/fatal.hpp"
-#include "files/files.hpp"
-#include "files/made_folder.hpp"
-#include "fields/number_format.hpp"
-#include "console/own_options.hpp"
-#include "console/run_start.hpp"
-#include "readers/variant.hpp"
 
 namespace shapeobj {
 namespace {
@@ -54,6 +48,7 @@ int WriteObjFile(toolkit::Screen& screen, const Options& options) {
   // The OBJ text alone goes to standard output; the summary and any stop go
   // to standard error then.
   if (to_standard_output) screen.KeepOffStandardOutput();
+  toolkit::SayWhatIsLeft(output, false);
   if (!to_standard_output &&
       (options.input == output || toolkit::SameFile(options.input, output))) {
     toolkit::QuickEnd("The OBJ file " + output + " would replace its own 3DO file");
@@ -62,7 +57,11 @@ int WriteObjFile(toolkit::Screen& screen, const Options& options) {
   CheckVariant(bytes, options.input);
   const auto model = shapeview::LoadObject(bytes, options.input);
   const std::string obj = WriteObj(model, options.input);
-  toolkit::WriteNamedOutput(output, Bytes(obj));
+  {
+    const toolkit::platform::SignalsHeld held;
+    toolkit::WriteNamedOutput(output, Bytes(obj));
+    toolkit::SayWhatIsLeft(output, true);
+  }
   // The faces of each kind, and the polygons that got none.
   const auto faces = FacePolygons(model);
   std::string summary = toolkit::NameOfOutput(output) + ": " +
@@ -92,6 +91,7 @@ int ApplyObjFile(toolkit::Screen& screen, const Options& options) {
                                       toolkit::DefinitionFiles::Read);
   const std::string vertex_path = toolkit::InFolder(options.folder, "vertex.def");
   toolkit::CheckCanBeReplaced(vertex_path);
+  toolkit::platform::SayWhenInterrupted(vertex_path + " was left as it was");
   // The OBJ is opened first, so that a name that cannot be read stops the
   // run before the definition files are looked at; then it is read and
   // checked piece by piece.
@@ -105,7 +105,11 @@ int ApplyObjFile(toolkit::Screen& screen, const Options& options) {
     screen.Print(vertex_path + ": no vertex moved, the file is as it was\n");
     return 0;
   }
-  toolkit::WriteOutput(vertex_path, Bytes(applied.vertex_text));
+  {
+    const toolkit::platform::SignalsHeld held;
+    toolkit::WriteOutput(vertex_path, Bytes(applied.vertex_text));
+    toolkit::platform::SayWhenInterrupted(vertex_path + " was already in place");
+  }
   std::string summary = vertex_path + ": ";
   toolkit::AppendNumber(summary, static_cast<std::int64_t>(applied.moved), 0);
   screen.Print(summary + " of " + Count(applied.vertices, "vertex", "vertices") + " moved\n");

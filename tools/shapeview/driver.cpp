@@ -6,6 +6,7 @@
 #include "console/own_options.hpp"
 #include "files/files.hpp"
 #include "model/object_loader.hpp"
+#include "platform/cleanup.hpp"
 #include "shapeview/object_geometry.hpp"
 #include "shapeview/program_info.hpp"
 #include "shapeview/summary.hpp"
@@ -69,6 +70,7 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
   // The picture alone goes to standard output; the summary and any stop go
   // to standard error then.
   if (to_standard_output) screen.KeepOffStandardOutput();
+  toolkit::SayWhatIsLeft(output, false);
   for (const auto& object : options.objects) {
     // The same file by another spelling, through a link or as standard input
     // is the same file.
@@ -86,8 +88,12 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
     drawn.push_back({object, models.back(), geometries.back()});
   }
   const std::string svg = WriteSvg(drawn);
-  toolkit::WriteNamedOutput(
-      output, std::span(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()));
+  {
+    const toolkit::platform::SignalsHeld held;
+    toolkit::WriteNamedOutput(
+        output, std::span(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()));
+    toolkit::SayWhatIsLeft(output, true);
+  }
   screen.Print(WriteSummary(drawn) + "picture: " + toolkit::NameOfOutput(output) + "\n");
   return 0;
 }

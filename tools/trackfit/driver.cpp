@@ -133,6 +133,7 @@ void ReplaceTrack(const std::string& track, toolkit::StagedOutput& object,
     throw;
   }
   journal.Finish();
+  toolkit::platform::SayWhenInterrupted("the track was already rescaled");
 }
 
 // The new object and TRK as staged files, both synced to the disk before
@@ -199,6 +200,7 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
   if (args.size() != 3) toolkit::SyntaxError(std::string(kUsage));
   const Factors factors{ReadFactor(args[1], "shrink"), ReadFactor(args[2], "elevation")};
   const TrackFiles files(args[0]);
+  toolkit::platform::SayWhenInterrupted("the track was left as it was");
 
   std::optional<TrackContent> content;
   toolkit::RunStep(screen, kCheckStep, [&] { content = CheckFilesOf(args[0], files, args); });
@@ -255,7 +257,7 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
   });
 
   toolkit::RunStep(screen, kDeleteStep, [&] { intermediates.Remove(); });
-  if (!kept.empty()) screen.Print(kept + "\n");
+  if (!kept.empty()) screen.PrintWrapped(kept + "\n");
   screen.PrintLine();
   screen.Print("The track was modified\n\n");
   return 0;

@@ -12,9 +12,9 @@ namespace trackfit {
 // label, and no percentage is shown.
 inline constexpr toolkit::StepLine kCheckStep = {"Checking Files ... ", {}, {}};
 inline constexpr std::array<toolkit::StepLine, 3> kReadSteps = {{
-    {"Reading Header ... ", {}, {}},
-    {"Reading Flavors ... ", {}, {}},
-    {"Reading Vertices ... ", {}, {}},
+    {"Reading Header ... ", {}, {}, true, true},
+    {"Reading Flavors ... ", {}, {}, true, true},
+    {"Reading Vertices ... ", {}, {}, true, true},
 }};
 inline constexpr toolkit::StepLine kTempFileStep = {"Creating Temp File ... ", {}, {}};
 inline constexpr std::array<toolkit::StepLine, 4> kBuildSteps = {{

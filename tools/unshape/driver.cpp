@@ -4,16 +4,17 @@
 #include <cstdio>
 #include <optional>
 
+#include "console/definitions_journal.hpp"
 #include "console/run_start.hpp"
 #include "console/steps.hpp"
+#include "console/stop_report.hpp"
 #include "fields/number_format.hpp"
-#include "console/definitions_journal.hpp"
 #include "files/files.hpp"
 #include "files/made_folder.hpp"
+#include "platform/cleanup.hpp"
 #include "platform/files.hpp"
 #include "platform/side_task.hpp"
 #include "readers/conversion.hpp"
-#include "console/stop_report.hpp"
 #include "stop/fatal.hpp"
 
 namespace unshape {
@@ -30,7 +31,6 @@ toolkit::Warnings ConvertInto(toolkit::Screen& screen, std::span<const std::uint
 }
 
 }  // namespace
-
 
 int PrintTexts(const std::vector<std::string>& args) {
   toolkit::Screen errors(toolkit::Screen::Mode::Log, stderr, stderr);
@@ -69,11 +69,20 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, AfterStop
   screen.PrintHeader(kTitle);
   if (args.size() != 1) toolkit::SyntaxError(std::string(kUsage));
   const std::string& name = args[0];
+  toolkit::platform::SayWhenInterrupted(after_stop == AfterStop::Partial
+                                            ? "flavor.def and vertex.def hold what was read"
+                                            : std::string(kKeptNote));
   // Read once (mapped, when it is a file), so that a pipe works as well as a
   // file; a file that cannot be opened stops before any output exists.
   const toolkit::FileText input = toolkit::ReadInputFileText(name);
   const std::span<const std::uint8_t> bytes = input.bytes();
   if (made_folder) made_folder->Check();
+  try {
+    CheckIsObject(bytes, name);  // before --partial opens the two files
+  } catch (toolkit::FatalStop& stop) {
+    stop.set_note(std::string(kKeptNote));
+    throw;
+  }
   const std::string flavor_path = toolkit::InFolder(folder, "flavor.def");
   const std::string vertex_path = toolkit::InFolder(folder, "vertex.def");
   // Neither definition file is touched while the other one is refused.
@@ -99,7 +108,11 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, AfterStop
       // The old files are freed after both renames, at the same time.
       toolkit::platform::HeldFile old_flavor(flavor_path);
       toolkit::platform::HeldFile old_vertex(vertex_path);
-      toolkit::PutPairInPlace(flavor, vertex, flavor_in_place);
+      {
+        const toolkit::platform::SignalsHeld held;
+        toolkit::PutPairInPlace(flavor, vertex, flavor_in_place);
+        toolkit::platform::SayWhenInterrupted("flavor.def and vertex.def were already in place");
+      }
       toolkit::SideTask release([&] { old_flavor.Close(); });
       old_vertex.Close();
     } catch (toolkit::FatalStop& stop) {

@@ -85,10 +85,10 @@ TEST(TerminalScreen, CheckShowsThePositionOnRowFour) {
                   FatalStop(FatalStop::Kind::QuickEnd, "Unknown keyword in VERTEX.TXT", where));
   const auto vt = Show(screen);
   EXPECT_EQ(vt.At(70, 4, 9), "byte 1234");
-  // A position too long to end by column 80 starts further left.
+  // A position too long to end by column 79 starts further left.
   Screen wide(Screen::Mode::Terminal);
   wide.Check(12800000);
-  EXPECT_EQ(Show(wide).At(68, 4, 13), "byte 12800000");
+  EXPECT_EQ(Show(wide).At(67, 4, 13), "byte 12800000");
   EXPECT_EQ(vt.Row(8), "Reading Vertices ..... ERROR");
   EXPECT_EQ(vt.Row(9), "Unknown keyword in VERTEX.TXT");
   EXPECT_EQ(vt.Row(10), "vertex.def, line 7, byte 1234: \"V03\"");
@@ -152,6 +152,61 @@ TEST(TerminalScreen, FileErrorNameRightAlignedIn12Columns) {
   Screen log(Screen::Mode::Log);
   ReportFatalStop(log, FatalStop(FatalStop::Kind::Syntax, "     unshape <3do file>"));
   EXPECT_EQ(log.Captured(), "Syntax error:\n     unshape <3do file>\n\n");
+}
+
+// A step whose ERROR follows the cursor: the byte position moves left so
+// that ERROR ends on row 4 by column 79.
+TEST(TerminalScreen, ErrorAfterThePositionFitsOnRowFour) {
+  Screen screen(Screen::Mode::Terminal);
+  screen.PrintHeader("Reshape v5.21");
+  screen.Print("Creating Temp File ... DONE\n");
+  const toolkit::StepLine line{"Creating Header ...... ", {24, 7}, {}};
+  toolkit::ScreenSteps steps(screen, std::span(&line, 1));
+  steps.Begin(0);
+  toolkit::Location where = toolkit::Location::InText("flavor.def", 5, "XYZ");
+  where.byte = 243;
+  ReportFatalStop(screen,
+                  FatalStop(FatalStop::Kind::QuickEnd, "Unknown keyword in FLAVOR.TXT", where));
+  const auto vt = Show(screen);
+  EXPECT_EQ(vt.At(67, 4, 13), "byte 243ERROR");
+  EXPECT_EQ(vt.At(80, 4, 1), " ");
+  EXPECT_EQ(vt.Row(5).rfind("Unknown keyword in FLAVOR.TXT", 0), 0u);
+}
+
+// On a terminal a line longer than 79 columns is broken at its blanks (a
+// word alone longer than that is cut); a log keeps it whole.
+TEST(TerminalScreen, LongLinesWrapAtWords) {
+  EXPECT_EQ(toolkit::WrapLines("a bb ccc dddd", 6), "a bb\nccc\ndddd");
+  EXPECT_EQ(toolkit::WrapLines("abcdefgh ij\nk\n", 4), "abcd\nefgh\nij\nk\n");
+  EXPECT_EQ(toolkit::WrapLines("é é é", 3), "é é\né");  // columns, not bytes
+  const std::string message =
+      "README.md is not a 3DO object: its N1 header gives a record area of 1752375331 bytes, "
+      "and the file has 2104";
+  Screen screen(Screen::Mode::Terminal);
+  screen.PrintHeader("Unshape v6.0");
+  ReportFatalStop(screen, FatalStop(FatalStop::Kind::QuickEnd, message));
+  const auto vt = Show(screen);
+  EXPECT_EQ(vt.Row(7),
+            "README.md is not a 3DO object: its N1 header gives a record area of 1752375331");
+  EXPECT_EQ(vt.Row(8), "bytes, and the file has 2104");
+  Screen log(Screen::Mode::Log);
+  ReportFatalStop(log, FatalStop(FatalStop::Kind::QuickEnd, message));
+  EXPECT_EQ(log.Captured().substr(0, 6 + message.size() + 1), "ERROR\n" + message + "\n");
+}
+
+// A step at the cursor shows its percentage right after its label once it
+// has run for a while; DONE covers it.
+TEST(TerminalScreen, ProgressAtTheCursorStaysAfterTheLabel) {
+  Screen screen(Screen::Mode::Terminal);
+  screen.PrintHeader("Unshape v6.0");
+  screen.WriteProgress(0, 0, 0, 0);  // nothing before a step
+  screen.Print("Reading flavors ... ");
+  screen.WriteProgress(0, 0, 45, 100);
+  EXPECT_EQ(Show(screen).Row(6), "Reading flavors ... 45%");
+  screen.WriteProgress(0, 0, 100, 100);
+  EXPECT_EQ(Show(screen).Row(6), "Reading flavors ... 100%");
+  screen.Writexy(0, 0, "DONE\n");
+  EXPECT_EQ(Show(screen).Row(6), "Reading flavors ... DONE");
 }
 
 TEST(TerminalScreen, MovesOffTheScreenLeaveTheCursor) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "console/screen.hpp"
 #include "console/definitions_journal.hpp"
+#include "console/screen.hpp"
 #include "platform/folder_lock.hpp"
 
 namespace toolkit {

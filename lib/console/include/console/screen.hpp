@@ -24,6 +24,11 @@ struct ScreenPlace {
   int row = 0;
 };
 
+// `text` with every line longer than `width` columns (UTF-8 characters)
+// broken at its last blank within them, or at `width` where there is none;
+// the blanks at a break are dropped.
+std::string WrapLines(std::string_view text, int width);
+
 class Screen {
  public:
   enum class Mode { Terminal, Log };
@@ -48,6 +53,13 @@ class Screen {
   void KeepOffStandardOutput();
 
   void Print(std::string_view text);
+  // Print, but on a terminal every line longer than kWidth columns is
+  // wrapped at its blanks (at kWidth columns where a word alone is longer),
+  // so that no terminal wraps it. A log gets the text as it is.
+  void PrintWrapped(std::string_view text);
+  // The columns a line may take on a terminal: the 80th stays free, where
+  // a character would make some terminals wrap.
+  static constexpr int kWidth = 79;
   // The report of a stop: on the screen on a terminal; in a log on the error
   // sink, after everything printed so far (kept in memory: captured with the
   // rest, and in CapturedErrors too).
@@ -61,18 +73,33 @@ class Screen {
   // Moves the cursor to (column, row), 1-based, then prints the text. A
   // position outside the 80 x 25 screen leaves the cursor where it is.
   void Writexy(int column, int row, std::string_view text);
-  // The percentage position * 100 / total at (column, row), terminal only.
-  // Redrawn only when the figure changes.
+  // The percentage position * 100 / total at (column, row), terminal only;
+  // at (0, 0) where the cursor is, which stays there. Redrawn only when the
+  // figure changes.
   void WriteProgress(int column, int row, std::int64_t position, std::int64_t total);
   // "byte 886": the byte position a text reader stood at, at column 70 of
-  // row 4 (further left for a position too long to end by column 80).
-  void Check(std::int64_t position);
+  // row 4, further left where it would not end by column kWidth with
+  // `room_after` columns after it (the ERROR that follows it).
+  void Check(std::int64_t position, int room_after = 0);
+
+  // A helper program writes to the same terminal: its lines must not land
+  // on the row of the step that started it. On a terminal the cursor goes
+  // to the start of the next row; until the step closes, the step's place
+  // at the cursor, (0, 0), is where it stood, and WriteKeepingCursor
+  // writes at the step's places without moving the cursor from below what
+  // the helper wrote. Nothing changes in a log.
+  void MakeRowForHelper();
+  bool HelperRowMade() const { return helper_place_.has_value(); }
+  void WriteKeepingCursor(ScreenPlace place, std::string_view text);
 
   // The step whose label is on the screen and not yet finished: a stop
   // shows its ERROR at the place given (see ReportFatalStop). Drivers open
   // and close their steps (console/steps.hpp); none is open at first.
   void OpenStep(ScreenPlace error_at) { open_step_ = error_at; }
-  void CloseStep() { open_step_.reset(); }
+  void CloseStep() {
+    open_step_.reset();
+    helper_place_.reset();
+  }
   std::optional<ScreenPlace> open_step() const { return open_step_; }
 
   const std::string& Captured() const { return captured_; }
@@ -81,6 +108,11 @@ class Screen {
 
  private:
   void MoveTo(int column, int row);
+  // The place (0, 0) stands for: after a helper's row was made, where the
+  // cursor stood before.
+  ScreenPlace Resolve(ScreenPlace place) const;
+  // Follows the cursor through text written on a terminal.
+  void Follow(std::string_view text);
 
   Mode mode_;
   std::FILE* sink_ = nullptr;
@@ -91,6 +123,10 @@ class Screen {
   std::optional<ScreenPlace> open_step_;
   long long last_percent_ = -1;
   int last_progress_row_ = -1;
+  // The cursor on a terminal, once the screen was cleared (0: not known).
+  ScreenPlace cursor_;
+  ScreenPlace saved_cursor_;
+  std::optional<ScreenPlace> helper_place_;
 };
 
 }  // namespace toolkit

@@ -7,6 +7,7 @@
 // step looks like, its label and where its "DONE", its percentage and a
 // stop's "ERROR" go, is the driver's: it describes its steps in a table of
 // StepLines and hands ScreenSteps over that table to the code it runs.
+#include <chrono>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -37,6 +38,9 @@ struct StepLine {
   ScreenPlace status;  // "DONE" and the percentage; (0, 0): right after the label
   ScreenPlace error;   // a stop's "ERROR"
   bool shows_progress = false;
+  // The percentage only once the step has taken about half a second: a
+  // step at the cursor, whose figure stands right after its label.
+  bool progress_when_slow = false;
 };
 
 // The steps of `lines`, numbered as the table is, on `screen`.
@@ -52,6 +56,8 @@ class ScreenSteps final : public StepEvents {
   Screen& screen_;
   std::span<const StepLine> lines_;
   const StepLine* current_ = nullptr;
+  std::chrono::steady_clock::time_point begun_;
+  bool slow_ = false;
 };
 
 // One step the driver runs itself: the label, the body, "DONE".

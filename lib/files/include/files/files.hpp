@@ -134,6 +134,9 @@ void WriteStandardOutput(std::span<const std::uint8_t> bytes);
 void WriteNamedOutput(const std::string& name, std::span<const std::uint8_t> bytes);
 // That output as messages call it.
 std::string NameOfOutput(const std::string& name);
+// What an interrupted run says of that output: left as it was, or (once
+// `written`) already in place. Nothing for standard output.
+void SayWhatIsLeft(const std::string& name, bool written);
 
 // An existing file that the user may not write (a read-only one) is not
 // replaced behind their back either: FileError, as if it had been opened for

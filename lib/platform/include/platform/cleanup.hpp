@@ -4,13 +4,15 @@
 // On SIGINT, SIGTERM and SIGHUP (Ctrl-C, Ctrl-Break and closing the console
 // window on Windows) the handler ends the helper program this run started,
 // removes every file registered here (the temporary files the run made and
-// an offsets.tmp that it created), and ends the process with 128 + the
-// signal's number (130 for Ctrl-C). User files are never registered, so they
+// an offsets.tmp that it created), says on standard error what the run
+// leaves (SayWhenInterrupted), and ends the process with 128 + the signal's
+// number (130 for Ctrl-C). User files are never registered, so they
 // stay as they were.
 //
 // The handler runs at any moment, so everything it needs is stored ahead:
-// the names are copied when they are registered, and it only unlinks,
-// signals and waits (calls that are safe in a signal handler), then _exit.
+// the names are copied when they are registered, the line it prints is
+// made when it is set, and it only unlinks, signals, waits and writes
+// (calls that are safe in a signal handler), then _exit.
 #include <cstddef>
 #include <string>
 
@@ -24,6 +26,17 @@ void InstallCleanupHandlers();
 void RegisterTemporary(const std::string& path);
 // The file was renamed into place or removed: it is no longer the run's.
 void UnregisterTemporary(const std::string& path);
+
+// What an interrupted run says it leaves: "Interrupted: <what>" on
+// standard error, on a line of its own (a line that the screen left open is
+// ended first). The line is made here, ahead of any signal; a run that never
+// says what it leaves (a helper, ended by its parent) prints nothing. To
+// change it together with what it describes, hold the signals (SignalsHeld)
+// around both.
+void SayWhenInterrupted(const std::string& what);
+// Whether the screen's last line written to `fd` is open (it does not end
+// with a new line): the handler then ends it. -1 when none is.
+void SetOpenLine(int fd);
 
 // The helper being run (a process id on POSIX, a process handle on
 // Windows): ended and waited for by the handler. 0 when none runs.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "console/screen.hpp"
 #include "console/warnings.hpp"
@@ -12,6 +13,11 @@
 #include "text/text_writer.hpp"
 
 namespace unshape {
+
+// Stops when no reader can take `bytes`: an N1 header that cannot be read
+// ("<name> is not a 3DO object: ..."). Convert checks so itself; a caller
+// that opens its output files first checks before.
+void CheckIsObject(std::span<const std::uint8_t> bytes, std::string_view name);
 
 // Converts `bytes` (named `name` on the screen) into the two writers, which
 // stay open; returns the warnings for the object. A fault is a fatal stop.

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 #include "binary/binary_reader.hpp"
 #include "console/steps.hpp"
@@ -163,18 +164,33 @@ class N1Walk {
           break;
       }
     };
+    // How far the scan got, now and then: a look at the clock for every
+    // flavor would cost more than the flavor.
+    constexpr bool kShown = !std::is_same_v<FlavorSink, RefsOnly>;
+    int until_progress = kProgressEvery;
     while (!in.End()) {
       const std::int32_t v = in.ReadLongsUntil(formats::n1::IsScanStop);
       if (const auto* kind = formats::n1::FlavorByCode(v)) {
         sink.Flavor(*kind, in.Offset() - 4, on_ref);
       }
+      if constexpr (kShown) {
+        if (--until_progress == 0) {
+          until_progress = kProgressEvery;
+          steps_.Progress(in.Offset(), in.Size());
+        }
+      }
     }
   }
 
+  static constexpr int kProgressEvery = 1 << 14;
+
   void ReadVertices() {
+    const auto total = static_cast<std::int64_t>(list_.entries().size());
+    std::int64_t done = 0;
     ForEachRecord([&](const formats::RecordKind& kind, std::int32_t id) {
       input_.Seek(std::int64_t{record_base_} + id);
       sink_.Record(kind, id);
+      if (++done % kProgressEvery == 0) steps_.Progress(done, total);
     });
   }
 
