@@ -430,7 +430,7 @@ TEST(UnshapeGP, TablesAsideAreAsInOneThread) {
     big.Flavor(2076).Ls({1, 1, 4, 60});
   }
   big.Hand(8, {4, 36});
-  testing_support::CheckTablesAsideAsInOneThread(files, big.Build(), unshape::ProcessGPFile);
+  testing_support::CheckTablesAsideAsInOneThread(files, big.Build(), unshape::WriteGPDefinitions);
 }
 
 // samples/tower_gp.3do: a small tower made by the builder above. With

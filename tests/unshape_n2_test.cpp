@@ -545,7 +545,7 @@ TEST(UnshapeN2, TableAsideIsAsInOneThread) {
     big.Flavor(3).Ls({0, 150, 4000});
     big.Flavor(16).Ls({4, 0, 1, 2, 3});
   }
-  testing_support::CheckTablesAsideAsInOneThread(files, big.Build(), unshape::ProcessN2File);
+  testing_support::CheckTablesAsideAsInOneThread(files, big.Build(), unshape::WriteN2Definitions);
 }
 
 // samples/span_n2.3do: a small bridge span made by the builder above. With

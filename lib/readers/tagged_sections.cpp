@@ -33,7 +33,7 @@ void BeginReading(Conversion& c) {
 }
 
 void ShowProgress(Conversion& c) {
-  c.steps.Progress(c.input.Offset(), c.filesize);
+  c.steps.Progress(c.input.Offset(), c.file_size);
 }
 
 void ShowDone(Conversion& c) {
@@ -74,9 +74,10 @@ void RequireSectionBytes(const Conversion& c, std::int64_t bytes, std::string_vi
 struct EntryPrinter {
   toolkit::FieldWriter& line;
   int first_width;
-  void Room(std::size_t fields) { line.Reserve(fields, kFieldWidth); }
+  int field_width;
+  void Room(std::size_t fields) { line.Reserve(fields, std::max(first_width, field_width)); }
   void Value(const formats::FieldAt& at, std::int32_t v) {
-    line.Field(v, at.index == 0 ? first_width : kFieldWidth);
+    line.Field(v, at.index == 0 ? first_width : field_width);
   }
 };
 
@@ -86,13 +87,8 @@ void Tables::Print(toolkit::BinaryReader& input, const Table& table, bool progre
   toolkit::LineWriter line(c_.vertex);
   for (std::int32_t i = 0; i < table.entries; ++i) {
     if (progress) ShowProgress(c_);
-    line.Reserve(2, layout.index_width, layout.entry.keyword.size() + 1);
-    line.Text(layout.entry.keyword);
-    if (layout.index_width != 0) {
-      line.Text(" ");
-      line.Field(i, layout.index_width);
-    }
-    EntryPrinter out{line, layout.first_width};
+    PrintHead(line, layout.form, layout.entry.keyword, i);
+    EntryPrinter out{line, layout.form.first_width, layout.form.field_width};
     RecordReader<EntryPrinter> reader{input, out, layout.entry.keyword, table.tag_offset};
     formats::WalkRecord(layout.entry, reader);
     line.EndLine();
@@ -130,7 +126,7 @@ void Tables::Read(std::string_view section, std::int64_t tag_offset, const Table
   }
   // The progress the lines would show as they are made: the first entry
   // at each new percentage of the file.
-  const std::int64_t total = c_.filesize;
+  const std::int64_t total = c_.file_size;
   for (std::int64_t i = 0; i < entries;) {
     const std::int64_t at = table.first + i * entry_size;
     c_.steps.Progress(at, total);
@@ -173,7 +169,7 @@ void ReadNeededFiles(Conversion& c, std::int64_t tag_offset) {
     const std::int64_t offset = c.input.Offset();
     const std::string name = c.input.ReadName();
     // A name whose zero byte would lie beyond the end of the file.
-    if (c.input.Offset() > c.filesize) StopInSection(kSection, tag_offset);
+    if (c.input.Offset() > c.file_size) StopInSection(kSection, tag_offset);
     used += static_cast<std::int64_t>(name.size()) + 1;
     PrintFileName(c, name, offset);
   }
@@ -195,8 +191,8 @@ void ReadFlavors(Conversion& c, std::int64_t tag_offset, const FlavorArea& area)
   constexpr std::string_view kSection = formats::kPrimSection.name;
   // 8 bytes of the section head, then the limit, whose position is the record base.
   RequireSectionBytes(c, kHeadAfterTag + 4, kSection, tag_offset);
-  c.basepos = c.input.Offset() + kHeadAfterTag;
-  c.input.Seek(c.basepos);
+  c.record_base = c.input.Offset() + kHeadAfterTag;
+  c.input.Seek(c.record_base);
   const std::int32_t limit = c.input.ReadLong();
   // No flavor can begin below ID 4: such a limit at the very end of the file
   // is an empty flavor area, not a flavor made of missing bytes.
@@ -216,10 +212,10 @@ void ReadFlavors(Conversion& c, std::int64_t tag_offset, const FlavorArea& area)
       toolkit::AppendNumber(message, c.input.Offset(), 0);
       Stop(std::move(message));
     }
-    PrintHead(line, kind->keyword, code_offset - c.basepos, area.variant.id_width);
-    PrintRecord(c, line, *kind, code_offset, NoRef{}, nullptr, area.invalid);
+    PrintHead(line, area.variant.line, kind->keyword, code_offset - c.record_base);
+    PrintFields(c.input, line, *kind, {.offset = code_offset, .invalid = area.invalid});
     line.EndLine();
-  } while (c.input.Offset() - c.basepos <= limit);
+  } while (c.input.Offset() - c.record_base <= limit);
 }
 
 }  // namespace unshape::tagged

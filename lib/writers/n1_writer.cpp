@@ -3,6 +3,7 @@
 #include <limits>
 #include <optional>
 
+#include "formats/definition_grammar.hpp"
 #include "formats/n1_records.hpp"
 #include "stop/fatal.hpp"
 #include "writers/id_fields.hpp"
@@ -11,6 +12,7 @@
 
 namespace reshape {
 namespace n1 = formats::n1;
+namespace grammar = formats::grammar;
 namespace {
 
 constexpr std::int32_t kFlav11 = n1::kCodeBase + 11;
@@ -97,16 +99,16 @@ struct N1Writer {
                                    : "Unexpected end of FLAVOR.TXT before the last FIL line",
                           flavor.Where());
       }
-      if (word == "REM") {
+      if (grammar::IsComment(word)) {
         flavor.SkipLine();
-      } else if (word == "NUM") {
+      } else if (word == grammar::kCountsKeyword) {
         // A second NUM line would write a second header behind the names
         // and leave the first one's counts wrong for the file.
         if (counter) {
           toolkit::QuickEnd("Number of needed files specified twice", flavor.Where());
         }
         counter = ReadNumbers();
-      } else if (word == "FIL") {
+      } else if (word == grammar::kFileKeyword) {
         if (!counter && !options.lenient) {
           toolkit::QuickEnd("Number of needed files not specified", flavor.Where());
         }
@@ -155,7 +157,7 @@ struct N1Writer {
       steps.Progress(vertex.Offset(), vertex.Size());
       const std::string_view word = vertex.ReadWord();
       if (word.empty()) break;
-      if (word == "REM") {
+      if (grammar::IsComment(word)) {
         vertex.SkipLine();
       } else if (word == n1::kV01.keyword) {
         ReadVertex(n1::kV01);
@@ -196,7 +198,7 @@ struct N1Writer {
         word = flavor.ReadWord();
         if (word.empty()) break;
       }
-      if (word == "REM") {
+      if (grammar::IsComment(word)) {
         flavor.SkipLine();
         continue;
       }

@@ -40,18 +40,19 @@ namespace unshape {
 enum class N1Step { Header, Flavors, Vertices };
 
 // The record base of an N1 file: its size minus the long at offset 0.
-std::int32_t N1RecordBase(std::int32_t filesize, std::int32_t first_long);
+std::int32_t N1RecordBase(std::int32_t file_size, std::int32_t first_long);
 
 template <typename Sink>
 class N1Walk {
  public:
-  N1Walk(toolkit::StepEvents& steps, toolkit::BinaryReader& input, std::int32_t basepos, Sink& sink)
+  N1Walk(toolkit::StepEvents& steps, toolkit::BinaryReader& input, std::int32_t record_base,
+         Sink& sink)
       : steps_(steps),
         input_(input),
-        basepos_(basepos),
+        record_base_(record_base),
         sink_(sink),
         // The IDs that name a place in the file after the record base.
-        area_(std::clamp<std::int64_t>(std::int64_t{input.Size()} - basepos, 0, input.Size())),
+        area_(std::clamp<std::int64_t>(std::int64_t{input.Size()} - record_base, 0, input.Size())),
         list_(area_) {}
 
   // The three steps; returns the vertex reference list.
@@ -97,7 +98,7 @@ class N1Walk {
     records(VertexKind::Empty, formats::n1::kF00);
     records(VertexKind::V02, formats::n1::kV02);
   }
-  std::int32_t basepos() const { return basepos_; }
+  std::int32_t record_base() const { return record_base_; }
 
  private:
   template <typename Body>
@@ -127,7 +128,7 @@ class N1Walk {
   // An F11 entry: a target that begins with a zero long is an empty record.
   void CheckFlav11(std::int32_t entry) {
     if (entry == 0 || entry == -1) return;  // references to nothing
-    if (input_.LongAt(std::int64_t{basepos_} + entry) == 0)
+    if (input_.LongAt(std::int64_t{record_base_} + entry) == 0)
       list_.Register(entry, VertexKind::Empty);
   }
 
@@ -171,14 +172,14 @@ class N1Walk {
 
   void ReadVertices() {
     ForEachRecord([&](const formats::RecordKind& kind, std::int32_t id) {
-      input_.Seek(std::int64_t{basepos_} + id);
+      input_.Seek(std::int64_t{record_base_} + id);
       sink_.Record(kind, id);
     });
   }
 
   toolkit::StepEvents& steps_;
   toolkit::BinaryReader& input_;
-  std::int32_t basepos_;
+  std::int32_t record_base_;
   Sink& sink_;
   std::int64_t area_;
   VertexList list_;

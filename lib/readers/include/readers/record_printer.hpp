@@ -1,7 +1,8 @@
 #pragma once
-// Printing a record of any variant from its description: the line head
-// (keyword and ID), then every field in file order, longs as "%12ld" and ints
-// as "%12d"; zero longs are passed over. A record whose fields run past the
+// Printing a record of any variant from its description and its line form
+// (formats/definition_grammar.hpp): the line head (keyword and ID), then
+// every field in file order, longs as "%12ld" and ints as "%12d"; zero longs
+// are passed over. A record whose fields run past the
 // end of the file is not printed with made-up zeros: the run stops and says
 // where it began.
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "fields/number_format.hpp"
+#include "formats/definition_grammar.hpp"
 #include "formats/n1_records.hpp"
 #include "formats/record_walker.hpp"
 #include "readers/conversion.hpp"
@@ -18,21 +20,30 @@
 
 namespace unshape {
 
-inline constexpr int kFieldWidth = 12;
+inline constexpr int kFieldWidth = formats::grammar::kFieldWidth;
 
-// "F01" and the ID right-aligned in `id_width` columns, after one blank.
-inline void PrintHead(toolkit::FieldWriter& line, std::string_view keyword, std::int64_t id,
-                      int id_width) {
-  line.Reserve(1, id_width, keyword.size() + 1);
+// The start of a line of `form`: the keyword (the form's own, or the record
+// kind's when the form names none), the lead, then the head: `head` (an ID
+// or an index) right-aligned in the head's columns, or blanks as wide.
+inline void PrintHead(toolkit::FieldWriter& line, const formats::grammar::LineForm& form,
+                      std::string_view keyword, std::int64_t head = 0) {
+  using formats::grammar::Head;
+  if (!form.keyword.empty()) keyword = form.keyword;
+  line.Reserve(1, form.head_width, keyword.size() + form.lead.size() + form.head_width);
   line.Text(keyword);
-  line.Text(" ");
-  line.Field(id, id_width);
+  line.Text(form.lead);
+  if (form.head == Head::Id || form.head == Head::Index) {
+    line.Field(head, form.head_width);
+  } else if (form.head == Head::Blank) {
+    for (int i = 0; i < form.head_width; ++i)
+      line.Text(" ");
+  }
 }
 
 // "Unexpected end of file in <what> at <offset>".
 [[noreturn]] void StopTruncated(std::string_view what, std::int64_t offset);
 
-// "FIL " and a needed file's name, right-aligned in 8 columns. reshape reads
+// The FIL line of a needed file: its name right-aligned in 8 columns. reshape reads
 // the name back as one word, so a name that holds a separator (blank, tab,
 // line break, vertical tab, form feed) or a Ctrl-Z (which ends a definition
 // file) would come back as something else, and could turn the rest of the
@@ -172,23 +183,35 @@ struct RefReader {
   SHAPEKIT_INLINE void Values(std::span<const std::int32_t>) {}
 };
 
-// Reads and prints one record of `kind` (its head already printed).
+// What a record past the end of the file does.
+enum class PastTheEnd : std::uint8_t {
+  Stops,      // the run stops and says where the record began
+  ReadsZeros  // its missing fields read as zeros (N1 vertex records)
+};
+
+// How the fields of a record are read for its line.
+struct RecordReading {
+  std::int64_t offset;  // where the record began, for the stop at the end of the file
+  const FieldScaler* scaler = nullptr;  // trackfit's factors, or none
+  InvalidBody invalid = nullptr;        // the stop of a body of no known layout
+  PastTheEnd past_the_end = PastTheEnd::Stops;
+};
+
+// Reads and prints the fields of one record of `kind` (its head already
+// printed); on_ref as for LinePrinter.
 template <typename OnRef = NoRef>
-SHAPEKIT_INLINE void PrintRecord(toolkit::BinaryReader& input, toolkit::FieldWriter& line,
-                                 const formats::RecordKind& kind, std::int64_t offset,
-                                 OnRef on_ref = {}, const FieldScaler* scaler = nullptr,
-                                 InvalidBody invalid = nullptr, bool checked = true) {
+SHAPEKIT_INLINE void PrintFields(toolkit::BinaryReader& input, toolkit::FieldWriter& line,
+                                 const formats::RecordKind& kind, const RecordReading& reading,
+                                 OnRef on_ref = {}) {
   LinePrinter<OnRef> out{line, on_ref};
-  RecordReader<LinePrinter<OnRef>> reader{input,  out,     kind.keyword, offset,
-                                          scaler, invalid, checked};
+  RecordReader<LinePrinter<OnRef>> reader{input,
+                                          out,
+                                          kind.keyword,
+                                          reading.offset,
+                                          reading.scaler,
+                                          reading.invalid,
+                                          reading.past_the_end == PastTheEnd::Stops};
   formats::WalkRecord(kind, reader);
-}
-template <typename OnRef = NoRef>
-SHAPEKIT_INLINE void PrintRecord(Conversion& c, toolkit::FieldWriter& line,
-                                 const formats::RecordKind& kind, std::int64_t offset,
-                                 OnRef on_ref = {}, const FieldScaler* scaler = nullptr,
-                                 InvalidBody invalid = nullptr, bool checked = true) {
-  PrintRecord(c.input, line, kind, offset, on_ref, scaler, invalid, checked);
 }
 
 }  // namespace unshape
