@@ -52,7 +52,7 @@ void ReadGPHandlers(Conversion& c, const tagged::Tag& tag) {
 }  // namespace
 
 void WriteGPDefinitions(Conversion& c) {
-  toolkit::InitFiles(c.flavor, c.vertex, 3);
+  toolkit::InitFiles(c.flavor, c.vertex, formats::grammar::kGPType);
   tagged::BeginReading(c);
   // Every section is optional, but they can only stand in the order NORM,
   // XYZS, PLAN, STRN, PRIM, HAND; each test looks forward only.

@@ -111,7 +111,7 @@ VertexList ReadN1Object(Conversion& c, const N1ReadOptions& options) {
 }
 
 void WriteN1Definitions(Conversion& c) {
-  toolkit::InitFiles(c.flavor, c.vertex, 1);
+  toolkit::InitFiles(c.flavor, c.vertex, formats::grammar::kN1Type);
   CheckN1Header(c.input, c.warnings);
   ReadN1Object(c, N1ReadOptions{});
 }

@@ -31,7 +31,7 @@ void ReadN2Flavors(Conversion& c, const tagged::Tag& tag) {
 }  // namespace
 
 void WriteN2Definitions(Conversion& c) {
-  toolkit::InitFiles(c.flavor, c.vertex, 2);
+  toolkit::InitFiles(c.flavor, c.vertex, formats::grammar::kN2Type);
   tagged::BeginReading(c);
   // The sections can only stand in the order PREP, STRN, PRIM; each test
   // looks forward only.

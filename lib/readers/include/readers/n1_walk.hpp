@@ -126,7 +126,7 @@ class N1Walk {
   }
 
   // An F11 entry: a target that begins with a zero long is an empty record.
-  void CheckFlav11(std::int32_t entry) {
+  void RegisterIfEmptyRecord(std::int32_t entry) {
     if (entry == 0 || entry == -1) return;  // references to nothing
     if (input_.LongAt(std::int64_t{record_base_} + entry) == 0)
       list_.Register(entry, VertexKind::Empty);
@@ -156,7 +156,7 @@ class N1Walk {
           if (ref != 0 && ref != -1) list_.Register(ref, VertexKind::V02);
           break;
         case formats::VertexUse::Empty:
-          CheckFlav11(ref);
+          RegisterIfEmptyRecord(ref);
           break;
         case formats::VertexUse::None:
           break;
