@@ -72,7 +72,7 @@ TEST(DefinitionGrammar, EachLineFormGivesItsHandWrittenLine) {
 
 TEST(DefinitionGrammar, FileLineAndBanners) {
   std::string fil(grammar::kFileLine.keyword);
-  fil.append(grammar::kFileLine.lead);
+  fil.append(grammar::LeadText(grammar::kFileLine.lead));
   toolkit::AppendPadded(fil, "SKY.BMP", grammar::kFileNameWidth);
   EXPECT_EQ(fil, "FIL  SKY.BMP");
 

@@ -23,8 +23,8 @@ void InitFiles(TextWriter& flavor, TextWriter& vertex, int type) {
   WriteBanner(flavor, grammar::kFlavorBanner);
   WriteBanner(vertex, grammar::kVertexBanner);
   vertex.Write(grammar::kTypeLine.keyword);
-  vertex.Write(grammar::kTypeLine.lead);
-  AppendNumber(vertex.Buffer(), type, grammar::kTypeLine.field_width);
+  vertex.Write(grammar::LeadText(grammar::kTypeLine.lead));
+  AppendNumber(vertex.Buffer(), type, grammar::kTypeLine.first_width);
   vertex.EndLine();
 }
 

@@ -36,7 +36,7 @@ struct TextSink {
     static_assert(kForm.first_width == kForm.field_width);
     auto& text = c.flavor.Buffer();
     text.append(kForm.keyword);
-    text.append(kForm.lead);
+    text.append(formats::grammar::LeadText(kForm.lead));
     for (const auto count : counts)
       toolkit::AppendField(text, count, kForm.field_width);
     c.flavor.EndLine();

@@ -68,7 +68,7 @@ void PrintFileName(Conversion& c, std::string_view name, std::int64_t offset) {
   }
   constexpr auto& kForm = formats::grammar::kFileLine;
   c.flavor.Write(kForm.keyword);
-  c.flavor.Write(kForm.lead);
+  c.flavor.Write(formats::grammar::LeadText(kForm.lead));
   toolkit::AppendPadded(c.flavor.Buffer(), name, formats::grammar::kFileNameWidth);
   c.flavor.EndLine();
 }

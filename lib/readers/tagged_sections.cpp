@@ -70,25 +70,32 @@ void RequireSectionBytes(const Conversion& c, std::int64_t bytes, std::string_vi
   if (bytes > 0 && !c.input.Has(bytes)) StopInSection(section, tag_offset);
 }
 
-// A table entry's first long has a width of its own.
+// A table entry's first long has a width of its own; the others have the
+// width of every record field.
 struct EntryPrinter {
   toolkit::FieldWriter& line;
   int first_width;
-  int field_width;
-  void Room(std::size_t fields) { line.Reserve(fields, std::max(first_width, field_width)); }
+  void Room(std::size_t fields) { line.Reserve(fields, kFieldWidth); }
   void Value(const formats::FieldAt& at, std::int32_t v) {
-    line.Field(v, at.index == 0 ? first_width : field_width);
+    line.Field(v, at.index == 0 ? first_width : kFieldWidth);
   }
 };
+static_assert(formats::grammar::kN2Vertex.field_width == kFieldWidth &&
+              formats::grammar::kN2Vertex.first_width <= kFieldWidth &&
+              formats::grammar::kGPTableEntry.field_width == kFieldWidth &&
+              formats::grammar::kGPTableEntry.first_width <= kFieldWidth);
 
 void Tables::Print(toolkit::BinaryReader& input, const Table& table, bool progress) {
   const TableLine& layout = table.layout;
+  // Held here, apart from the characters written, which could be anything.
+  const formats::grammar::LineForm form = layout.form;
+  const std::string_view keyword = layout.entry.keyword;
   input.Seek(table.first);
   toolkit::LineWriter line(c_.vertex);
   for (std::int32_t i = 0; i < table.entries; ++i) {
     if (progress) ShowProgress(c_);
-    PrintHead(line, layout.form, layout.entry.keyword, i);
-    EntryPrinter out{line, layout.form.first_width, layout.form.field_width};
+    PrintHead(line, form, keyword, i);
+    EntryPrinter out{line, form.first_width};
     RecordReader<EntryPrinter> reader{input, out, layout.entry.keyword, table.tag_offset};
     formats::WalkRecord(layout.entry, reader);
     line.EndLine();
@@ -198,6 +205,8 @@ void ReadFlavors(Conversion& c, std::int64_t tag_offset, const FlavorArea& area)
   // is an empty flavor area, not a flavor made of missing bytes.
   if (limit < 4 && c.input.End()) return;
   toolkit::LineWriter line(c.flavor);
+  // Held here, apart from the characters written, which could be anything.
+  const formats::grammar::LineForm form = area.variant.line;
   do {
     const std::int64_t code_offset = c.input.Offset();
     RequireSectionBytes(c, area.head_size, kSection, code_offset);
@@ -212,7 +221,7 @@ void ReadFlavors(Conversion& c, std::int64_t tag_offset, const FlavorArea& area)
       toolkit::AppendNumber(message, c.input.Offset(), 0);
       Stop(std::move(message));
     }
-    PrintHead(line, area.variant.line, kind->keyword, code_offset - c.record_base);
+    PrintHead(line, form, kind->keyword, code_offset - c.record_base);
     PrintFields(c.input, line, *kind, {.offset = code_offset, .invalid = area.invalid});
     line.EndLine();
   } while (c.input.Offset() - c.record_base <= limit);

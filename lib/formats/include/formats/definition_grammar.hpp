@@ -51,6 +51,19 @@ inline constexpr std::array<std::string_view, 4> kVertexBanner = {
     kBannerStars, kBannerComments, "REM This TXT file allows you to change vertex definitions ",
     kBannerStars};
 
+// The columns of every field of a record line: "%12ld" for a long, "%12d"
+// for an int. Zero longs are not shown.
+inline constexpr int kFieldWidth = 12;
+
+// What stands between the keyword and the head.
+enum class Lead : std::uint8_t {
+  Blank,    // one blank
+  Nothing,  // the head or the first field touches the keyword (VTX)
+};
+constexpr std::string_view LeadText(Lead lead) {
+  return lead == Lead::Blank ? " " : "";
+}
+
 // What stands between the lead and the fields.
 enum class Head : std::uint8_t {
   None,   // nothing: the fields follow the lead
@@ -62,21 +75,18 @@ enum class Head : std::uint8_t {
 // The form of one kind of line.
 struct LineForm {
   std::string_view keyword = {};  // empty: the keyword of the record kind printed
-  std::string_view lead = " ";
+  Lead lead = Lead::Blank;
   Head head = Head::None;
-  int head_width = 0;   // the columns of the head
-  int first_width = 0;  // the columns of the first field
-  int field_width = 0;  // the columns of every further field
+  int head_width = 0;             // the columns of the head
+  int first_width = kFieldWidth;  // the columns of the first field
+  int field_width = kFieldWidth;  // the columns of every further field
   // The same form in printf's terms ("..." for a field list that goes on).
   std::string_view printf_form = {};
 };
 
-// The columns of every field of a record line: "%12ld" for a long, "%12d"
-// for an int. Zero longs are not shown.
-inline constexpr int kFieldWidth = 12;
-
 // "TYP 1": the type line of vertex.def, the number as it is.
-inline constexpr LineForm kTypeLine{.keyword = kTypeKeyword, .printf_form = "TYP %d"};
+inline constexpr LineForm kTypeLine{
+    .keyword = kTypeKeyword, .first_width = 0, .printf_form = "TYP %d"};
 
 // "FIL " and a needed file's name right-aligned in 8 columns (a longer
 // name is kept whole). Readers take the name as the next word.
@@ -90,42 +100,25 @@ inline constexpr LineForm kN1Counts{.keyword = kCountsKeyword,
                                     .first_width = 3,
                                     .field_width = 3,
                                     .printf_form = "NUM %3ld%3ld%3ld"};
-inline constexpr LineForm kN1Record{.head = Head::Id,
-                                    .head_width = 6,
-                                    .first_width = kFieldWidth,
-                                    .field_width = kFieldWidth,
-                                    .printf_form = "F01 %6ld%12ld..."};
+inline constexpr LineForm kN1Record{
+    .head = Head::Id, .head_width = 6, .printf_form = "F01 %6ld%12ld..."};
 
 // N2: flavors headed by their IDs; a VTX line per PREP entry, its first
 // long right after the keyword.
-inline constexpr LineForm kN2Record{.head = Head::Id,
-                                    .head_width = 6,
-                                    .first_width = kFieldWidth,
-                                    .field_width = kFieldWidth,
-                                    .printf_form = "F02 %6ld%12ld..."};
-inline constexpr LineForm kN2Vertex{.keyword = "VTX",
-                                    .lead = "",
-                                    .first_width = 6,
-                                    .field_width = kFieldWidth,
-                                    .printf_form = "VTX%6ld%12ld%12ld%12ld"};
+inline constexpr LineForm kN2Record{
+    .head = Head::Id, .head_width = 6, .printf_form = "F02 %6ld%12ld..."};
+inline constexpr LineForm kN2Vertex{
+    .lead = Lead::Nothing, .first_width = 6, .printf_form = "VTX%6ld%12ld%12ld%12ld"};
 
 // GP: flavors headed by their IDs; NRM, XYZ and PLN lines headed by the
 // entry's index; the HND line, its longs where a flavor's fields stand.
-inline constexpr LineForm kGPRecord{.head = Head::Id,
-                                    .head_width = 7,
-                                    .first_width = kFieldWidth,
-                                    .field_width = kFieldWidth,
-                                    .printf_form = "F03 %7ld%12ld..."};
-inline constexpr LineForm kGPTableEntry{.head = Head::Index,
-                                        .head_width = 5,
-                                        .first_width = kFieldWidth,
-                                        .field_width = kFieldWidth,
-                                        .printf_form = "NRM %5d%12ld%12ld%12ld%12ld"};
+inline constexpr LineForm kGPRecord{
+    .head = Head::Id, .head_width = 7, .printf_form = "F03 %7ld%12ld..."};
+inline constexpr LineForm kGPTableEntry{
+    .head = Head::Index, .head_width = 5, .printf_form = "NRM %5d%12ld%12ld%12ld%12ld"};
 inline constexpr LineForm kGPHandlers{.keyword = kHandlersKeyword,
                                       .head = Head::Blank,
                                       .head_width = kGPRecord.head_width,
-                                      .first_width = kFieldWidth,
-                                      .field_width = kFieldWidth,
                                       .printf_form = "HND        %12ld..."};
 
 // The coordinates of an N1 vertex line: x, y (horizontal) and z (height),

@@ -2,9 +2,8 @@
 // Printing a record of any variant from its description and its line form
 // (formats/definition_grammar.hpp): the line head (keyword and ID), then
 // every field in file order, longs as "%12ld" and ints as "%12d"; zero longs
-// are passed over. A record whose fields run past the
-// end of the file is not printed with made-up zeros: the run stops and says
-// where it began.
+// are passed over. A record whose fields run past the end of the file is not
+// printed with made-up zeros: the run stops and says where it began.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -20,7 +19,15 @@
 
 namespace unshape {
 
+// The columns of every field that LinePrinter prints.
 inline constexpr int kFieldWidth = formats::grammar::kFieldWidth;
+static_assert([] {
+  for (const auto& form :
+       {formats::grammar::kN1Record, formats::grammar::kN2Record, formats::grammar::kGPRecord}) {
+    if (form.first_width != kFieldWidth || form.field_width != kFieldWidth) return false;
+  }
+  return true;
+}());
 
 // The start of a line of `form`: the keyword (the form's own, or the record
 // kind's when the form names none), the lead, then the head: `head` (an ID
@@ -29,9 +36,10 @@ inline void PrintHead(toolkit::FieldWriter& line, const formats::grammar::LineFo
                       std::string_view keyword, std::int64_t head = 0) {
   using formats::grammar::Head;
   if (!form.keyword.empty()) keyword = form.keyword;
-  line.Reserve(1, form.head_width, keyword.size() + form.lead.size() + form.head_width);
+  // The head's blanks fit the room of a field as wide.
+  line.Reserve(2, form.head_width, keyword.size() + 1);
   line.Text(keyword);
-  line.Text(form.lead);
+  if (form.lead == formats::grammar::Lead::Blank) line.Text(" ");
   if (form.head == Head::Id || form.head == Head::Index) {
     line.Field(head, form.head_width);
   } else if (form.head == Head::Blank) {
@@ -43,10 +51,10 @@ inline void PrintHead(toolkit::FieldWriter& line, const formats::grammar::LineFo
 // "Unexpected end of file in <what> at <offset>".
 [[noreturn]] void StopTruncated(std::string_view what, std::int64_t offset);
 
-// The FIL line of a needed file: its name right-aligned in 8 columns. reshape reads
-// the name back as one word, so a name that holds a separator (blank, tab,
-// line break, vertical tab, form feed) or a Ctrl-Z (which ends a definition
-// file) would come back as something else, and could turn the rest of the
+// The FIL line of a needed file: its name right-aligned in 8 columns.
+// reshape reads the name back as one word, so a name that holds a separator
+// (blank, tab, line break, vertical tab, form feed) or a Ctrl-Z (which ends
+// a definition file) would come back as something else, and could turn the rest of the
 // file into other records or cut it off; an empty name, written as blanks,
 // makes reshape take the next word as the name. When the conversion's text
 // must read back (Conversion::names), such a name stops the run, with the
