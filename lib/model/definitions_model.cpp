@@ -22,18 +22,19 @@ using IdIndex = std::unordered_map<std::int32_t, std::uint32_t>;
 // vertex.def: the banner, "TYP 1", then V01 lines (ID, x, y, z), F00 lines
 // (ID) and V02 lines (ID, x, y, z and two ints).
 void ReadVertices(toolkit::TextReader& text, ObjectModel& model, IdIndex& index) {
-  toolkit::ReadN1VertexLines(text, [&](const toolkit::N1VertexLine& line) {
-    ++model.records[CountPlace(*line.kind)].count;
-    if (line.kind == &n1::kF00) return;
-    const Vertex v{line.id,
-                   {line.coord[0].value, line.coord[1].value, line.coord[2].value},
-                   line.kind->keyword};
-    // An ID listed twice (only an edited text can do that) keeps its first
-    // coordinates.
-    if (index.emplace(v.id, static_cast<std::uint32_t>(model.vertices.size())).second) {
-      model.vertices.push_back(v);
-    }
-  });
+  toolkit::ReadN1VertexLines<toolkit::CoordinatePlaces::NotWanted>(
+      text, [&](const toolkit::N1VertexLine& line) {
+        ++model.records[CountPlace(*line.kind)].count;
+        if (line.kind == &n1::kF00) return;
+        const Vertex v{line.id,
+                       {line.coord[0].value, line.coord[1].value, line.coord[2].value},
+                       line.kind->keyword};
+        // An ID listed twice (only an edited text can do that) keeps its first
+        // coordinates.
+        if (index.emplace(v.id, static_cast<std::uint32_t>(model.vertices.size())).second) {
+          model.vertices.push_back(v);
+        }
+      });
 }
 
 // The fields of a flavor line; the references of F01 and F02 lists are the

@@ -53,12 +53,15 @@ ObjLabel ParseLabel(std::string_view comment) {
   Words words(comment);
   const auto keyword = words.Next();
   // The keywords are kept as views of the record kinds', not of the text.
-  const std::string_view kKeywords[] = {formats::n1::kV01.keyword, formats::n1::kV02.keyword,
-                                        formats::n1::Flavor(1).keyword,
-                                        formats::n1::Flavor(2).keyword};
+  static const std::string_view kKeywords[] = {formats::n1::kV01.keyword, formats::n1::kV02.keyword,
+                                               formats::n1::Flavor(1).keyword,
+                                               formats::n1::Flavor(2).keyword};
   std::string_view known;
   for (const auto k : kKeywords) {
-    if (k == keyword) known = k;
+    if (k == keyword) {
+      known = k;
+      break;
+    }
   }
   if (known.empty()) return {};
   auto id_word = words.Next();

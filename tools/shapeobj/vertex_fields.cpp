@@ -12,18 +12,19 @@ namespace shapeobj {
 std::vector<VertexLine> FindVertexLines(const std::string& text, const std::string& name) {
   toolkit::TextReader reader(name, "VERTEX.TXT", text);
   std::vector<VertexLine> lines;
-  toolkit::ReadN1VertexLines(reader, [&](const toolkit::N1VertexLine& read) {
-    if (read.kind == &formats::n1::kF00) return;
-    VertexLine line{read.kind->keyword, read.id, {}};
-    for (std::size_t axis = 0; axis < 3; ++axis) {
-      const toolkit::CoordinateWord& word = read.coord[axis];
-      CoordinateField& field = line.coord[axis];
-      field = {word.number, word.number, word.end, word.value};
-      while (field.begin > 0 && text[field.begin - 1] == ' ')
-        --field.begin;
-    }
-    lines.push_back(line);
-  });
+  toolkit::ReadN1VertexLines<toolkit::CoordinatePlaces::Wanted>(
+      reader, [&](const toolkit::N1VertexLine& read) {
+        if (read.kind == &formats::n1::kF00) return;
+        VertexLine line{read.kind->keyword, read.id, {}};
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+          const toolkit::CoordinateWord& word = read.coord[axis];
+          CoordinateField& field = line.coord[axis];
+          field = {word.number, word.number, word.end, word.value};
+          while (field.begin > 0 && text[field.begin - 1] == ' ')
+            --field.begin;
+        }
+        lines.push_back(line);
+      });
   return lines;
 }
 

@@ -29,11 +29,15 @@ struct N1VertexLine {
   std::array<CoordinateWord, 3> coord{};  // x, y, z; none for F00
 };
 
+// Whether the coordinates come with the places of their words (which takes
+// a step back over each word) or with their values alone.
+enum class CoordinatePlaces { Wanted, NotWanted };
+
 // Reads the whole of `text` as reshape does, handing on_line every vertex
 // line in the order of the file. A text that does not read (a type other
 // than 1, a word that is not a number, an unknown keyword) stops with a
 // message that says where.
-template <typename OnLine>
+template <CoordinatePlaces kPlaces, typename OnLine>
 void ReadN1VertexLines(TextReader& text, OnLine&& on_line) {
   namespace n1 = formats::n1;
   if (GetFileType(text) != formats::grammar::kN1Type) {
@@ -54,11 +58,12 @@ void ReadN1VertexLines(TextReader& text, OnLine&& on_line) {
       if (role == formats::Field::Int) {
         text.ReadInt();
       } else if (axis < 3 && formats::grammar::kVertexCoordinates[axis] == i) {
-        const auto word = text.ReadWord();
         CoordinateWord& coord = line.coord[axis++];
-        coord.end = static_cast<std::uint32_t>(text.Offset());
-        coord.number = coord.end - static_cast<std::uint32_t>(word.size());
-        coord.value = text.ToLong(word);
+        coord.value = text.ReadLong();
+        if constexpr (kPlaces == CoordinatePlaces::Wanted) {
+          coord.number = static_cast<std::uint32_t>(text.WordStart());
+          coord.end = static_cast<std::uint32_t>(text.Offset());
+        }
       } else {
         text.ReadLong();
       }
