@@ -29,22 +29,34 @@ static_assert([] {
   return true;
 }());
 
-// The start of a line of `form`: the keyword (the form's own, or the record
-// kind's when the form names none), the lead, then the head: `head` (an ID
-// or an index) right-aligned in the head's columns, or blanks as wide.
-inline void PrintHead(toolkit::FieldWriter& line, const formats::grammar::LineForm& form,
-                      std::string_view keyword, std::int64_t head = 0) {
+// The head of a line of `form`, after its lead: `head` (an ID or an index)
+// right-aligned in the head's columns, or blanks as wide.
+SHAPEKIT_INLINE void PrintHeadAfterLead(toolkit::FieldWriter& line,
+                                        const formats::grammar::LineForm& form, std::int64_t head) {
   using formats::grammar::Head;
-  if (!form.keyword.empty()) keyword = form.keyword;
-  // The head's blanks fit the room of a field as wide.
-  line.Reserve(2, form.head_width, keyword.size() + 1);
-  line.Text(keyword);
-  if (form.lead == formats::grammar::Lead::Blank) line.Text(" ");
   if (form.head == Head::Id || form.head == Head::Index) {
     line.Field(head, form.head_width);
   } else if (form.head == Head::Blank) {
     for (int i = 0; i < form.head_width; ++i)
       line.Text(" ");
+  }
+}
+
+// The start of a line of `form`: the keyword (the form's own, or the record
+// kind's when the form names none), the lead, then the head.
+SHAPEKIT_INLINE void PrintHead(toolkit::FieldWriter& line, const formats::grammar::LineForm& form,
+                               std::string_view keyword, std::int64_t head = 0) {
+  if (!form.keyword.empty()) keyword = form.keyword;
+  // The head's blanks fit the room of a field as wide.
+  line.Reserve(2, form.head_width, keyword.size() + 1);
+  line.Text(keyword);
+  if (form.lead == formats::grammar::Lead::Blank) {
+    // Apart from the other branch, so that the compiler sees the blank just
+    // written before the head and does not read it back.
+    line.Text(" ");
+    PrintHeadAfterLead(line, form, head);
+  } else {
+    PrintHeadAfterLead(line, form, head);
   }
 }
 
