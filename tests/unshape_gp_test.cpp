@@ -444,7 +444,7 @@ testing_support::TaggedVariant testing_support::GPVariant() {
     big.Hand(8, {4, 36});
     return big.Build();
   };
-  v.process = unshape::ProcessGPFile;
+  v.process = unshape::WriteGPDefinitions;
   v.sample_name = "tower_gp.3do";
   v.sample = TowerSample();
   v.done_screen =

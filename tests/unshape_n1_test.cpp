@@ -249,7 +249,7 @@ N1Read ReadN1(const std::vector<std::uint8_t>& bytes, std::int64_t aside_from) {
   toolkit::TextWriter flavor, vertex;
   toolkit::InitFiles(flavor, vertex, 1);
   unshape::Conversion c{steps, toolkit::BinaryReader(bytes), flavor, vertex, "big.3do"};
-  c.filesize = c.input.Size();
+  c.file_size = c.input.Size();
   unshape::N1ReadOptions options;
   options.vertices_aside_from = aside_from;
   N1Read read;

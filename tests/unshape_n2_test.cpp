@@ -565,7 +565,7 @@ testing_support::TaggedVariant testing_support::N2Variant() {
     }
     return big.Build();
   };
-  v.process = unshape::ProcessN2File;
+  v.process = unshape::WriteN2Definitions;
   v.sample_name = "span_n2.3do";
   v.sample = SpanSample();
   v.done_screen =

@@ -1,10 +1,13 @@
 #include "compare/definition_lines.hpp"
 
+#include "formats/definition_grammar.hpp"
+
 namespace compare {
 
 void DefinitionLines::Line(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  if (line.starts_with("REM") || line.starts_with("TYP")) return;
+  namespace grammar = formats::grammar;
+  if (line.starts_with(grammar::kComment) || line.starts_with(grammar::kTypeKeyword)) return;
   on_line_(line);
 }
 

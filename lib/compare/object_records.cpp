@@ -57,31 +57,32 @@ struct LineKind {
 };
 
 std::vector<LineKind> MakeKinds(Variant variant) {
+  namespace grammar = formats::grammar;
   std::vector<LineKind> kinds;
   switch (variant) {
     case Variant::N1:
-      kinds.push_back({"NUM", 0, false, false, nullptr});
-      kinds.push_back({"FIL", 0, false, false, nullptr});
-      kinds.push_back({"V01", 1, true, true, &formats::n1::kV01});
-      kinds.push_back({"V02", 1, true, true, &formats::n1::kV02});
-      kinds.push_back({"F00", 1, true, true, &formats::n1::kF00});
+      kinds.push_back({grammar::kCountsKeyword, 0, false, false, nullptr});
+      kinds.push_back({grammar::kFileKeyword, 0, false, false, nullptr});
+      kinds.push_back({formats::n1::kV01.keyword, 1, true, true, &formats::n1::kV01});
+      kinds.push_back({formats::n1::kV02.keyword, 1, true, true, &formats::n1::kV02});
+      kinds.push_back({formats::n1::kF00.keyword, 1, true, true, &formats::n1::kF00});
       for (const auto& kind : formats::n1::kVariant.kinds)
         kinds.push_back({kind.keyword, 2, false, true, &kind});
       break;
     case Variant::N2:
-      kinds.push_back({"VTX", 0, true, false, &formats::n2::kVtx});
-      kinds.push_back({"FIL", 1, false, false, nullptr});
+      kinds.push_back({formats::n2::kVtx.keyword, 0, true, false, &formats::n2::kVtx});
+      kinds.push_back({grammar::kFileKeyword, 1, false, false, nullptr});
       for (const auto& kind : formats::n2::kVariant.kinds)
         kinds.push_back({kind.keyword, 2, false, true, &kind});
       break;
     case Variant::GP:
-      kinds.push_back({"NRM", 0, true, true, nullptr, true});
-      kinds.push_back({"XYZ", 1, true, true, nullptr, true});
-      kinds.push_back({"PLN", 2, true, true, nullptr, true});
-      kinds.push_back({"FIL", 3, false, false, nullptr});
+      kinds.push_back({formats::gp::kNrm.keyword, 0, true, true, nullptr, true});
+      kinds.push_back({formats::gp::kXyz.keyword, 1, true, true, nullptr, true});
+      kinds.push_back({formats::gp::kPln.keyword, 2, true, true, nullptr, true});
+      kinds.push_back({grammar::kFileKeyword, 3, false, false, nullptr});
       for (const auto& kind : formats::gp::kVariant.kinds)
         kinds.push_back({kind.keyword, 4, false, true, nullptr, true});
-      kinds.push_back({"HND", 5, false, false, nullptr});
+      kinds.push_back({grammar::kHandlersKeyword, 5, false, false, nullptr});
       break;
   }
   return kinds;

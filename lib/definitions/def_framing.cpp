@@ -1,16 +1,17 @@
 #include "definitions/def_framing.hpp"
 
+#include <span>
+
 #include "fields/number_format.hpp"
+#include "formats/definition_grammar.hpp"
 #include "stop/fatal.hpp"
 
 namespace toolkit {
+namespace grammar = formats::grammar;
 namespace {
 
-constexpr std::string_view kStars = "REM ******************************************************";
-constexpr std::string_view kComments = "REM     You can put any comments using the REM keyword    ";
-
-void WriteBanner(TextWriter& out, std::string_view third) {
-  for (std::string_view line : {kStars, kComments, third, kStars}) {
+void WriteBanner(TextWriter& out, std::span<const std::string_view> banner) {
+  for (std::string_view line : banner) {
     out.Write(line);
     out.EndLine();
   }
@@ -19,10 +20,11 @@ void WriteBanner(TextWriter& out, std::string_view third) {
 }  // namespace
 
 void InitFiles(TextWriter& flavor, TextWriter& vertex, int type) {
-  WriteBanner(flavor, "REM This TXT file allows you to change flavor definitions ");
-  WriteBanner(vertex, "REM This TXT file allows you to change vertex definitions ");
-  vertex.Write("TYP ");
-  AppendNumber(vertex.Buffer(), type, 0);
+  WriteBanner(flavor, grammar::kFlavorBanner);
+  WriteBanner(vertex, grammar::kVertexBanner);
+  vertex.Write(grammar::kTypeLine.keyword);
+  vertex.Write(grammar::LeadText(grammar::kTypeLine.lead));
+  AppendNumber(vertex.Buffer(), type, grammar::kTypeLine.first_width);
   vertex.EndLine();
 }
 
@@ -30,9 +32,9 @@ int GetFileType(TextReader& vertex) {
   int type = 0;
   while (type == 0) {
     const auto word = vertex.ReadWord();
-    if (word == "REM") {
+    if (grammar::IsComment(word)) {
       vertex.SkipLine();
-    } else if (word == "TYP") {
+    } else if (word == grammar::kTypeKeyword) {
       const auto number = vertex.ReadWord();
       std::int64_t value = 0;
       if (!ParseWholeNumber(number, -2147483648LL, 2147483647LL, value)) {
@@ -55,7 +57,7 @@ bool NextKeyword(TextReader& reader, std::string_view& keyword) {
     if (reader.End()) return false;
     keyword = reader.ReadWord();
     if (keyword.empty()) return false;
-    if (keyword != "REM") return true;
+    if (!grammar::IsComment(keyword)) return true;
     reader.SkipLine();
   }
 }

@@ -11,36 +11,36 @@ constexpr std::int32_t Code(int n) {
   return static_cast<std::int32_t>(0x80000000u + n);
 }
 constexpr Tail List(VertexUse use, std::int8_t extra) {
-  return Tail{extra, {R}, use};
+  return Tail{.extra = extra, .group = {R}, .vertex_use = use};
 }
 constexpr Rescale kKept = Rescale::Kept;
 
 // S marks the sizes trackfit multiplies by its shrink factor; the kinds
 // marked kKept carry sizes it does not know and are kept as they are.
 constexpr std::array<RecordKind, 17> kKinds = {{
-    {Code(1), "F01", {V, C}, List(VertexUse::V01, 1)},
-    {Code(2), "F02", {V, V, C}, List(VertexUse::V02, 1)},
-    {Code(3), "F03", {V, V, V}, {}, nullptr, false, kKept},
-    {Code(4), "F04", {V, V, R}},
-    {Code(5), "F05", {V, V, V, V, V, R}, {}, nullptr, false, kKept},
-    {Code(6), "F06", {V, V, V, V, V, R, R}, {}, nullptr, false, kKept},
-    {Code(7), "F07", {V, V, V, V, V, R, R, R}, {}, nullptr, false, kKept},
-    {Code(8), "F08", {V, V, V, V, S, R, R, R}},
-    {Code(9), "F09", {V, V, V, V, V, V, R, R, R}, {}, nullptr, false, kKept},
-    {Code(10), "F10", {V, V, V, V, V, R, R}, {}, nullptr, false, kKept},
-    {Code(11), "F11", {C}, List(VertexUse::Empty, 0)},
-    {Code(12), "F12", {S, S, S, S}},
+    {.code = Code(1), .keyword = "F01", .fixed = {V, C}, .tail = List(VertexUse::V01, 1)},
+    {.code = Code(2), .keyword = "F02", .fixed = {V, V, C}, .tail = List(VertexUse::V02, 1)},
+    {.code = Code(3), .keyword = "F03", .fixed = {V, V, V}, .rescale = kKept},
+    {.code = Code(4), .keyword = "F04", .fixed = {V, V, R}},
+    {.code = Code(5), .keyword = "F05", .fixed = {V, V, V, V, V, R}, .rescale = kKept},
+    {.code = Code(6), .keyword = "F06", .fixed = {V, V, V, V, V, R, R}, .rescale = kKept},
+    {.code = Code(7), .keyword = "F07", .fixed = {V, V, V, V, V, R, R, R}, .rescale = kKept},
+    {.code = Code(8), .keyword = "F08", .fixed = {V, V, V, V, S, R, R, R}},
+    {.code = Code(9), .keyword = "F09", .fixed = {V, V, V, V, V, V, R, R, R}, .rescale = kKept},
+    {.code = Code(10), .keyword = "F10", .fixed = {V, V, V, V, V, R, R}, .rescale = kKept},
+    {.code = Code(11), .keyword = "F11", .fixed = {C}, .tail = List(VertexUse::Empty, 0)},
+    {.code = Code(12), .keyword = "F12", .fixed = {S, S, S, S}},
     // A reference, then value and reference in turn up to the next flavor code.
-    {Code(13), "F13", {}, {}, nullptr, true, kKept},
-    {Code(14), "F14", {C}, Tail{0, {V, V}, VertexUse::None}, nullptr, false, kKept},
-    {Code(15), "F15", {S, S, V, V, V, V, V}},
-    {Code(16), "F16", {R, C}, List(VertexUse::None, 0)},
-    {Code(17), "F17", {S, S, S, S}},
+    {.code = Code(13), .keyword = "F13", .chain = true, .rescale = kKept},
+    {.code = Code(14), .keyword = "F14", .fixed = {C}, .tail = {.group = {V, V}}, .rescale = kKept},
+    {.code = Code(15), .keyword = "F15", .fixed = {S, S, V, V, V, V, V}},
+    {.code = Code(16), .keyword = "F16", .fixed = {R, C}, .tail = List(VertexUse::None, 0)},
+    {.code = Code(17), .keyword = "F17", .fixed = {S, S, S, S}},
 }};
 
 }  // namespace
 
-const Variant kVariant{kKinds, kIdWidth};
+const Variant kVariant{.kinds = kKinds, .line = grammar::kN1Record};
 
 const RecordKind* FlavorByCode(std::int32_t code) {
   const auto n = static_cast<std::uint32_t>(code) - 0x80000001u;

@@ -29,32 +29,32 @@ Runs F05Body(std::span<const std::int32_t> fixed) {
 // Kinds 1, 18, 19 and 20 have no known fields: their line holds the keyword
 // and the ID, so that they and the references to them survive.
 constexpr std::array<RecordKind, 21> kKinds = {{
-    {1, "F01", {}},
-    {2, "F02", {V, V, C}, {}, F02Body},
-    {3, "F03", {V, V, V}},
-    {4, "F04", {C}, Tail{0, {R}}},
-    {5, "F05", {R, I, I}, {}, F05Body},
-    {6, "F06", {V, V, V, V, V, R}},
-    {7, "F07", {V, V, V, V, V, R, R}},
-    {8, "F08", {V, V, V, V, V, R, R, R, R}},
-    {9, "F09", {V, V, V, V, V, R, R, R}},
-    {10, "F10", {V, V, V, V, V, R, R, R}},
-    {11, "F11", {V, V, V, V, V, R, R}},
-    {12, "F12", {R, C}, Tail{0, {R}}},
-    {13, "F13", {V, V, V, V, V, V, V, R}},
-    {14, "F14", {V, V}},
-    {15, "F15", {V, V, V, V}},
-    {16, "F16", {C}, Tail{0, {V}}},
-    {17, "F17", {V, V, V, C}, Tail{0, {V, R}}},
-    {18, "F18", {}},
-    {19, "F19", {}},
-    {20, "F20", {}},
-    {21, "F21", {V, V, V, V, V}},
+    {.code = 1, .keyword = "F01", .fixed = {}},
+    {.code = 2, .keyword = "F02", .fixed = {V, V, C}, .body = F02Body},
+    {.code = 3, .keyword = "F03", .fixed = {V, V, V}},
+    {.code = 4, .keyword = "F04", .fixed = {C}, .tail = {.group = {R}}},
+    {.code = 5, .keyword = "F05", .fixed = {R, I, I}, .body = F05Body},
+    {.code = 6, .keyword = "F06", .fixed = {V, V, V, V, V, R}},
+    {.code = 7, .keyword = "F07", .fixed = {V, V, V, V, V, R, R}},
+    {.code = 8, .keyword = "F08", .fixed = {V, V, V, V, V, R, R, R, R}},
+    {.code = 9, .keyword = "F09", .fixed = {V, V, V, V, V, R, R, R}},
+    {.code = 10, .keyword = "F10", .fixed = {V, V, V, V, V, R, R, R}},
+    {.code = 11, .keyword = "F11", .fixed = {V, V, V, V, V, R, R}},
+    {.code = 12, .keyword = "F12", .fixed = {R, C}, .tail = {.group = {R}}},
+    {.code = 13, .keyword = "F13", .fixed = {V, V, V, V, V, V, V, R}},
+    {.code = 14, .keyword = "F14", .fixed = {V, V}},
+    {.code = 15, .keyword = "F15", .fixed = {V, V, V, V}},
+    {.code = 16, .keyword = "F16", .fixed = {C}, .tail = {.group = {V}}},
+    {.code = 17, .keyword = "F17", .fixed = {V, V, V, C}, .tail = {.group = {V, R}}},
+    {.code = 18, .keyword = "F18", .fixed = {}},
+    {.code = 19, .keyword = "F19", .fixed = {}},
+    {.code = 20, .keyword = "F20", .fixed = {}},
+    {.code = 21, .keyword = "F21", .fixed = {V, V, V, V, V}},
 }};
 
 }  // namespace
 
-const Variant kVariant{kKinds, kIdWidth};
+const Variant kVariant{.kinds = kKinds, .line = grammar::kN2Record};
 
 bool F05ModePart(std::int16_t mode, std::int16_t k, Field& role, std::int32_t& count) {
   switch (mode) {

@@ -3,12 +3,13 @@
 #include <unordered_map>
 
 #include "definitions/def_framing.hpp"
+#include "definitions/n1_vertex_lines.hpp"
+#include "files/made_folder.hpp"
+#include "formats/definition_grammar.hpp"
 #include "formats/n1_records.hpp"
 #include "formats/record_walker.hpp"
 #include "model/object_model.hpp"
-#include "definitions/def_framing.hpp"
 #include "stop/fatal.hpp"
-#include "files/made_folder.hpp"
 #include "text/text_reader.hpp"
 
 namespace shapeview {
@@ -21,30 +22,19 @@ using IdIndex = std::unordered_map<std::int32_t, std::uint32_t>;
 // vertex.def: the banner, "TYP 1", then V01 lines (ID, x, y, z), F00 lines
 // (ID) and V02 lines (ID, x, y, z and two ints).
 void ReadVertices(toolkit::TextReader& text, ObjectModel& model, IdIndex& index) {
-  if (toolkit::GetFileType(text) != 1) text.Stop(text.name() + " is not of an N1 object");
-  std::string_view keyword;
-  while (toolkit::NextKeyword(text, keyword)) {
-    const bool v01 = keyword == n1::kV01.keyword;
-    if (v01 || keyword == n1::kV02.keyword) {
-      const auto& kind = v01 ? n1::kV01 : n1::kV02;
-      Vertex v{text.ReadLong(), {text.ReadLong(), text.ReadLong(), text.ReadLong()}, kind.keyword};
-      if (!v01) {
-        text.ReadInt();
-        text.ReadInt();
-      }
-      ++model.records[CountPlace(kind)].count;
-      // An ID listed twice (only an edited text can do that) keeps its
-      // first coordinates.
-      if (index.emplace(v.id, static_cast<std::uint32_t>(model.vertices.size())).second) {
-        model.vertices.push_back(v);
-      }
-    } else if (keyword == n1::kF00.keyword) {
-      text.ReadLong();
-      ++model.records[CountPlace(n1::kF00)].count;
-    } else {
-      text.Stop("Unknown record " + std::string(keyword));
-    }
-  }
+  toolkit::ReadN1VertexLines<toolkit::CoordinatePlaces::NotWanted>(
+      text, [&](const toolkit::N1VertexLine& line) {
+        ++model.records[CountPlace(*line.kind)].count;
+        if (line.kind == &n1::kF00) return;
+        const Vertex v{line.id,
+                       {line.coord[0].value, line.coord[1].value, line.coord[2].value},
+                       line.kind->keyword};
+        // An ID listed twice (only an edited text can do that) keeps its first
+        // coordinates.
+        if (index.emplace(v.id, static_cast<std::uint32_t>(model.vertices.size())).second) {
+          model.vertices.push_back(v);
+        }
+      });
 }
 
 // The fields of a flavor line; the references of F01 and F02 lists are the
@@ -88,7 +78,7 @@ struct FlavorFields {
 void ReadFlavors(toolkit::TextReader& text, ObjectModel& model, const IdIndex& index) {
   std::string_view keyword;
   while (toolkit::NextKeyword(text, keyword)) {
-    if (keyword == "NUM" || keyword == "FIL") {
+    if (keyword == formats::grammar::kCountsKeyword || keyword == formats::grammar::kFileKeyword) {
       // Needed-file names are printed as they are and may hold blanks, or
       // be empty: the rest of the line is the name.
       text.SkipLine();

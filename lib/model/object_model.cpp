@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "console/steps.hpp"
+#include "formats/definition_grammar.hpp"
 #include "formats/n1_records.hpp"
 #include "n1object/n1_object.hpp"
 #include "readers/n1_object_reader.hpp"
@@ -42,11 +43,15 @@ struct PictureOf {
       if (record.kind == &n1::kF00) continue;
       Vertex v{record.id, {0, 0, 0}, record.kind->keyword};
       const auto fields = vertices.Fields(i);
+      // The grammar names the coordinates by their place among the
+      // record's fixed fields; the model keeps the fields without zero longs.
       std::size_t field = 0;
-      int axis = 0;
-      for (const formats::FieldSpec& spec : record.kind->fixed) {
-        if (spec.role == formats::Field::Zero) continue;
-        if (spec.scale != formats::Scale::Kept && axis < 3) v.coord[axis++] = fields[field];
+      std::size_t axis = 0;
+      for (std::size_t i = 0; i < record.kind->fixed.size(); ++i) {
+        if (record.kind->fixed[i].role == formats::Field::Zero) continue;
+        if (axis < 3 && i == formats::grammar::kVertexCoordinates[axis]) {
+          v.coord[axis++] = fields[field];
+        }
         ++field;
       }
       index.emplace(record.id, static_cast<std::uint32_t>(model.vertices.size()));

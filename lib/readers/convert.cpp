@@ -58,17 +58,17 @@ toolkit::Warnings Convert(toolkit::Screen& screen, std::span<const std::uint8_t>
 
   Conversion c{steps, input, flavor, vertex, name};
   c.names = names;
-  c.filesize = c.input.Size();
+  c.file_size = c.input.Size();
   c.input.Seek(4);
   switch (variant) {
     case Variant::GP:
-      ProcessGPFile(c);
+      WriteGPDefinitions(c);
       break;
     case Variant::N2:
-      ProcessN2File(c);
+      WriteN2Definitions(c);
       break;
     case Variant::N1:
-      ProcessN1File(c);
+      WriteN1Definitions(c);
       break;
   }
   return std::move(c.warnings);

@@ -12,10 +12,6 @@ namespace unshape {
 namespace gp = formats::gp;
 namespace {
 
-tagged::TableLine Table(const formats::RecordKind& entry) {
-  return {entry, gp::kIndexWidth, gp::kFieldWidth};
-}
-
 void ReadGPNeededFiles(Conversion& c, const tagged::Tag& tag) {
   tagged::ReadNeededFiles(c, tag.offset);
 }
@@ -40,18 +36,23 @@ void ReadGPHandlers(Conversion& c, const tagged::Tag& tag) {
   constexpr std::string_view kSection = gp::kHand.name;
   const std::int32_t longs = tagged::ReadSectionSize(c, kSection, tag.offset) / 4;
   tagged::RequireSectionBytes(c, std::int64_t{longs} * 4, kSection, tag.offset);
-  c.flavor.Write("HND        ");
+  constexpr auto& kForm = formats::grammar::kGPHandlers;
+  static_assert(kForm.first_width == kForm.field_width);
+  {
+    toolkit::FieldWriter head(c.flavor.Buffer());
+    PrintHead(head, kForm, {});
+  }
   for (std::int32_t i = 0; i < longs; ++i) {
     tagged::ShowProgress(c);
-    toolkit::AppendField(c.flavor.Buffer(), c.input.ReadLong(), kFieldWidth);
+    toolkit::AppendField(c.flavor.Buffer(), c.input.ReadLong(), kForm.field_width);
   }
   c.flavor.EndLine();
 }
 
 }  // namespace
 
-void ProcessGPFile(Conversion& c) {
-  toolkit::InitFiles(c.flavor, c.vertex, 3);
+void WriteGPDefinitions(Conversion& c) {
+  toolkit::InitFiles(c.flavor, c.vertex, formats::grammar::kGPType);
   tagged::BeginReading(c);
   // Every section is optional, but they can only stand in the order NORM,
   // XYZS, PLAN, STRN, PRIM, HAND; each test looks forward only.
@@ -66,7 +67,7 @@ void ProcessGPFile(Conversion& c) {
        {TableSection{gp::kNorm, gp::kNrm}, TableSection{gp::kXyzs, gp::kXyz},
         TableSection{gp::kPlan, gp::kPln}}) {
     if (tag.value != table.section.value) continue;
-    tables.Read(table.section.name, tag.offset, Table(table.entry));
+    tables.Read(table.section.name, tag.offset, {table.entry, formats::grammar::kGPTableEntry});
     tag = tagged::ReadTag(c);
   }
   tables.Then([&] {

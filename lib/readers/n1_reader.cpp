@@ -32,10 +32,13 @@ struct TextSink {
   const FieldScaler* Scaler() const { return scaler ? &*scaler : nullptr; }
 
   void Header(std::span<const std::int32_t, 3> counts) {
+    constexpr auto& kForm = formats::grammar::kN1Counts;
+    static_assert(kForm.first_width == kForm.field_width);
     auto& text = c.flavor.Buffer();
-    text.append("NUM ");
+    text.append(kForm.keyword);
+    text.append(formats::grammar::LeadText(kForm.lead));
     for (const auto count : counts)
-      toolkit::AppendField(text, count, n1::kCountWidth);
+      toolkit::AppendField(text, count, kForm.field_width);
     c.flavor.EndLine();
   }
   void FileName(std::string_view name, std::int64_t offset) { PrintFileName(c, name, offset); }
@@ -54,8 +57,9 @@ struct TextSink {
 
   template <typename OnRef>
   void Flavor(const formats::RecordKind& kind, std::int64_t offset, OnRef on_ref) {
-    PrintHead(*line, kind.keyword, static_cast<std::int32_t>(offset - c.basepos), n1::kIdWidth);
-    PrintRecord(c, *line, kind, offset, on_ref, Scaler());
+    PrintHead(*line, formats::grammar::kN1Record, kind.keyword,
+              static_cast<std::int32_t>(offset - c.record_base));
+    PrintFields(c.input, *line, kind, {.offset = offset, .scaler = Scaler()}, on_ref);
     line->EndLine();
   }
 
@@ -66,8 +70,9 @@ struct TextSink {
   }
   void PrintVertexRecord(toolkit::LineWriter& to, toolkit::BinaryReader& input,
                          const formats::RecordKind& kind, std::int32_t id) const {
-    PrintHead(to, kind.keyword, id, n1::kIdWidth);
-    PrintRecord(input, to, kind, id, NoRef{}, Scaler(), nullptr, false);
+    PrintHead(to, formats::grammar::kN1Record, kind.keyword, id);
+    PrintFields(input, to, kind,
+                {.offset = id, .scaler = Scaler(), .past_the_end = PastTheEnd::ReadsZeros});
     to.EndLine();
   }
 
@@ -94,20 +99,20 @@ struct TextSink {
 
 }  // namespace
 
-std::int32_t N1RecordBase(std::int32_t filesize, std::int32_t first_long) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(filesize) -
+std::int32_t N1RecordBase(std::int32_t file_size, std::int32_t first_long) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(file_size) -
                                    static_cast<std::uint32_t>(first_long));
 }
 
 VertexList ReadN1Object(Conversion& c, const N1ReadOptions& options) {
   CheckN1HeaderReadable(c.input, c.name);
-  c.basepos = N1RecordBase(c.filesize, c.input.LongAt(n1::kAreaSizeAt));
+  c.record_base = N1RecordBase(c.file_size, c.input.LongAt(n1::kAreaSizeAt));
   TextSink sink{c, options};
-  return N1Walk<TextSink>(c.steps, c.input, c.basepos, sink).Run();
+  return N1Walk<TextSink>(c.steps, c.input, c.record_base, sink).Run();
 }
 
-void ProcessN1File(Conversion& c) {
-  toolkit::InitFiles(c.flavor, c.vertex, 1);
+void WriteN1Definitions(Conversion& c) {
+  toolkit::InitFiles(c.flavor, c.vertex, formats::grammar::kN1Type);
   CheckN1Header(c.input, c.warnings);
   ReadN1Object(c, N1ReadOptions{});
 }

@@ -30,8 +30,8 @@ void ReadN2Flavors(Conversion& c, const tagged::Tag& tag) {
 
 }  // namespace
 
-void ProcessN2File(Conversion& c) {
-  toolkit::InitFiles(c.flavor, c.vertex, 2);
+void WriteN2Definitions(Conversion& c) {
+  toolkit::InitFiles(c.flavor, c.vertex, formats::grammar::kN2Type);
   tagged::BeginReading(c);
   // The sections can only stand in the order PREP, STRN, PRIM; each test
   // looks forward only.
@@ -39,7 +39,7 @@ void ProcessN2File(Conversion& c) {
   tagged::Tag tag = tagged::ReadTag(c);
   tagged::Tables tables(c);
   if (tag.value == n2::kTagPrep) {
-    tables.Read(n2::kPrep.name, tag.offset, {n2::kVtx, 0, n2::kVtxFirstWidth});
+    tables.Read(n2::kPrep.name, tag.offset, {n2::kVtx, formats::grammar::kN2Vertex});
     tag = tagged::ReadTag(c);
   }
   tables.Then([&] {

@@ -4,11 +4,12 @@
 
 #include "definitions/def_framing.hpp"
 #include "fields/number_format.hpp"
+#include "formats/definition_grammar.hpp"
 #include "formats/n1_records.hpp"
 #include "text/text_writer.hpp"
 
 namespace unshape {
-namespace n1 = formats::n1;
+namespace grammar = formats::grammar;
 namespace {
 
 // The banner's and the type line's lines in each file.
@@ -40,16 +41,16 @@ toolkit::Location PrintedWord::WhereWithByte(std::string file) const {
 
 PrintedPlaces::PrintedPlaces(const n1object::N1Object& model) : model_(model) {
   toolkit::TextWriter flavor, vertex;
-  toolkit::InitFiles(flavor, vertex, 1);
+  toolkit::InitFiles(flavor, vertex, grammar::kN1Type);
   flavor_head_ = flavor.Text();
   vertex_head_ = static_cast<std::int64_t>(vertex.Text().size());
-  flavor_head_ += "NUM ";
+  flavor_head_.append(grammar::kCountsKeyword).append(" ");
   for (const std::int32_t count : model.counts)
-    toolkit::AppendField(flavor_head_, count, n1::kCountWidth);
+    toolkit::AppendField(flavor_head_, count, grammar::kN1Counts.field_width);
   flavor_head_ += "\r\n";
   for (std::size_t i = 0; i < model.NameCount(); ++i) {
-    flavor_head_ += "FIL ";
-    toolkit::AppendPadded(flavor_head_, model.Name(i), 8);
+    flavor_head_.append(grammar::kFileKeyword).append(" ");
+    toolkit::AppendPadded(flavor_head_, model.Name(i), grammar::kFileNameWidth);
     flavor_head_ += "\r\n";
   }
 }
@@ -60,10 +61,11 @@ PrintedWord PrintedPlaces::Count(int i) const {
     at = static_cast<std::int64_t>(flavor_head_.find('\n', static_cast<std::size_t>(at))) + 1;
   // The counts as the NUM line prints them: a field may take a blank before
   // it from the field before it.
-  std::string line = "NUM ";
+  std::string line = std::string(grammar::kCountsKeyword) + " ";
   PrintedWord word{kFlavorBannerLines + 1, 0, 0, {}};
   for (int k = 0; k <= i; ++k) {
-    toolkit::AppendField(line, model_.counts[static_cast<std::size_t>(k)], n1::kCountWidth);
+    toolkit::AppendField(line, model_.counts[static_cast<std::size_t>(k)],
+                         grammar::kN1Counts.field_width);
     const std::size_t start = line.find_last_of(' ') + 1;
     word.start = at + static_cast<std::int64_t>(start);
     word.end = at + static_cast<std::int64_t>(line.size());
@@ -79,11 +81,13 @@ PrintedWord PrintedPlaces::RecordWord(const n1object::RecordList& list, std::siz
   std::int64_t at = flavors ? static_cast<std::int64_t>(flavor_head_.size()) : vertex_head_;
   // The head of a record's line: keyword, blank, ID.
   const auto head = [&](std::size_t r) {
-    return static_cast<std::int64_t>(list.records[r].kind->keyword.size() + 1 +
-                                     Field(list.records[r].id, n1::kIdWidth).size());
+    return static_cast<std::int64_t>(
+        list.records[r].kind->keyword.size() + 1 +
+        Field(list.records[r].id, grammar::kN1Record.head_width).size());
   };
   for (std::size_t r = 0; r < i; ++r) {
-    at += head(r) + n1::kFieldWidth * static_cast<std::int64_t>(list.Fields(r).size()) + kLineEnd;
+    at += head(r) + grammar::kFieldWidth * static_cast<std::int64_t>(list.Fields(r).size()) +
+          kLineEnd;
     ++line;
   }
   const n1object::Record& record = list.records[i];
@@ -96,10 +100,10 @@ PrintedWord PrintedPlaces::RecordWord(const n1object::RecordList& list, std::siz
   }
   const bool id = word == 1;
   const std::int64_t v = id ? record.id : list.Fields(i)[word - 2];
-  const std::string field = Field(v, id ? n1::kIdWidth : n1::kFieldWidth);
+  const std::string field = Field(v, id ? grammar::kN1Record.head_width : grammar::kFieldWidth);
   const std::int64_t field_start =
       id ? at + static_cast<std::int64_t>(record.kind->keyword.size() + 1)
-         : at + head(i) + n1::kFieldWidth * static_cast<std::int64_t>(word - 2);
+         : at + head(i) + grammar::kFieldWidth * static_cast<std::int64_t>(word - 2);
   place.end = field_start + static_cast<std::int64_t>(field.size());
   place.text = field.substr(field.find_first_not_of(' '));
   place.start = place.end - static_cast<std::int64_t>(place.text.size());

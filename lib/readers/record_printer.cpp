@@ -66,8 +66,10 @@ void PrintFileName(Conversion& c, std::string_view name, std::int64_t offset) {
       c.warnings.Add(std::move(warning));
     }
   }
-  c.flavor.Write("FIL ");
-  toolkit::AppendPadded(c.flavor.Buffer(), name, 8);
+  constexpr auto& kForm = formats::grammar::kFileLine;
+  c.flavor.Write(kForm.keyword);
+  c.flavor.Write(formats::grammar::LeadText(kForm.lead));
+  toolkit::AppendPadded(c.flavor.Buffer(), name, formats::grammar::kFileNameWidth);
   c.flavor.EndLine();
 }
 

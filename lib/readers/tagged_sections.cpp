@@ -33,7 +33,7 @@ void BeginReading(Conversion& c) {
 }
 
 void ShowProgress(Conversion& c) {
-  c.steps.Progress(c.input.Offset(), c.filesize);
+  c.steps.Progress(c.input.Offset(), c.file_size);
 }
 
 void ShowDone(Conversion& c) {
@@ -70,7 +70,8 @@ void RequireSectionBytes(const Conversion& c, std::int64_t bytes, std::string_vi
   if (bytes > 0 && !c.input.Has(bytes)) StopInSection(section, tag_offset);
 }
 
-// A table entry's first long has a width of its own.
+// A table entry's first long has a width of its own; the others have the
+// width of every record field.
 struct EntryPrinter {
   toolkit::FieldWriter& line;
   int first_width;
@@ -79,20 +80,22 @@ struct EntryPrinter {
     line.Field(v, at.index == 0 ? first_width : kFieldWidth);
   }
 };
+static_assert(formats::grammar::kN2Vertex.field_width == kFieldWidth &&
+              formats::grammar::kN2Vertex.first_width <= kFieldWidth &&
+              formats::grammar::kGPTableEntry.field_width == kFieldWidth &&
+              formats::grammar::kGPTableEntry.first_width <= kFieldWidth);
 
 void Tables::Print(toolkit::BinaryReader& input, const Table& table, bool progress) {
   const TableLine& layout = table.layout;
+  // Held here, apart from the characters written, which could be anything.
+  const formats::grammar::LineForm form = layout.form;
+  const std::string_view keyword = layout.entry.keyword;
   input.Seek(table.first);
   toolkit::LineWriter line(c_.vertex);
   for (std::int32_t i = 0; i < table.entries; ++i) {
     if (progress) ShowProgress(c_);
-    line.Reserve(2, layout.index_width, layout.entry.keyword.size() + 1);
-    line.Text(layout.entry.keyword);
-    if (layout.index_width != 0) {
-      line.Text(" ");
-      line.Field(i, layout.index_width);
-    }
-    EntryPrinter out{line, layout.first_width};
+    PrintHead(line, form, keyword, i);
+    EntryPrinter out{line, form.first_width};
     RecordReader<EntryPrinter> reader{input, out, layout.entry.keyword, table.tag_offset};
     formats::WalkRecord(layout.entry, reader);
     line.EndLine();
@@ -130,7 +133,7 @@ void Tables::Read(std::string_view section, std::int64_t tag_offset, const Table
   }
   // The progress the lines would show as they are made: the first entry
   // at each new percentage of the file.
-  const std::int64_t total = c_.filesize;
+  const std::int64_t total = c_.file_size;
   for (std::int64_t i = 0; i < entries;) {
     const std::int64_t at = table.first + i * entry_size;
     c_.steps.Progress(at, total);
@@ -173,7 +176,7 @@ void ReadNeededFiles(Conversion& c, std::int64_t tag_offset) {
     const std::int64_t offset = c.input.Offset();
     const std::string name = c.input.ReadName();
     // A name whose zero byte would lie beyond the end of the file.
-    if (c.input.Offset() > c.filesize) StopInSection(kSection, tag_offset);
+    if (c.input.Offset() > c.file_size) StopInSection(kSection, tag_offset);
     used += static_cast<std::int64_t>(name.size()) + 1;
     PrintFileName(c, name, offset);
   }
@@ -195,13 +198,15 @@ void ReadFlavors(Conversion& c, std::int64_t tag_offset, const FlavorArea& area)
   constexpr std::string_view kSection = formats::kPrimSection.name;
   // 8 bytes of the section head, then the limit, whose position is the record base.
   RequireSectionBytes(c, kHeadAfterTag + 4, kSection, tag_offset);
-  c.basepos = c.input.Offset() + kHeadAfterTag;
-  c.input.Seek(c.basepos);
+  c.record_base = c.input.Offset() + kHeadAfterTag;
+  c.input.Seek(c.record_base);
   const std::int32_t limit = c.input.ReadLong();
   // No flavor can begin below ID 4: such a limit at the very end of the file
   // is an empty flavor area, not a flavor made of missing bytes.
   if (limit < 4 && c.input.End()) return;
   toolkit::LineWriter line(c.flavor);
+  // Held here, apart from the characters written, which could be anything.
+  const formats::grammar::LineForm form = area.variant.line;
   do {
     const std::int64_t code_offset = c.input.Offset();
     RequireSectionBytes(c, area.head_size, kSection, code_offset);
@@ -216,10 +221,10 @@ void ReadFlavors(Conversion& c, std::int64_t tag_offset, const FlavorArea& area)
       toolkit::AppendNumber(message, c.input.Offset(), 0);
       Stop(std::move(message));
     }
-    PrintHead(line, kind->keyword, code_offset - c.basepos, area.variant.id_width);
-    PrintRecord(c, line, *kind, code_offset, NoRef{}, nullptr, area.invalid);
+    PrintHead(line, form, kind->keyword, code_offset - c.record_base);
+    PrintFields(c.input, line, *kind, {.offset = code_offset, .invalid = area.invalid});
     line.EndLine();
-  } while (c.input.Offset() - c.basepos <= limit);
+  } while (c.input.Offset() - c.record_base <= limit);
 }
 
 }  // namespace unshape::tagged

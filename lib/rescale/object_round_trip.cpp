@@ -23,7 +23,7 @@ DefinitionTexts Process3doFile(toolkit::StepEvents& steps, std::span<const std::
   vertex.Buffer().reserve(2 * object.size() + 4096);
   toolkit::InitFiles(flavor, vertex, 1);
   unshape::Conversion c{steps, toolkit::BinaryReader(object), flavor, vertex, name};
-  c.filesize = c.input.Size();
+  c.file_size = c.input.Size();
   c.names = unshape::FileNames::MustReadBackWhole;
   unshape::N1ReadOptions options;
   options.scaling = unshape::N1Scaling{factors.shrink, factors.elevation};

@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "formats/definition_grammar.hpp"
 #include "formats/n1_records.hpp"
 #include "readers/printed_places.hpp"
 #include "stop/fatal.hpp"
@@ -14,6 +15,7 @@
 
 namespace reshape {
 namespace n1 = formats::n1;
+namespace grammar = formats::grammar;
 namespace {
 
 constexpr std::int32_t kFlav11 = n1::kCodeBase + 11;
@@ -176,16 +178,16 @@ struct TextBuild {
                                    : "Unexpected end of FLAVOR.TXT before the last FIL line",
                           flavor.Where());
       }
-      if (word == "REM") {
+      if (grammar::IsComment(word)) {
         flavor.SkipLine();
-      } else if (word == "NUM") {
+      } else if (word == grammar::kCountsKeyword) {
         // A second NUM line would write a second header behind the names
         // and leave the first one's counts wrong for the file.
         if (counter) {
           toolkit::QuickEnd("Number of needed files specified twice", flavor.Where());
         }
         counter = ReadCounts();
-      } else if (word == "FIL") {
+      } else if (word == grammar::kFileKeyword) {
         if (!counter && !Lenient()) {
           toolkit::QuickEnd("Number of needed files not specified", flavor.Where());
         }
@@ -236,7 +238,7 @@ struct TextBuild {
       steps.Progress(vertex.Offset(), vertex.Size());
       const std::string_view word = vertex.ReadWord();
       if (word.empty()) break;
-      if (word == "REM") {
+      if (grammar::IsComment(word)) {
         vertex.SkipLine();
       } else if (word == n1::kV01.keyword) {
         ReadVertex(n1::kV01);
@@ -279,7 +281,7 @@ struct TextBuild {
         word = flavor.ReadWord();
         if (word.empty()) break;
       }
-      if (word == "REM") {
+      if (grammar::IsComment(word)) {
         flavor.SkipLine();
         continue;
       }

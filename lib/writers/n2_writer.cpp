@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "formats/definition_grammar.hpp"
 #include "formats/n2_records.hpp"
 #include "stop/fatal.hpp"
 #include "writers/id_fields.hpp"
@@ -12,6 +13,7 @@
 
 namespace reshape {
 namespace n2 = formats::n2;
+namespace grammar = formats::grammar;
 namespace {
 
 // Blanks that bring a length up to a multiple of 4.
@@ -73,9 +75,9 @@ struct N2Writer {
     while (!vertex.End()) {
       const std::string_view word = vertex.ReadWord();
       if (word.empty()) break;
-      if (word == "REM") {
+      if (grammar::IsComment(word)) {
         vertex.SkipLine();
-      } else if (word == "VTX") {
+      } else if (word == n2::kVtx.keyword) {
         if (entries == 0) part2 = SectionHead(n2::kTagPrep);
         auto fields = Fields(vertex);
         WriteRecord(n2::kVtx, fields);
@@ -107,9 +109,9 @@ struct N2Writer {
       const std::int32_t noted = flavor.Offset();
       const std::string_view word = flavor.ReadWord();
       if (word.empty()) break;
-      if (word == "REM") {
+      if (grammar::IsComment(word)) {
         flavor.SkipLine();
-      } else if (word == "FIL") {
+      } else if (word == grammar::kFileKeyword) {
         sum += ReadN2FileName();
       } else {
         flavor.Seek(noted);  // the flavor step reads this word again
@@ -153,7 +155,7 @@ struct N2Writer {
       const std::string_view word = flavor.ReadWord();
       if (word.empty()) break;
       steps.Progress(flavor.Offset(), flavor.Size());
-      if (word == "REM") {
+      if (grammar::IsComment(word)) {
         flavor.SkipLine();
         continue;
       }

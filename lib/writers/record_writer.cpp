@@ -1,5 +1,6 @@
 #include "writers/record_writer.hpp"
 
+#include "formats/definition_grammar.hpp"
 #include "formats/n1_records.hpp"
 
 namespace reshape {
@@ -21,7 +22,7 @@ bool RecordWriter::ChainGoesOn(const formats::FieldAt& next) {
     closed_by = {};
     return false;
   }
-  if (chain_word == "REM") {
+  if (formats::grammar::IsComment(chain_word)) {
     text.SkipLine();
     closed_by = {};
     return false;

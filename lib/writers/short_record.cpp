@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fields/number_format.hpp"
+#include "formats/definition_grammar.hpp"
 #include "formats/n1_records.hpp"
 
 namespace reshape {
@@ -14,7 +15,9 @@ constexpr std::string_view kChainStop = "Unexpected error in Flavor 13";
 // The keywords that stand at the start of a line of the definition files.
 bool IsKeyword(std::string_view word) {
   namespace n1 = formats::n1;
-  return word == "REM" || word == "NUM" || word == "FIL" || word == "TYP" ||
+  namespace grammar = formats::grammar;
+  return grammar::IsComment(word) || word == grammar::kCountsKeyword ||
+         word == grammar::kFileKeyword || word == grammar::kTypeKeyword ||
          word == n1::kV01.keyword || word == n1::kV02.keyword || word == n1::kF00.keyword ||
          n1::kVariant.FindByKeyword(word) != nullptr;
 }

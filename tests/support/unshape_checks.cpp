@@ -85,7 +85,7 @@ TaggedRead ReadTagged(std::span<const std::uint8_t> bytes, void (*process)(unsha
     vertex.emplace();
   }
   unshape::Conversion c{steps, toolkit::BinaryReader(bytes), *flavor, *vertex, "obj.3do"};
-  c.filesize = c.input.Size();
+  c.file_size = c.input.Size();
   if (lines == Lines::AlwaysAside) c.tables_aside_from = 0;
   c.input.Seek(4);
   TaggedRead read;

@@ -34,7 +34,7 @@ int CheckRandomTaggedFiles(std::uint32_t seed, int rounds, std::int32_t magic,
                            std::span<const std::int32_t> codes, int head_bytes);
 
 // Reads each file, and `large` whole and cut short at 24 places, with
-// `process` (ProcessN2File or ProcessGPFile) three times: its table lines
+// `process` (WriteN2Definitions or WriteGPDefinitions) three times: its table lines
 // made on a second thread whatever the tables' size, from the size a run
 // uses, and in one thread. Each time the definition files, the stop and the
 // percentages shown on the way are the same.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "fields/number_format.hpp"
+#include "formats/n1_records.hpp"
 #include "stop/fatal.hpp"
 
 namespace shapeobj {
@@ -51,18 +52,23 @@ bool ParseIndex(std::string_view word, std::int64_t& out) {
 ObjLabel ParseLabel(std::string_view comment) {
   Words words(comment);
   const auto keyword = words.Next();
-  const bool known = keyword == "V01" || keyword == "V02" || keyword == "F01" || keyword == "F02";
-  if (!known) return {};
+  // The keywords are kept as views of the record kinds', not of the text.
+  static const std::string_view kKeywords[] = {formats::n1::kV01.keyword, formats::n1::kV02.keyword,
+                                               formats::n1::Flavor(1).keyword,
+                                               formats::n1::Flavor(2).keyword};
+  std::string_view known;
+  for (const auto k : kKeywords) {
+    if (k == keyword) {
+      known = k;
+      break;
+    }
+  }
+  if (known.empty()) return {};
   auto id_word = words.Next();
   if (!id_word.empty() && id_word.back() == ':') id_word.remove_suffix(1);
   std::int64_t id;
   if (!ParseIndex(id_word, id) || id < -2147483648LL || id > 2147483647LL) return {};
-  // The keywords are kept as views of constants, not of the text.
-  constexpr std::string_view kKeywords[] = {"V01", "V02", "F01", "F02"};
-  for (const auto k : kKeywords) {
-    if (k == keyword) return {k, static_cast<std::int32_t>(id)};
-  }
-  return {};
+  return {known, static_cast<std::int32_t>(id)};
 }
 
 }  // namespace

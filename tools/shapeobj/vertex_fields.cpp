@@ -2,50 +2,29 @@
 
 #include <array>
 
-#include "definitions/def_framing.hpp"
+#include "definitions/n1_vertex_lines.hpp"
 #include "fields/number_format.hpp"
+#include "formats/n1_records.hpp"
 #include "text/text_reader.hpp"
 
 namespace shapeobj {
-namespace {
-
-CoordinateField ReadCoordinate(toolkit::TextReader& reader, const std::string& text) {
-  const auto word = reader.ReadWord();
-  CoordinateField field{};
-  field.end = static_cast<std::uint32_t>(reader.Offset());
-  field.number = field.end - static_cast<std::uint32_t>(word.size());
-  field.value = reader.ToLong(word);
-  field.begin = field.number;
-  while (field.begin > 0 && text[field.begin - 1] == ' ')
-    --field.begin;
-  return field;
-}
-
-}  // namespace
 
 std::vector<VertexLine> FindVertexLines(const std::string& text, const std::string& name) {
   toolkit::TextReader reader(name, "VERTEX.TXT", text);
-  if (toolkit::GetFileType(reader) != 1) reader.Stop(name + " is not of an N1 object");
   std::vector<VertexLine> lines;
-  std::string_view keyword;
-  while (toolkit::NextKeyword(reader, keyword)) {
-    const bool v01 = keyword == "V01";
-    if (v01 || keyword == "V02") {
-      VertexLine line{
-          v01 ? std::string_view("V01") : std::string_view("V02"), reader.ReadLong(), {}};
-      for (auto& field : line.coord)
-        field = ReadCoordinate(reader, text);
-      if (!v01) {
-        reader.ReadInt();
-        reader.ReadInt();
-      }
-      lines.push_back(line);
-    } else if (keyword == "F00") {
-      reader.ReadLong();
-    } else {
-      reader.Stop("Unknown record " + std::string(keyword));
-    }
-  }
+  toolkit::ReadN1VertexLines<toolkit::CoordinatePlaces::Wanted>(
+      reader, [&](const toolkit::N1VertexLine& read) {
+        if (read.kind == &formats::n1::kF00) return;
+        VertexLine line{read.kind->keyword, read.id, {}};
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+          const toolkit::CoordinateWord& word = read.coord[axis];
+          CoordinateField& field = line.coord[axis];
+          field = {word.number, word.number, word.end, word.value};
+          while (field.begin > 0 && text[field.begin - 1] == ' ')
+            --field.begin;
+        }
+        lines.push_back(line);
+      });
   return lines;
 }
 
@@ -54,22 +33,20 @@ std::string RewriteCoordinates(const std::string& text, const std::vector<Vertex
   std::string out;
   out.reserve(text.size() + 64);
   std::size_t copied = 0;
-  std::string number;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     for (int axis = 0; axis < 3; ++axis) {
       const auto& field = lines[i].coord[axis];
       const std::int32_t value = coords[i][static_cast<std::size_t>(axis)];
       if (value == field.value) continue;
       out.append(text, copied, field.begin - copied);
-      number.clear();
-      toolkit::AppendNumber(number, value, 0);
-      const std::size_t width = field.end - field.begin;
-      if (number.size() < width) {
-        out.append(width - number.size(), ' ');
-      } else if (field.number > field.begin) {
-        out.push_back(' ');
+      if (field.number > field.begin) {
+        // A number field of the grammar in the columns the old one took:
+        // one blank first when the value fills them.
+        toolkit::AppendField(out, value, static_cast<int>(field.end - field.begin));
+      } else {
+        // A number right behind a tab or a line break keeps no blank.
+        toolkit::AppendNumber(out, value, 0);
       }
-      out.append(number);
       copied = field.end;
     }
   }

@@ -3,11 +3,11 @@
 // their places in the text, so that new coordinates can be written into
 // exactly those bytes and every other byte stays as it was.
 //
-// A field is the number and the blanks right before it on its line: unshape
-// writes coordinates as "%12ld", right-aligned in 12 columns, and a new
-// value takes the same columns. A value longer than its field keeps one
-// blank before it (a tab or a line break before a field is not part of it
-// and stays).
+// A field is the number and the blanks right before it on its line: the
+// grammar's coordinates are number fields right-aligned in 12 columns, and a
+// new value takes the columns the old one took, with one blank first when
+// it fills them (a tab or a line break before a field is not part of it and
+// stays).
 #include <array>
 #include <cstdint>
 #include <string>

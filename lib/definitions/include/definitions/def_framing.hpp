@@ -1,6 +1,7 @@
 #pragma once
 // What every pair of definition files shares: the comment banners, the type
-// line of vertex.def (1 N1, 2 N2, 3 GP), and the record loop's keyword reading.
+// line of vertex.def (1 N1, 2 N2, 3 GP), and the record loop's keyword
+// reading, all as the grammar (formats/definition_grammar.hpp) gives them.
 #include <string_view>
 
 #include "text/text_reader.hpp"
@@ -17,7 +18,7 @@ void InitFiles(TextWriter& flavor, TextWriter& vertex, int type);
 int GetFileType(TextReader& vertex);
 
 // One step of a record loop: reads the next keyword, skipping comment lines
-// ("REM" and the rest of its line). False when only white space is left.
+// (REM and the rest of its line). False when only white space is left.
 bool NextKeyword(TextReader& reader, std::string_view& keyword);
 
 }  // namespace toolkit

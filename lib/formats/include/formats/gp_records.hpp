@@ -28,9 +28,12 @@ inline constexpr std::int32_t kTagPrim = kPrim.value;
 inline constexpr std::int32_t kTagHand = kHand.value;
 
 // The entries of the NORM, XYZS and PLAN tables: NRM, XYZ and PLN lines.
-inline constexpr RecordKind kNrm{0, "NRM", {roles::V, roles::V, roles::V, roles::V}};
-inline constexpr RecordKind kXyz{0, "XYZ", {roles::V, roles::V, roles::V, roles::V}};
-inline constexpr RecordKind kPln{0, "PLN", {roles::V, roles::V, roles::V, roles::V}};
+inline constexpr RecordKind kNrm{
+    .code = 0, .keyword = "NRM", .fixed = {roles::V, roles::V, roles::V, roles::V}};
+inline constexpr RecordKind kXyz{
+    .code = 0, .keyword = "XYZ", .fixed = {roles::V, roles::V, roles::V, roles::V}};
+inline constexpr RecordKind kPln{
+    .code = 0, .keyword = "PLN", .fixed = {roles::V, roles::V, roles::V, roles::V}};
 inline constexpr int kEntrySize = kNrm.fixed.Bytes();
 
 // The 32 flavor kinds, in the order in which codes are matched.
@@ -39,9 +42,5 @@ extern const Variant kVariant;
 // The number of longs that follow GP F05's selector K, or 0 for a K that is
 // not valid (1, 4, 32: 1; 5, 8: 2; 12: 3; 13, 17: 4).
 int SelectorFields(std::int32_t k);
-
-inline constexpr int kIdWidth = 7;      // "F03 %7ld"
-inline constexpr int kIndexWidth = 5;   // "NRM %5d"
-inline constexpr int kFieldWidth = 12;  // "%12ld"
 
 }  // namespace formats::gp

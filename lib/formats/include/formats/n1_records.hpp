@@ -44,17 +44,22 @@ const RecordKind& Flavor(int n);
 //   V01: long 0, x, y, z, long 0      (20 bytes)
 //   V02: long 0, x, y, z, int, int    (20 bytes)
 //   F00: long 0                       (4 bytes), an empty record
-inline constexpr RecordKind kV01{0, "V01", {roles::Z, roles::S, roles::S, roles::E, roles::Z}};
+inline constexpr RecordKind kV01{
+    .code = 0, .keyword = "V01", .fixed = {roles::Z, roles::S, roles::S, roles::E, roles::Z}};
 inline constexpr RecordKind kV02{
-    0, "V02", {roles::Z, roles::S, roles::S, roles::E, roles::I, roles::I}};
-inline constexpr RecordKind kF00{0, "F00", {roles::Z}};
+    .code = 0,
+    .keyword = "V02",
+    .fixed = {roles::Z, roles::S, roles::S, roles::E, roles::I, roles::I}};
+inline constexpr RecordKind kF00{.code = 0, .keyword = "F00", .fixed = {roles::Z}};
 inline constexpr int kVertexRecordSize = kV01.fixed.Bytes();
 inline constexpr int kEmptyRecordSize = kF00.fixed.Bytes();
 static_assert(kV02.fixed.Bytes() == kVertexRecordSize);
-
-// The lines of flavor.def's header and of the records.
-inline constexpr int kIdWidth = 6;      // "F01 %6ld", "V01 %6ld"
-inline constexpr int kFieldWidth = 12;  // "%12ld", "%12d"
-inline constexpr int kCountWidth = 3;   // "NUM %3ld%3ld%3ld"
+// The coordinates the grammar names are longs of both vertex kinds.
+static_assert([] {
+  for (const std::size_t i : grammar::kVertexCoordinates) {
+    if (kV01.fixed[i].role != Field::Value || kV02.fixed[i].role != Field::Value) return false;
+  }
+  return true;
+}());
 
 }  // namespace formats::n1

@@ -26,7 +26,8 @@ inline constexpr std::uint8_t kPad = 0x20;
 inline constexpr int kHeadSize = 5;  // code long and head byte
 
 // A PREP entry: a VTX line of vertex.def.
-inline constexpr RecordKind kVtx{0, "VTX", {roles::V, roles::V, roles::V, roles::V}};
+inline constexpr RecordKind kVtx{
+    .code = 0, .keyword = "VTX", .fixed = {roles::V, roles::V, roles::V, roles::V}};
 inline constexpr int kVertexEntrySize = kVtx.fixed.Bytes();
 
 // The 21 flavor kinds, F01 to F21.
@@ -37,9 +38,5 @@ const RecordKind* FlavorByCode(std::int32_t code);
 // (k + 1 formed in 32 bits, so k = 32767 means 32768 ints), modes 1 and 4 one
 // long, mode 5 two longs. False for any other mode.
 bool F05ModePart(std::int16_t mode, std::int16_t k, Field& role, std::int32_t& count);
-
-inline constexpr int kIdWidth = 6;        // "F02 %6ld"
-inline constexpr int kFieldWidth = 12;    // "%12ld", "%12d"
-inline constexpr int kVtxFirstWidth = 6;  // "VTX%6ld" then three "%12ld"
 
 }  // namespace formats::n2

@@ -23,6 +23,8 @@
 #include <span>
 #include <string_view>
 
+#include "formats/definition_grammar.hpp"
+
 namespace formats {
 
 // Value, Count and Ref come first: they are the longs (see RecordReader).
@@ -167,10 +169,10 @@ struct RecordKind {
   }
 };
 
-// A whole variant: its kinds, and the width of the ID after each keyword.
+// A whole variant: its kinds, and the form of their lines.
 struct Variant {
   std::span<const RecordKind> kinds;
-  int id_width;  // "F01 %6ld" (N1, N2), "F03 %7ld" (GP)
+  grammar::LineForm line;
   const RecordKind* FindByCode(std::int32_t code) const;
   const RecordKind* FindByKeyword(std::string_view keyword) const;
 };

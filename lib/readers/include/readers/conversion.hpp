@@ -29,8 +29,8 @@ struct Conversion {
   toolkit::TextWriter& flavor;
   toolkit::TextWriter& vertex;
   std::string name;  // the input's name as typed on the command line
-  std::int32_t filesize = 0;
-  std::int32_t basepos = 0;
+  std::int32_t file_size = 0;
+  std::int32_t record_base = 0;  // where IDs and references count from
   FileNames names = FileNames::MustReadBack;
   // N2 and GP: the bytes of table sections from which their lines are made
   // on a thread of their own (tagged::Tables); a thread pays for itself
@@ -40,11 +40,11 @@ struct Conversion {
   toolkit::Warnings warnings{};
 };
 
-// The readers of the three variants; each writes the type line and
-// converts the whole file. An N1 object is read in three steps (N1Step); an
+// The readers of the three variants; each writes both definition files of
+// the whole object, banners and type line first. An N1 object is read in three steps (N1Step); an
 // N2 or GP object in one, step 0.
-void ProcessN1File(Conversion& c);
-void ProcessN2File(Conversion& c);
-void ProcessGPFile(Conversion& c);
+void WriteN1Definitions(Conversion& c);
+void WriteN2Definitions(Conversion& c);
+void WriteGPDefinitions(Conversion& c);
 
 }  // namespace unshape

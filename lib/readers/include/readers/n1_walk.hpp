@@ -42,7 +42,7 @@ namespace unshape {
 enum class N1Step { Header, Flavors, Vertices };
 
 // The record base of an N1 file: its size minus the long at offset 0.
-std::int32_t N1RecordBase(std::int32_t filesize, std::int32_t first_long);
+std::int32_t N1RecordBase(std::int32_t file_size, std::int32_t first_long);
 
 template <typename Sink>
 class N1Walk {

@@ -1,15 +1,16 @@
 #pragma once
-// Printing a record of any variant from its description: the line head
-// (keyword and ID), then every field in file order, longs as "%12ld" and ints
-// as "%12d"; zero longs are passed over. A record whose fields run past the
-// end of the file is not printed with made-up zeros: the run stops and says
-// where it began.
+// Printing a record of any variant from its description and its line form
+// (formats/definition_grammar.hpp): the line head (keyword and ID), then
+// every field in file order, longs as "%12ld" and ints as "%12d"; zero longs
+// are passed over. A record whose fields run past the end of the file is not
+// printed with made-up zeros: the run stops and says where it began.
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "fields/number_format.hpp"
+#include "formats/definition_grammar.hpp"
 #include "formats/n1_records.hpp"
 #include "formats/record_walker.hpp"
 #include "readers/conversion.hpp"
@@ -18,24 +19,54 @@
 
 namespace unshape {
 
-inline constexpr int kFieldWidth = 12;
+// The columns of every field that LinePrinter prints.
+inline constexpr int kFieldWidth = formats::grammar::kFieldWidth;
+static_assert([] {
+  for (const auto& form :
+       {formats::grammar::kN1Record, formats::grammar::kN2Record, formats::grammar::kGPRecord}) {
+    if (form.first_width != kFieldWidth || form.field_width != kFieldWidth) return false;
+  }
+  return true;
+}());
 
-// "F01" and the ID right-aligned in `id_width` columns, after one blank.
-inline void PrintHead(toolkit::FieldWriter& line, std::string_view keyword, std::int64_t id,
-                      int id_width) {
-  line.Reserve(1, id_width, keyword.size() + 1);
+// The head of a line of `form`, after its lead: `head` (an ID or an index)
+// right-aligned in the head's columns, or blanks as wide.
+SHAPEKIT_INLINE void PrintHeadAfterLead(toolkit::FieldWriter& line,
+                                        const formats::grammar::LineForm& form, std::int64_t head) {
+  using formats::grammar::Head;
+  if (form.head == Head::Id || form.head == Head::Index) {
+    line.Field(head, form.head_width);
+  } else if (form.head == Head::Blank) {
+    for (int i = 0; i < form.head_width; ++i)
+      line.Text(" ");
+  }
+}
+
+// The start of a line of `form`: the keyword (the form's own, or the record
+// kind's when the form names none), the lead, then the head.
+SHAPEKIT_INLINE void PrintHead(toolkit::FieldWriter& line, const formats::grammar::LineForm& form,
+                               std::string_view keyword, std::int64_t head = 0) {
+  if (!form.keyword.empty()) keyword = form.keyword;
+  // The head's blanks fit the room of a field as wide.
+  line.Reserve(2, form.head_width, keyword.size() + 1);
   line.Text(keyword);
-  line.Text(" ");
-  line.Field(id, id_width);
+  if (form.lead == formats::grammar::Lead::Blank) {
+    // Apart from the other branch, so that the compiler sees the blank just
+    // written before the head and does not read it back.
+    line.Text(" ");
+    PrintHeadAfterLead(line, form, head);
+  } else {
+    PrintHeadAfterLead(line, form, head);
+  }
 }
 
 // "Unexpected end of file in <what> at <offset>".
 [[noreturn]] void StopTruncated(std::string_view what, std::int64_t offset);
 
-// "FIL " and a needed file's name, right-aligned in 8 columns. reshape reads
-// the name back as one word, so a name that holds a separator (blank, tab,
-// line break, vertical tab, form feed) or a Ctrl-Z (which ends a definition
-// file) would come back as something else, and could turn the rest of the
+// The FIL line of a needed file: its name right-aligned in 8 columns.
+// reshape reads the name back as one word, so a name that holds a separator
+// (blank, tab, line break, vertical tab, form feed) or a Ctrl-Z (which ends
+// a definition file) would come back as something else, and could turn the rest of the
 // file into other records or cut it off; an empty name, written as blanks,
 // makes reshape take the next word as the name. When the conversion's text
 // must read back (Conversion::names), such a name stops the run, with the
@@ -172,23 +203,35 @@ struct RefReader {
   SHAPEKIT_INLINE void Values(std::span<const std::int32_t>) {}
 };
 
-// Reads and prints one record of `kind` (its head already printed).
+// What a record past the end of the file does.
+enum class PastTheEnd : std::uint8_t {
+  Stops,      // the run stops and says where the record began
+  ReadsZeros  // its missing fields read as zeros (N1 vertex records)
+};
+
+// How the fields of a record are read for its line.
+struct RecordReading {
+  std::int64_t offset;  // where the record began, for the stop at the end of the file
+  const FieldScaler* scaler = nullptr;  // trackfit's factors, or none
+  InvalidBody invalid = nullptr;        // the stop of a body of no known layout
+  PastTheEnd past_the_end = PastTheEnd::Stops;
+};
+
+// Reads and prints the fields of one record of `kind` (its head already
+// printed); on_ref as for LinePrinter.
 template <typename OnRef = NoRef>
-SHAPEKIT_INLINE void PrintRecord(toolkit::BinaryReader& input, toolkit::FieldWriter& line,
-                                 const formats::RecordKind& kind, std::int64_t offset,
-                                 OnRef on_ref = {}, const FieldScaler* scaler = nullptr,
-                                 InvalidBody invalid = nullptr, bool checked = true) {
+SHAPEKIT_INLINE void PrintFields(toolkit::BinaryReader& input, toolkit::FieldWriter& line,
+                                 const formats::RecordKind& kind, const RecordReading& reading,
+                                 OnRef on_ref = {}) {
   LinePrinter<OnRef> out{line, on_ref};
-  RecordReader<LinePrinter<OnRef>> reader{input,  out,     kind.keyword, offset,
-                                          scaler, invalid, checked};
+  RecordReader<LinePrinter<OnRef>> reader{input,
+                                          out,
+                                          kind.keyword,
+                                          reading.offset,
+                                          reading.scaler,
+                                          reading.invalid,
+                                          reading.past_the_end == PastTheEnd::Stops};
   formats::WalkRecord(kind, reader);
-}
-template <typename OnRef = NoRef>
-SHAPEKIT_INLINE void PrintRecord(Conversion& c, toolkit::FieldWriter& line,
-                                 const formats::RecordKind& kind, std::int64_t offset,
-                                 OnRef on_ref = {}, const FieldScaler* scaler = nullptr,
-                                 InvalidBody invalid = nullptr, bool checked = true) {
-  PrintRecord(c.input, line, kind, offset, on_ref, scaler, invalid, checked);
 }
 
 }  // namespace unshape

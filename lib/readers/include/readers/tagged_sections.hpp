@@ -49,14 +49,11 @@ void RequireSectionBytes(const Conversion& c, std::int64_t bytes, std::string_vi
                          std::int64_t tag_offset);
 
 // A four-long table section (N2 PREP, GP NORM, XYZS and PLAN): size / 16
-// lines of the entry's keyword, then, when `index_width` is not 0, a blank
-// and the entry's index (counted from 0) in that many columns, then the
-// first long in `first_width` columns and the others in 12, written to
-// vertex.def.
+// lines of `form` (VTX, or NRM, XYZ, PLN with the entry's index counted
+// from 0), written to vertex.def.
 struct TableLine {
   const formats::RecordKind& entry;
-  int index_width;
-  int first_width;
+  const formats::grammar::LineForm& form;
 };
 
 // The table sections of a file, which all stand before its other sections
@@ -110,7 +107,7 @@ struct FlavorArea {
   // The message for a flavor whose fixed part names no layout.
   InvalidBody invalid;
 };
-// Sets basepos 8 bytes behind the tag and reads the limit there, then reads
+// Sets the record base 8 bytes behind the tag and reads the limit there, then reads
 // flavors while the next one begins no more than `limit` bytes after the
 // record base, at least one (an area at the very end of the file whose limit
 // announces no flavor holds none).
