@@ -104,7 +104,11 @@ HANDLE OpenHandle(const std::string& path, DWORD access, DWORD disposition, Link
 
 Inspected Inspect(const std::string& path, Links links) {
   HANDLE h = OpenHandle(path, 0, OPEN_EXISTING, links);
-  if (h == INVALID_HANDLE_VALUE) return {};
+  if (h == INVALID_HANDLE_VALUE) {
+    // As a failed stat does: errno says why (a missing file, no access).
+    SetErrnoFromLastError();
+    return {};
+  }
   const Inspected result = InspectHandle(h);
   CloseHandle(h);
   return result;
