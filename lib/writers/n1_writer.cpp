@@ -210,17 +210,6 @@ struct TextBuild {
     return id;
   }
 
-  // A record that runs short of numbers is told as such (RestateShortRecord).
-  template <typename Body>
-  auto ReadRecord(toolkit::TextReader& text, const formats::RecordKind& kind, Body body) {
-    try {
-      return body();
-    } catch (const toolkit::FatalStop& stop) {
-      RestateShortRecord(stop, text, kind);
-      throw;
-    }
-  }
-
   // --- Vertex records: the ID, then the fields of the description.
 
   void ReadVertex(const formats::RecordKind& kind) {

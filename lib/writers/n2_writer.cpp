@@ -10,6 +10,7 @@
 #include "writers/id_fields.hpp"
 #include "writers/read_back_check.hpp"
 #include "writers/record_writer.hpp"
+#include "writers/short_record.hpp"
 
 namespace reshape {
 namespace n2 = formats::n2;
@@ -79,8 +80,10 @@ struct N2Writer {
         vertex.SkipLine();
       } else if (word == n2::kVtx.keyword) {
         if (entries == 0) part2 = SectionHead(n2::kTagPrep);
-        auto fields = Fields(vertex);
-        WriteRecord(n2::kVtx, fields);
+        ReadRecord(vertex, n2::kVtx, [&] {
+          auto fields = Fields(vertex);
+          WriteRecord(n2::kVtx, fields);
+        });
         ++entries;
       } else {
         vertex.Stop("Unknown keyword in VERTEX.TXT");
@@ -161,7 +164,7 @@ struct N2Writer {
       }
       const formats::RecordKind* kind = n2::kVariant.FindByKeyword(word);
       if (kind == nullptr) flavor.Stop("Unknown keyword in FLAVOR.TXT");
-      WriteFlavor(*kind);
+      ReadRecord(flavor, *kind, [&] { WriteFlavor(*kind); });
     }
     const auto end = static_cast<std::uint32_t>(out.Offset());
     Patch(part4, static_cast<std::int32_t>(end - static_cast<std::uint32_t>(header)));

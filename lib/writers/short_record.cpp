@@ -6,6 +6,7 @@
 #include "fields/number_format.hpp"
 #include "formats/definition_grammar.hpp"
 #include "formats/n1_records.hpp"
+#include "formats/n2_records.hpp"
 
 namespace reshape {
 namespace {
@@ -15,11 +16,31 @@ constexpr std::string_view kChainStop = "Unexpected error in Flavor 13";
 // The keywords that stand at the start of a line of the definition files.
 bool IsKeyword(std::string_view word) {
   namespace n1 = formats::n1;
+  namespace n2 = formats::n2;
   namespace grammar = formats::grammar;
   return grammar::IsComment(word) || word == grammar::kCountsKeyword ||
          word == grammar::kFileKeyword || word == grammar::kTypeKeyword ||
          word == n1::kV01.keyword || word == n1::kV02.keyword || word == n1::kF00.keyword ||
-         n1::kVariant.FindByKeyword(word) != nullptr;
+         word == n2::kVtx.keyword || n1::kVariant.FindByKeyword(word) != nullptr ||
+         n2::kVariant.FindByKeyword(word) != nullptr;
+}
+
+// Every record starts with its ID but an N2 vertex entry, which is four
+// values and nothing else.
+bool HasId(const formats::RecordKind& kind) {
+  return &kind != &formats::n2::kVtx;
+}
+
+// The numbers a record of a body-rule kind needs: its fixed part and the
+// runs its values give. Zero when they give no layout.
+std::int64_t BodyRecordFields(const formats::RecordKind& kind,
+                              std::span<const std::int32_t> fixed) {
+  const formats::Runs runs = kind.body(fixed);
+  if (!runs.valid) return 0;
+  auto total = static_cast<std::int64_t>(fixed.size());
+  for (std::size_t i = 0; i < runs.size; ++i)
+    total += std::max<std::int64_t>(runs.run[i].count, 0);
+  return total;
 }
 
 void AppendCount(std::string& text, std::size_t have, std::int64_t need, std::string_view what) {
@@ -38,8 +59,8 @@ std::string ShortRecordLine(const formats::RecordKind& kind, std::int64_t line,
   text += " on line ";
   toolkit::AppendNumber(text, line, 0);
   text += " has ";
-  if (numbers.empty()) return text + "no ID";
-  const auto fields = numbers.subspan(1);
+  if (HasId(kind) && numbers.empty()) return text + "no ID";
+  const auto fields = HasId(kind) ? numbers.subspan(1) : numbers;
   if (kind.chain) {
     if (fields.empty()) return text + "no reference after its ID";
     text.resize(text.size() - 4);
@@ -54,8 +75,10 @@ std::string ShortRecordLine(const formats::RecordKind& kind, std::int64_t line,
   }
   if (fields.size() < coordinates) {
     AppendCount(text, fields.size(), static_cast<std::int64_t>(coordinates), "its # coordinates");
-  } else if (fields.size() < fixed || !kind.HasTail()) {
+  } else if (fields.size() < fixed || (!kind.HasTail() && kind.body == nullptr)) {
     AppendCount(text, fields.size(), static_cast<std::int64_t>(fixed), "its # numbers");
+  } else if (kind.body != nullptr) {
+    AppendCount(text, fields.size(), BodyRecordFields(kind, fields.first(fixed)), "its # numbers");
   } else {
     const std::int64_t tail = kind.TailFields(fields[fixed - 1]);
     const bool refs =

@@ -7,6 +7,7 @@
 //   F11 on line 17 has 9 of the 10 references its count gives
 //   V01 on line 7 has 2 of its 3 coordinates
 //   F04 on line 9 has 2 of its 3 numbers
+//   VTX on line 6 has 2 of its 4 numbers
 //   F13 on line 6 ends with a value, where a reference is due
 #include <cstdint>
 #include <span>
@@ -36,5 +37,18 @@ std::string ShortRecordLine(const formats::RecordKind& kind, std::int64_t line,
 // stop is left for the caller to throw on.
 void RestateShortRecord(const toolkit::FatalStop& stop, const toolkit::TextReader& text,
                         const formats::RecordKind& kind);
+
+// Runs `body`, which reads a record of `kind` from `text`, and returns what
+// it returns; a record that runs short of numbers is told as such
+// (RestateShortRecord).
+template <typename Body>
+auto ReadRecord(toolkit::TextReader& text, const formats::RecordKind& kind, Body body) {
+  try {
+    return body();
+  } catch (const toolkit::FatalStop& stop) {
+    RestateShortRecord(stop, text, kind);
+    throw;
+  }
+}
 
 }  // namespace reshape
