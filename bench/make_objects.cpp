@@ -14,11 +14,11 @@
 #include <string>
 
 #include "bench/generator/objects.hpp"
-#include "stop/fatal.hpp"
+#include "console/program.hpp"
+#include "fields/number_format.hpp"
 #include "files/files.hpp"
 #include "files/made_folder.hpp"
-#include "fields/number_format.hpp"
-#include "console/program.hpp"
+#include "stop/fatal.hpp"
 
 namespace {
 
@@ -31,7 +31,7 @@ std::int64_t Number(const std::string& text) {
   std::int64_t v = 0;
   const auto end = text.data() + text.size();
   const auto result = std::from_chars(text.data(), end, v);
-  if (result.ec != std::errc() || result.ptr != end || v < 0) toolkit::SyntaxError(kUsage);
+  if (result.ec != std::errc() || result.ptr != end || v < 0) toolkit::StopWithUsage(kUsage);
   return v;
 }
 
@@ -43,10 +43,10 @@ void Save(const std::string& path, const std::vector<std::uint8_t>& bytes) {
 // flavor.def with no flavor and vertex.def of `lines` lines of `keyword`.
 int MakeIdLines(const std::vector<std::string>& args) {
   const std::string& keyword = args[1];
-  if (keyword != "V01" && keyword != "F00") toolkit::SyntaxError(kUsage);
+  if (keyword != "V01" && keyword != "F00") toolkit::StopWithUsage(kUsage);
   const std::int64_t lines = Number(args[2]);
   const std::int64_t distinct = Number(args[3]);
-  if (distinct == 0) toolkit::SyntaxError(kUsage);
+  if (distinct == 0) toolkit::StopWithUsage(kUsage);
   std::string text = "TYP 1\r\n";
   text.reserve(static_cast<std::size_t>(lines) * 48);
   for (std::int64_t i = 0; i < lines; ++i) {
@@ -69,7 +69,7 @@ int MakeIdLines(const std::vector<std::string>& args) {
 
 int Make(const std::vector<std::string>& args) {
   if (args.size() == 5 && args[0] == "ids") return MakeIdLines(args);
-  if (args.size() != 4) toolkit::SyntaxError(kUsage);
+  if (args.size() != 4) toolkit::StopWithUsage(kUsage);
   const std::string& what = args[0];
   bench::ObjectOptions options;
   options.size = Number(args[1]);
@@ -89,7 +89,7 @@ int Make(const std::vector<std::string>& args) {
     Save(out + ".txt", track.txt);
     object = std::move(track.object);
   } else {
-    toolkit::SyntaxError(kUsage);
+    toolkit::StopWithUsage(kUsage);
   }
   if (what != "track") Save(out, object);
   const auto range = bench::IdRange(object);

@@ -79,12 +79,12 @@ int main(int argc, char** argv) {
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
   }
-  std::deque<shapeview::ObjectModel> model;
+  std::deque<model::ObjectModel> model;
   std::deque<shapeview::ObjectGeometry> geometry;
   std::string svg;
   const double load = BestMilliseconds([&] {
     model.clear();
-    model.push_back(shapeview::LoadObject(bytes, "grid.3do"));
+    model.push_back(model::LoadObject(bytes, "grid.3do"));
   });
   const double measure = BestMilliseconds([&] {
     geometry.clear();

@@ -34,7 +34,7 @@ std::string LineOf(const FormCase& c) {
   std::string line;
   {
     toolkit::FieldWriter out(line);
-    unshape::PrintHead(out, c.form, c.keyword, c.head);
+    readers::PrintHead(out, c.form, c.keyword, c.head);
     for (std::size_t i = 0; i < c.fields.size(); ++i) {
       const int width = i == 0 ? c.form.first_width : c.form.field_width;
       out.Reserve(1, width);

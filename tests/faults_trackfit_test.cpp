@@ -105,7 +105,7 @@ struct DiskCase {
 };
 
 // "ERROR: Can't write file: " and the name right-aligned in 12 columns.
-std::string WriteError(const std::string& name) {
+std::string CantWriteLine(const std::string& name) {
   return "ERROR: Can't write file: " + std::string(12 - name.size(), ' ') + name;
 }
 
@@ -123,10 +123,10 @@ TEST_F(TrackfitFaults, DiskFullWhileEachFileIsWritten) {
   const DiskCase cases[] = {
       {"nothing fits", 0, false, "Couldn't create offsets.tmp"},
       {"offsets.tmp one byte short", kSlotFileSize - 1, false, "Couldn't create offsets.tmp"},
-      {"the 3DO file's first byte", 0, true, WriteError("t.3do")},
-      {"the 3DO file one byte short", object - 1, true, WriteError("t.3do")},
-      {"the TRK file", object, true, WriteError("t.trk")},
-      {"the TRK file one byte short", trk - 1, true, WriteError("t.trk")},
+      {"the 3DO file's first byte", 0, true, CantWriteLine("t.3do")},
+      {"the 3DO file one byte short", object - 1, true, CantWriteLine("t.3do")},
+      {"the TRK file", object, true, CantWriteLine("t.trk")},
+      {"the TRK file one byte short", trk - 1, true, CantWriteLine("t.trk")},
       {"the TXT file", trk, true, linescale},
       {"the TXT file one byte short", txt - 1, true, linescale},
       {"everything fits", txt, true, ""},
@@ -177,7 +177,7 @@ TEST_F(TrackfitFaults, SmallFileSystemFillsUp) {
   }
   const auto run = RunWithFaults(mount_point, "trackfit", kArgs, {});
   EXPECT_EQ(run.status, 1) << run.output;
-  EXPECT_NE(run.output.find(WriteError("t.3do")), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(CantWriteLine("t.3do")), std::string::npos) << run.output;
   const auto image = ImageOf(mount_point);
   EXPECT_EQ(image, (testing_support::FolderImage{
                        {"t.3do", c.old.object}, {"t.trk", c.old.trk}, {"t.txt", c.old.txt}}));

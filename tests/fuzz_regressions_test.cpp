@@ -137,7 +137,7 @@ TEST_P(NameRegression, NamesThatCannotBeReadBackAreRefusedOrSaid) {
       << unshaped.flavor;
   toolkit::NoSteps steps;
   try {
-    trackfit::Process3doFile(steps, object, "t.3do", {1.5f, 1.2f});
+    rescale::PrintScaledTexts(steps, object, "t.3do", {1.5f, 1.2f});
     EXPECT_EQ(c.trackfit_stop, nullptr);
   } catch (const toolkit::FatalStop& stop) {
     ASSERT_NE(c.trackfit_stop, nullptr) << stop.message();

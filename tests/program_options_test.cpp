@@ -262,7 +262,7 @@ TEST(ProgramOptions, OwnOptionsOfTheViewerAndTheObjWriter) {
       read.append("|").append(join(o.flags)).append("|").append(o.output.value_or(""));
       read.append("|").append(ask);
     } catch (const toolkit::FatalStop& stop) {
-      EXPECT_EQ(stop.kind(), toolkit::FatalStop::Kind::Syntax);
+      EXPECT_EQ(stop.kind(), toolkit::FatalStop::Kind::CommandLine);
       EXPECT_TRUE(stop.message().ends_with("\nusage")) << stop.message();
       read = stop.message().substr(0, stop.message().size() - 6);
     }
@@ -317,7 +317,7 @@ TEST(ProgramOptions, StopsInTheBodyKeepTheirExitStatus) {
       toolkit::RunMain(unshape::kProgramInfo, screen, {"--", "x"}, [](const auto& args) {
         EXPECT_EQ(args, std::vector<std::string>{"x"});
         errno = 0;  // no failed call, no reason line
-        toolkit::FileError("x");
+        toolkit::StopCantOpen("x");
         return 0;
       });
   EXPECT_EQ(status, 1);

@@ -348,14 +348,14 @@ TEST(ReshapeN1, LenientBuildWithALengthenedList) {
                              Crlf("NUM 1 0 0\nstray\nFIL first\nF03 8 1 2 3\nword F11 9 3 8 4 -1\n"
                                   "F04 10 0 0 -1\n"));
   toolkit::TextReader vertex("vertex.def", "VERTEX.TXT", Crlf("TYP 1\nV01 4 1 2 3\n"));
-  auto table = reshape::IdTable::InMemory();
-  reshape::N1WriteOptions options;
-  options.unknown_words = reshape::UnknownWords::PassOver;
+  auto table = ids::IdTable::InMemory();
+  writers::N1WriteOptions options;
+  options.unknown_words = writers::UnknownWords::PassOver;
   // Every entry after the first twice.
   options.lengthened = {9, std::nullopt, 2};
   toolkit::BinaryWriter out;
   toolkit::ScreenSteps steps(screen, trackfit::kBuildSteps);
-  reshape::WriteN1Object(steps, out, flavor, vertex, table, options);
+  writers::WriteN1Object(steps, out, flavor, vertex, table, options);
   Bytes expected;
   expected.Ls({0, 0, 1, 0, 0}).Name8("first");
   expected.Ls({0, 0, 1, 2, 3, 0});               // the vertex at 4

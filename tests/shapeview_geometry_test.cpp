@@ -8,7 +8,7 @@
 
 namespace {
 
-using shapeview::LoadObject;
+using model::LoadObject;
 using testing_support::N1Builder;
 
 TEST(ShapeviewModel, EdgesSharedByPolygonsOnceAndLoneVertices) {

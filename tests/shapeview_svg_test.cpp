@@ -16,11 +16,11 @@ namespace {
 using testing_support::PlateObject;
 
 struct Drawn {
-  std::deque<shapeview::ObjectModel> models;
+  std::deque<model::ObjectModel> models;
   std::deque<shapeview::ObjectGeometry> geometries;
   std::vector<shapeview::DrawnObject> objects;
   void Add(const std::vector<std::uint8_t>& bytes, std::string_view name) {
-    models.push_back(shapeview::LoadObject(bytes, "t.3do"));
+    models.push_back(model::LoadObject(bytes, "t.3do"));
     geometries.push_back(shapeview::MeasureObject(models.back()));
     objects.push_back({name, models.back(), geometries.back()});
   }

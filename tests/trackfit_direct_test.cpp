@@ -44,14 +44,14 @@ Direct RunDirect(const Bytes& object, float shrink, float elevation) {
   try {
     toolkit::NoSteps steps;
     const toolkit::BinaryReader in(object);
-    const auto marked = trackfit::SearchF11(object, unshape::N1RecordBase(in.Size(), in.LongAt(0)));
+    const auto marked = rescale::SearchF11(object, readers::N1RecordBase(in.Size(), in.LongAt(0)));
     const std::string name = "oval.3do";
-    const trackfit::Factors factors{shrink, elevation};
-    const auto model = trackfit::ReadScaledObject(steps, object, name, factors);
-    out.kept = trackfit::KeptWithoutRescaling(model);
-    auto table = reshape::IdTable::InMemory();
+    const rescale::Factors factors{shrink, elevation};
+    const auto model = rescale::ReadScaledObject(steps, object, name, factors);
+    out.kept = rescale::KeptWithoutRescaling(model);
+    auto table = ids::IdTable::InMemory();
     out.stopped_building = true;
-    out.object = trackfit::BuildScaledObject(steps, model, {name, factors, marked}, table);
+    out.object = rescale::BuildScaledObject(steps, model, {name, factors, marked}, table);
     out.stopped_building = false;
   } catch (const toolkit::FatalStop& stop) {
     out.stop = stop;

@@ -77,11 +77,11 @@ TrackFixture Expected(const TrackFixture& in, float shrink, float elevation) {
   toolkit::NoSteps steps;
   const toolkit::BinaryReader reader(in.object);
   const auto marked =
-      trackfit::SearchF11(in.object, unshape::N1RecordBase(reader.Size(), reader.LongAt(0)));
-  const auto texts = trackfit::Process3doFile(steps, in.object, "oval.3do", {shrink, elevation});
-  auto table = reshape::IdTable::InMemory();
-  return {trackfit::Build3doFile(steps, texts, "oval.3do", table, marked, shrink),
-          trackfit::RescaleTrk(in.trk, {shrink, elevation}),
+      rescale::SearchF11(in.object, readers::N1RecordBase(reader.Size(), reader.LongAt(0)));
+  const auto texts = rescale::PrintScaledTexts(steps, in.object, "oval.3do", {shrink, elevation});
+  auto table = ids::IdTable::InMemory();
+  return {rescale::BuildObjectFromTexts(steps, texts, "oval.3do", table, marked, shrink),
+          rescale::RescaleTrk(in.trk, {shrink, elevation}),
           linescale::ScaleNumbers(in.txt, shrink, "oval.txt")};
 }
 

@@ -104,15 +104,15 @@ TEST(TrackfitObject, ExpansionFactor) {
       {0.5f, 1}, {0.0f, 1},    {-5.0f, 1}, {std::numeric_limits<float>::quiet_NaN(), 1},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(trackfit::ExpansionFactor(c.shrink), c.k) << c.shrink;
-  EXPECT_GT(trackfit::ExpansionFactor(3e38f), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(rescale::ExpansionFactor(c.shrink), c.k) << c.shrink;
+  EXPECT_GT(rescale::ExpansionFactor(3e38f), std::numeric_limits<std::int32_t>::max());
 }
 
 // The marked lists grow by k, the list of one entry never does.
 TEST(TrackfitObject, MarkedListLengthsForEveryK) {
   const auto track = BuildTrack();
   for (const float shrink : {0.5f, 1.0f, 1.0001f, 2.0f, 2.5f, 3.0f, 3.5f}) {
-    const auto k = trackfit::ExpansionFactor(shrink);
+    const auto k = rescale::ExpansionFactor(shrink);
     const auto result = Rescale(track.bytes, shrink, 1.0f);
     ASSERT_FALSE(result.stop) << result.stop->message();
     const std::int32_t base = 28;
@@ -168,7 +168,7 @@ TEST(TrackfitObject, SearchF11) {
   }
   for (const auto& c : cases) {
     const toolkit::BinaryReader r(c.bytes);
-    const auto marked = trackfit::SearchF11(c.bytes, unshape::N1RecordBase(r.Size(), r.LongAt(0)));
+    const auto marked = rescale::SearchF11(c.bytes, readers::N1RecordBase(r.Size(), r.LongAt(0)));
     EXPECT_EQ(marked.first, c.first) << c.name;
     EXPECT_EQ(marked.second, c.second) << c.name;
   }

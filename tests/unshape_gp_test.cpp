@@ -263,7 +263,7 @@ void ExpectStops(const std::vector<StopCase>& cases) {
     SCOPED_TRACE(c.what);
     const auto r = ConvertBytes(c.bytes);
     ASSERT_TRUE(r.stop.has_value());
-    EXPECT_EQ(r.stop->kind(), toolkit::FatalStop::Kind::QuickEnd);
+    EXPECT_EQ(r.stop->kind(), toolkit::FatalStop::Kind::Conversion);
     EXPECT_EQ(r.stop->message(), c.message);
     ASSERT_TRUE(r.error_at.has_value());
     EXPECT_EQ(r.error_at->column, 39);
@@ -444,7 +444,7 @@ testing_support::TaggedVariant testing_support::GPVariant() {
     big.Hand(8, {4, 36});
     return big.Build();
   };
-  v.process = unshape::WriteGPDefinitions;
+  v.process = readers::WriteGPDefinitions;
   v.sample_name = "tower_gp.3do";
   v.sample = TowerSample();
   v.done_screen =

@@ -240,7 +240,7 @@ TEST(UnshapeN1, ArbitraryBytesConvertOrStop) {
 struct N1Read {
   std::string flavor;
   std::string vertex;
-  std::vector<std::pair<std::int32_t, unshape::VertexKind>> entries;
+  std::vector<std::pair<std::int32_t, readers::VertexKind>> entries;
   std::optional<std::string> stop;
 };
 
@@ -248,13 +248,13 @@ N1Read ReadN1(const std::vector<std::uint8_t>& bytes, std::int64_t aside_from) {
   toolkit::NoSteps steps;
   toolkit::TextWriter flavor, vertex;
   toolkit::InitFiles(flavor, vertex, 1);
-  unshape::Conversion c{steps, toolkit::BinaryReader(bytes), flavor, vertex, "big.3do"};
+  readers::Conversion c{steps, toolkit::BinaryReader(bytes), flavor, vertex, "big.3do"};
   c.file_size = c.input.Size();
-  unshape::N1ReadOptions options;
+  readers::N1ReadOptions options;
   options.vertices_aside_from = aside_from;
   N1Read read;
   try {
-    const auto list = unshape::ReadN1Object(c, options);
+    const auto list = readers::ReadN1Object(c, options);
     for (const auto& e : list.entries())
       read.entries.emplace_back(e.id, e.kind);
   } catch (const toolkit::FatalStop& stop) {

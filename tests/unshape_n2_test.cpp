@@ -417,7 +417,7 @@ void ExpectStops(const std::vector<StopCase>& cases) {
     SCOPED_TRACE(c.what);
     const auto r = ConvertBytes(c.bytes);
     ASSERT_TRUE(r.stop.has_value());
-    EXPECT_EQ(r.stop->kind(), toolkit::FatalStop::Kind::QuickEnd);
+    EXPECT_EQ(r.stop->kind(), toolkit::FatalStop::Kind::Conversion);
     EXPECT_EQ(r.stop->message(), c.message);
     ASSERT_TRUE(r.error_at.has_value());
     EXPECT_EQ(r.error_at->column, 39);
@@ -565,7 +565,7 @@ testing_support::TaggedVariant testing_support::N2Variant() {
     }
     return big.Build();
   };
-  v.process = unshape::WriteN2Definitions;
+  v.process = readers::WriteN2Definitions;
   v.sample_name = "span_n2.3do";
   v.sample = SpanSample();
   v.done_screen =

@@ -26,7 +26,7 @@ const DefinitionText& Text(const std::string& variant) {
   if (text.flavor.empty()) {
     toolkit::Screen screen(toolkit::Screen::Mode::Log);
     toolkit::TextWriter flavor, vertex;
-    unshape::Convert(screen, Object(variant), "bench.3do", flavor, vertex);
+    readers::Convert(screen, Object(variant), "bench.3do", flavor, vertex);
     text = {flavor.Text(), vertex.Text()};
   }
   return text;

@@ -17,7 +17,7 @@ namespace {
 // timed), as in the program, where that is done while slotfill runs.
 void Build(benchmark::State& state, const std::string& variant, bool words_ahead = false) {
   const auto& text = bench::Text(variant);
-  auto table = reshape::IdTable::InMemory();
+  auto table = ids::IdTable::InMemory();
   for (auto _ : state) {
     if (words_ahead) state.PauseTiming();
     toolkit::Screen screen(toolkit::Screen::Mode::Log);
@@ -71,15 +71,15 @@ void BM_IdTableRegisterAndTranslate(benchmark::State& state) {
     }
     text += "\r\n";
   }
-  auto table = reshape::IdTable::InMemory();
+  auto table = ids::IdTable::InMemory();
   toolkit::BinaryWriter out;
   for (auto _ : state) {
     toolkit::TextReader def("flavor.def", "FLAVOR.TXT", text);
     out.Seek(0);
     for (std::int64_t i = 0; i < records; ++i) {
-      reshape::RegisterId(table, def, out.Offset());
+      writers::RegisterId(table, def, out.Offset());
       for (int r = 0; r < 3; ++r)
-        out.WriteLong(reshape::ReadReference(table, def));
+        out.WriteLong(writers::ReadReference(table, def));
       out.WriteLong(0);
     }
   }

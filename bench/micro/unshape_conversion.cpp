@@ -24,7 +24,7 @@ void ConvertObject(benchmark::State& state, const std::vector<std::uint8_t>& obj
     // Room for the whole text, as a file writer has its block.
     flavor.Buffer().reserve(2 * object.size());
     vertex.Buffer().reserve(2 * object.size());
-    unshape::Convert(screen, object, "bench.3do", flavor, vertex);
+    readers::Convert(screen, object, "bench.3do", flavor, vertex);
     benchmark::DoNotOptimize(flavor.Text().data());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(object.size()));
@@ -70,9 +70,9 @@ void BM_VertexListRegister(benchmark::State& state) {
   }
   const std::int64_t area = state.range(1) ? 4 + 20 * std::int64_t{n} : 0;
   for (auto _ : state) {
-    unshape::VertexList list(area);
+    readers::VertexList list(area);
     for (const auto id : ids)
-      list.Register(id, unshape::VertexKind::V01);
+      list.Register(id, readers::VertexKind::V01);
     benchmark::DoNotOptimize(list.entries().data());
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(ids.size()));

@@ -48,7 +48,7 @@ Result Reshape(const Texts& texts, Bytes& bytes, bool words_ahead = false) {
     flavor.JoinWords();
     vertex.IndexWords();
   }
-  auto table = reshape::IdTable::InMemory();
+  auto table = ids::IdTable::InMemory();
   toolkit::BinaryWriter out;
   try {
     reshape::Build(screen, flavor, vertex, table, out);
@@ -66,7 +66,7 @@ Result Unshape(const Bytes& bytes, Texts& texts) {
   toolkit::Screen screen(toolkit::Screen::Mode::Log);
   toolkit::TextWriter flavor, vertex;
   try {
-    unshape::Convert(screen, bytes, "object.3do", flavor, vertex);
+    readers::Convert(screen, bytes, "object.3do", flavor, vertex);
   } catch (const toolkit::FatalStop&) {
     return {Outcome::Stopped, {}};
   } catch (const std::exception& e) {

@@ -61,22 +61,22 @@ Outcome Attempt(const char* what, Body&& body) {
   return {};
 }
 
-Outcome Rescale(std::span<const std::uint8_t> trk, trackfit::TrkFactors factors, Bytes& out) {
-  return Attempt("the TRK walk", [&] { out = trackfit::RescaleTrk(trk, factors); });
+Outcome Rescale(std::span<const std::uint8_t> trk, rescale::TrkFactors factors, Bytes& out) {
+  return Attempt("the TRK walk", [&] { out = rescale::RescaleTrk(trk, factors); });
 }
 
-// Process3doFile then Build3doFile, as the program runs them.
-Outcome RoundTrip(std::span<const std::uint8_t> object, trackfit::Factors factors, Bytes& out,
+// PrintScaledTexts then BuildObjectFromTexts, as the program runs them.
+Outcome RoundTrip(std::span<const std::uint8_t> object, rescale::Factors factors, Bytes& out,
                   std::size_t& text_size) {
   return Attempt("trackfit's round trip", [&] {
     toolkit::NoSteps steps;
     const toolkit::BinaryReader in(object);
-    const std::int32_t basepos = unshape::N1RecordBase(in.Size(), in.LongAt(0));
-    const auto marked = trackfit::SearchF11(object, basepos);
-    const auto texts = trackfit::Process3doFile(steps, object, "track.3do", factors);
+    const std::int32_t record_base = readers::N1RecordBase(in.Size(), in.LongAt(0));
+    const auto marked = rescale::SearchF11(object, record_base);
+    const auto texts = rescale::PrintScaledTexts(steps, object, "track.3do", factors);
     text_size = texts.flavor.size() + texts.vertex.size();
-    auto table = reshape::IdTable::InMemory();
-    out = trackfit::Build3doFile(steps, texts, "track.3do", table, marked, factors.shrink);
+    auto table = ids::IdTable::InMemory();
+    out = rescale::BuildObjectFromTexts(steps, texts, "track.3do", table, marked, factors.shrink);
   });
 }
 
@@ -85,10 +85,10 @@ Outcome UnshapeReshape(std::span<const std::uint8_t> object, Bytes& out) {
   return Attempt("unshape then reshape", [&] {
     toolkit::Screen screen(toolkit::Screen::Mode::Log);
     toolkit::TextWriter flavor, vertex;
-    unshape::Convert(screen, object, "track.3do", flavor, vertex);
+    readers::Convert(screen, object, "track.3do", flavor, vertex);
     toolkit::TextReader f("flavor.def", "FLAVOR.TXT", flavor.Text());
     toolkit::TextReader v("vertex.def", "VERTEX.TXT", vertex.Text());
-    auto table = reshape::IdTable::InMemory();
+    auto table = ids::IdTable::InMemory();
     toolkit::BinaryWriter writer;
     reshape::Build(screen, f, v, table, writer);
     out = writer.Bytes();
@@ -144,21 +144,21 @@ std::string Describe(const Build& b) {
 
 std::string CompareTrackfitBuilds(Input object, float shrink, float elevation) {
   const std::string name = "track.3do";
-  const trackfit::Factors factors{shrink, elevation};
+  const rescale::Factors factors{shrink, elevation};
   const toolkit::BinaryReader in(object);
-  const auto marked = trackfit::SearchF11(object, unshape::N1RecordBase(in.Size(), in.LongAt(0)));
+  const auto marked = rescale::SearchF11(object, readers::N1RecordBase(in.Size(), in.LongAt(0)));
   const Build text = Record("the text", [&](toolkit::StepEvents& steps, Build& b) {
-    auto texts = trackfit::Process3doFile(steps, object, name, factors);
-    b.kept = trackfit::KeptWithoutRescaling(texts.flavor);
-    auto table = reshape::IdTable::InMemory();
-    b.object = trackfit::Build3doFile(steps, std::move(texts), name, table, marked, shrink);
+    auto texts = rescale::PrintScaledTexts(steps, object, name, factors);
+    b.kept = rescale::KeptWithoutRescaling(texts.flavor);
+    auto table = ids::IdTable::InMemory();
+    b.object = rescale::BuildObjectFromTexts(steps, std::move(texts), name, table, marked, shrink);
   });
   const Build model = Record("the model's build", [&](toolkit::StepEvents& steps, Build& b) {
-    const auto scaled = trackfit::ReadScaledObject(steps, object, name, factors);
-    b.kept = trackfit::KeptWithoutRescaling(scaled);
-    auto table = reshape::IdTable::InMemory();
-    const trackfit::BuildInput input{name, factors, marked};
-    b.object = trackfit::BuildScaledObject(steps, scaled, input, table);
+    const auto scaled = rescale::ReadScaledObject(steps, object, name, factors);
+    b.kept = rescale::KeptWithoutRescaling(scaled);
+    auto table = ids::IdTable::InMemory();
+    const rescale::BuildInput input{name, factors, marked};
+    b.object = rescale::BuildScaledObject(steps, scaled, input, table);
   });
   if (!text.failure.empty()) return text.failure;
   if (!model.failure.empty()) return model.failure;
@@ -244,7 +244,7 @@ std::string CheckTrackfitObject(Input input) {
     return "trackfit's reading half wrote " + std::to_string(text_size) + " bytes of text for " +
            std::to_string(f.file.size()) + " bytes";
   }
-  const std::int64_t k = trackfit::ExpansionFactor(f.shrink);
+  const std::int64_t k = rescale::ExpansionFactor(f.shrink);
   if (!run.stopped && scaled.size() > static_cast<std::size_t>(k) * ObjectBound(text_size)) {
     return "trackfit wrote " + std::to_string(scaled.size()) + " bytes for " +
            std::to_string(text_size) + " bytes of text";
@@ -264,7 +264,7 @@ std::string CheckTrackfitObject(Input input) {
   // The reading half is unshape's N1 reader and the writing half reshape's
   // N1 writer: unscaled, the two programs agree byte for byte.
   const toolkit::BinaryReader in(f.file);
-  if (unshape::DetectVariant(in.LongAt(0)) != unshape::Variant::N1) return {};
+  if (readers::DetectVariant(in.LongAt(0)) != readers::Variant::N1) return {};
   Bytes reshaped;
   const Outcome other = UnshapeReshape(f.file, reshaped);
   if (!other.failure.empty()) return other.failure;

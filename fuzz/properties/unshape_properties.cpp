@@ -23,7 +23,7 @@ std::string CheckUnshape(Input bytes, std::optional<std::int32_t> tag) {
   toolkit::TextWriter flavor, vertex;
   try {
     // As the program converts: names are written as they are.
-    unshape::Convert(screen, file, "object.3do", flavor, vertex, unshape::FileNames::AsTheyAre);
+    readers::Convert(screen, file, "object.3do", flavor, vertex, readers::FileNames::AsTheyAre);
   } catch (const toolkit::FatalStop&) {
   } catch (const std::exception& e) {
     return std::string("unshape ended with an exception other than a fatal stop: ") + e.what();

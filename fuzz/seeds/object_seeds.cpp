@@ -99,7 +99,7 @@ void AddPairOf(SeedSet& seeds, const std::string& name, const Bytes& object) {
   toolkit::Screen screen(toolkit::Screen::Mode::Log);
   toolkit::TextWriter flavor, vertex;
   try {
-    unshape::Convert(screen, object, name, flavor, vertex);
+    readers::Convert(screen, object, name, flavor, vertex);
   } catch (const toolkit::FatalStop&) {
     return;
   }
@@ -111,14 +111,14 @@ void AddObject(SeedSet& seeds, const std::string& name, const Bytes& object) {
       object.size() < 4 ? 0
                         : static_cast<std::int32_t>(object[0] | object[1] << 8 | object[2] << 16 |
                                                     static_cast<std::uint32_t>(object[3]) << 24);
-  switch (unshape::DetectVariant(first)) {
-    case unshape::Variant::N1:
+  switch (readers::DetectVariant(first)) {
+    case readers::Variant::N1:
       seeds.Add("unshape_n1_fuzzer", name, object);
       break;
-    case unshape::Variant::N2:
+    case readers::Variant::N2:
       seeds.Add("unshape_n2_fuzzer", name, object);
       break;
-    case unshape::Variant::GP:
+    case readers::Variant::GP:
       seeds.Add("unshape_gp_fuzzer", name, object);
       break;
   }

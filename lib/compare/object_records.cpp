@@ -107,7 +107,7 @@ void ReadNumbers(std::string_view text, std::vector<std::int64_t>& numbers) {
     }
     std::int64_t v = 0;
     const auto [next, ec] = std::from_chars(p, end, v);
-    if (ec != std::errc() || next == p) toolkit::QuickEnd("Unexpected definition line");
+    if (ec != std::errc() || next == p) toolkit::StopRun("Unexpected definition line");
     numbers.push_back(v);
     p = next;
   }
@@ -223,7 +223,7 @@ void ConvertTo(std::span<const std::uint8_t> bytes, const std::string& name,
   toolkit::Screen screen(toolkit::Screen::Mode::Log);
   toolkit::TextWriter flavor_text([&](std::string_view block) { flavor.Take(block); });
   toolkit::TextWriter vertex_text([&](std::string_view block) { vertex.Take(block); });
-  unshape::Convert(screen, bytes, name, flavor_text, vertex_text, unshape::FileNames::AsTheyAre);
+  readers::Convert(screen, bytes, name, flavor_text, vertex_text, readers::FileNames::AsTheyAre);
   flavor_text.Close();
   vertex_text.Close();
   flavor.Finish();
@@ -294,12 +294,12 @@ std::span<const SectionInfo> Sections(Variant variant) {
 }
 
 Variant DetectVariant(std::span<const std::uint8_t> bytes) {
-  switch (unshape::DetectVariant(toolkit::BinaryReader(bytes).LongAt(0))) {
-    case unshape::Variant::GP:
+  switch (readers::DetectVariant(toolkit::BinaryReader(bytes).LongAt(0))) {
+    case readers::Variant::GP:
       return Variant::GP;
-    case unshape::Variant::N2:
+    case readers::Variant::N2:
       return Variant::N2;
-    case unshape::Variant::N1:
+    case readers::Variant::N1:
       break;
   }
   return Variant::N1;
@@ -344,11 +344,11 @@ ObjectRecords ReadRecords(std::span<const std::uint8_t> bytes, const std::string
     // Any file is read as N1; one whose header does not fit it is no object
     // (unshape only warns). A last flavor put elsewhere is read all the same.
     const toolkit::BinaryReader input(bytes);
-    unshape::CheckN1HeaderReadable(input, name);
+    readers::CheckN1HeaderReadable(input, name);
     toolkit::Warnings warnings;
-    unshape::CheckN1Header(input, warnings);
+    readers::CheckN1Header(input, warnings);
     if (!warnings.empty() && !warnings.Shown().front().starts_with("the header puts"))
-      unshape::StopNotAnObject(name, warnings.Shown().front());
+      readers::StopNotAnObject(name, warnings.Shown().front());
   }
   FileRecords flavor_records(object.variant, false, bytes.size());
   FileRecords vertex_records(object.variant, true, bytes.size());
@@ -358,7 +358,7 @@ ObjectRecords ReadRecords(std::span<const std::uint8_t> bytes, const std::string
 
   // flavor.def's records, then vertex.def's: each file holds its sections
   // one after the other. Only flavor.def's records have references.
-  if (!vertex_records.refs.empty()) toolkit::QuickEnd("Unexpected references in vertex.def");
+  if (!vertex_records.refs.empty()) toolkit::StopRun("Unexpected references in vertex.def");
   object.refs = std::move(flavor_records.refs);
   object.records = std::move(flavor_records.records);
   object.vertex_file_begin = static_cast<std::uint32_t>(object.records.size());
@@ -372,7 +372,7 @@ ObjectRecords ReadRecords(std::span<const std::uint8_t> bytes, const std::string
     if (object.section_end[section] == 0) {
       object.section_begin[section] = i;
     } else if (object.section_end[section] != i) {
-      toolkit::QuickEnd("Unexpected order of definition lines");
+      toolkit::StopRun("Unexpected order of definition lines");
     }
     object.section_end[section] = i + 1;
   }

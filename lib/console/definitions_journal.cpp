@@ -59,7 +59,7 @@ std::optional<std::array<Entry, 2>> Parse(std::string_view text) {
 }
 
 [[noreturn]] void StopForJournal(const std::string& journal) {
-  QuickEnd(journal + " is not a journal of unshape: look at it, and remove it");
+  StopRun(journal + " is not a journal of unshape: look at it, and remove it");
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ void PutPairInPlace(TextWriter& flavor, TextWriter& vertex, bool& flavor_in_plac
   std::string text(kHeading);
   for (const TextWriter* w : {&flavor, &vertex}) {
     const auto size = platform::SizeOfRegularFile(w->temp_path());
-    if (!size) WriteError(w->path());
+    if (!size) StopCantWrite(w->path());
     text += std::to_string(*size) + " " + LeafOf(w->temp_path()) + "\n";
   }
   text += kEnd;
@@ -111,7 +111,7 @@ void RecoverDefinitions(Screen& screen, const std::string& folder, DefinitionFil
                                 " are not a pair: an unshape was interrupted while it put them "
                                 "in place (see " +
                                 journal + "); run unshape again";
-    if (use == DefinitionFiles::Read) QuickEnd(message);
+    if (use == DefinitionFiles::Read) StopRun(message);
     Notice(screen, message);
     return;
   }
@@ -119,7 +119,8 @@ void RecoverDefinitions(Screen& screen, const std::string& folder, DefinitionFil
   for (std::size_t i = 0; i < entries->size(); ++i) {
     const std::string staged = InFolder(folder, (*entries)[i].staged);
     const std::string target = InFolder(folder, std::string(kTargets[i]));
-    if (platform::Exists(staged) && !platform::RenameReplacing(staged, target)) WriteError(target);
+    if (platform::Exists(staged) && !platform::RenameReplacing(staged, target))
+      StopCantWrite(target);
   }
   platform::Remove(journal);
   Notice(screen, "Completed an interrupted unshape of flavor.def and vertex.def" + here);

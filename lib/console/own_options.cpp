@@ -126,7 +126,7 @@ OwnOptions ReadOwnOptions(const std::vector<std::string>& args, OptionSet option
                           std::string_view usage) {
   CommandLine line = ReadCommandLine(args, option_set);
   if (line.ask == CommandLine::Ask::Run && !line.mistake.empty())
-    SyntaxError(line.mistake + "\n" + std::string(usage));
+    StopWithUsage(line.mistake + "\n" + std::string(usage));
   OwnOptions options;
   options.ask = line.ask;
   options.names = std::move(line.names);

@@ -52,7 +52,7 @@ int RunBody(Screen& screen, const std::vector<std::string>& args, const StopCont
   } catch (const std::bad_alloc&) {
     // Wherever it happened: ERROR at the cursor.
     screen.CloseStep();
-    ReportFatalStop(screen, FatalStop(FatalStop::Kind::QuickEnd, "Not enough memory"), context);
+    ReportFatalStop(screen, FatalStop(FatalStop::Kind::Conversion, "Not enough memory"), context);
   }
   PrintNotices(screen);
   screen.Flush();

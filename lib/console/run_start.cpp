@@ -30,8 +30,8 @@ platform::FolderLocks BeginRun(Screen& screen, const std::string& file, const st
   if (!locks.unlocked().empty()) {
     // Two runs of one folder would share offsets.tmp and the definition
     // files: no run goes on without its lock.
-    QuickEnd("Couldn't lock the folder " + locks.unlocked() + ": " + platform::kLockFileName +
-             " in it cannot be used");
+    StopRun("Couldn't lock the folder " + locks.unlocked() + ": " + platform::kLockFileName +
+            " in it cannot be used");
   }
   if (!track.empty()) {
     if (auto line = RecoverTrack(track)) Notice(screen, std::move(*line));

@@ -24,7 +24,7 @@ std::string TryHelpLine(std::string_view program) {
 void ReportFatalStop(Screen& screen, const FatalStop& stop, const StopContext& context) {
   std::string text;
   switch (stop.kind()) {
-    case FatalStop::Kind::QuickEnd: {
+    case FatalStop::Kind::Conversion: {
       // A stop in a text file shows the reader's byte position too, while a
       // step reads it.
       const auto step = screen.open_step();
@@ -52,22 +52,22 @@ void ReportFatalStop(Screen& screen, const FatalStop& stop, const StopContext& c
       text += "\n";
       break;
     }
-    case FatalStop::Kind::FileError:
-    case FatalStop::Kind::WriteError: {
+    case FatalStop::Kind::CantOpen:
+    case FatalStop::Kind::CantWrite: {
       // In a log the open step gets its ERROR mark on standard output, as
       // a stop of any other kind gives it; on a terminal the message itself
       // stands at the step.
       const auto step = screen.open_step();
       if (step && !screen.IsTerminal()) screen.Writexy(step->column, step->row, "ERROR\n");
-      text = stop.kind() == FatalStop::Kind::FileError ? "ERROR: Can't open file: "
-                                                       : "ERROR: Can't write file: ";
+      text = stop.kind() == FatalStop::Kind::CantOpen ? "ERROR: Can't open file: "
+                                                      : "ERROR: Can't write file: ";
       AppendPadded(text, stop.message(), 12);
       text += "\n";
       AppendExplanation(text, stop);
       text += "\n";
       break;
     }
-    case FatalStop::Kind::Syntax:
+    case FatalStop::Kind::CommandLine:
       text = "Syntax error:\n" + stop.message() + "\n";
       AppendExplanation(text, stop);
       if (!context.program.empty()) text += TryHelpLine(context.program);

@@ -46,7 +46,7 @@ int GetFileType(TextReader& vertex) {
       }
       type = static_cast<int>(value);
     } else {
-      QuickEnd("Type of file not defined", word.empty() ? Location{} : vertex.Where());
+      StopRun("Type of file not defined", word.empty() ? Location{} : vertex.Where());
     }
   }
   return type;

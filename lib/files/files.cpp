@@ -47,7 +47,7 @@ std::string NotRegularMessage(const std::string& name, platform::FileKind kind) 
 }
 
 [[noreturn]] void StopTooLarge(const std::string& name) {
-  QuickEnd("File " + name + " is too large (2 GiB or more)");
+  StopRun("File " + name + " is too large (2 GiB or more)");
 }
 
 // The whole of an opened file into `bytes` (a vector of bytes or a string),
@@ -58,9 +58,9 @@ std::string NotRegularMessage(const std::string& name, platform::FileKind kind) 
 FilePtr OpenedOrStop(const std::string& name, platform::Opened opened) {
   if (opened.file == nullptr) {
     if (opened.kind != platform::FileKind::Missing) {
-      QuickEnd(NotRegularMessage(name, opened.kind));
+      StopRun(NotRegularMessage(name, opened.kind));
     }
-    FileError(name);
+    StopCantOpen(name);
   }
   FilePtr file(opened.file);
   if (opened.size > kMaxInputSize) StopTooLarge(name);
@@ -88,7 +88,7 @@ Bytes ReadWhole(const std::string& name, platform::Opened opened) {
     if (static_cast<std::int64_t>(bytes.size()) > kMaxInputSize) StopTooLarge(name);
     if (n < sizeof block) break;
   }
-  if (std::ferror(file.get())) FileError(name);
+  if (std::ferror(file.get())) StopCantOpen(name);
   return bytes;
 }
 
@@ -142,7 +142,7 @@ void InputPieces::ReadEach(const std::function<void(std::string_view)>& take) {
     }
     if (n < piece.size()) break;
   }
-  if (std::ferror(file_)) FileError(name_);
+  if (std::ferror(file_)) StopCantOpen(name_);
   if (held) throw *held;
 }
 
@@ -163,21 +163,21 @@ FileText ReadInputFileText(const std::string& name) {
 void CheckOwnFile(const std::string& name) {
   const auto kind = platform::KindOf(name, platform::Links::Refuse);
   if (kind != platform::FileKind::Missing && kind != platform::FileKind::Regular) {
-    QuickEnd(NotRegularMessage(name, kind));
+    StopRun(NotRegularMessage(name, kind));
   }
 }
 
 void CheckRegularFile(const std::string& path) {
   const auto kind = platform::KindOf(path, platform::Links::Follow);
-  if (kind == platform::FileKind::Missing) FileError(path);
-  if (kind != platform::FileKind::Regular) QuickEnd(NotRegularMessage(path, kind));
+  if (kind == platform::FileKind::Missing) StopCantOpen(path);
+  if (kind != platform::FileKind::Regular) StopRun(NotRegularMessage(path, kind));
 }
 
 std::FILE* CreateOwnFile(const std::string& name) {
   const platform::Opened opened = platform::OpenOwnToWrite(name);
   if (opened.file != nullptr) return opened.file;
-  if (opened.kind != platform::FileKind::Missing) QuickEnd(NotRegularMessage(name, opened.kind));
-  FileError(name);
+  if (opened.kind != platform::FileKind::Missing) StopRun(NotRegularMessage(name, opened.kind));
+  StopCantOpen(name);
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -210,7 +210,7 @@ void WriteStandardOutput(std::span<const std::uint8_t> bytes) {
   FilePtr file(platform::OpenStandardOutput());
   bool ok = file && WriteInPieces(file.get(), bytes);
   ok = (!file || std::fclose(file.release()) == 0) && ok;
-  if (!ok) WriteError(std::string(kStandardOutputName));
+  if (!ok) StopCantWrite(std::string(kStandardOutputName));
 }
 
 void WriteNamedOutput(const std::string& name, std::span<const std::uint8_t> bytes) {
@@ -238,8 +238,8 @@ void CheckCanBeReplaced(const std::string& path) {
   if (!platform::Exists(path)) return;
   std::FILE* existing = platform::OpenFile(path, "r+b");
   if (existing == nullptr) {
-    if (errno == EACCES || errno == EPERM) FileErrorBecause(path, "read-only");
-    FileError(path);
+    if (errno == EACCES || errno == EPERM) StopCantOpenBecause(path, "read-only");
+    StopCantOpen(path);
   }
   std::fclose(existing);
 }

@@ -42,8 +42,8 @@ MadeFolder::~MadeFolder() {
 
 void MadeFolder::Check() const {
   if (there_) return;
-  if (KindOf(path_) != FileKind::Missing) QuickEnd(path_ + " is not a folder");
-  FileError(path_, {"The folder " + path_ + " could not be made"});
+  if (KindOf(path_) != FileKind::Missing) StopRun(path_ + " is not a folder");
+  StopCantOpen(path_, {"The folder " + path_ + " could not be made"});
 }
 
 std::string InFolder(const std::string& folder, const std::string& name) {

@@ -19,8 +19,8 @@ bool IsDeviceOrFifo(const std::string& target) {
 // No new file could be made beside `target`: a missing name there is a
 // missing folder.
 [[noreturn]] void StopCannotMakeBeside(const std::string& target) {
-  if (errno == ENOENT) FileErrorBecause(target, "no such folder");
-  FileError(target);
+  if (errno == ENOENT) StopCantOpenBecause(target, "no such folder");
+  StopCantOpen(target);
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ StagedOutput::StagedOutput(std::string target, std::FILE* file, std::string temp
 StagedOutput StagedOutput::Beside(std::string target) {
   if (IsDeviceOrFifo(target)) {
     std::FILE* file = platform::OpenFile(target, "wb");
-    if (file == nullptr) FileError(target);
+    if (file == nullptr) StopCantOpen(target);
     StagedOutput output(std::move(target), file, {});
     output.in_place_ = true;
     return output;
@@ -88,7 +88,7 @@ void StagedOutput::Write(std::span<const std::uint8_t> bytes) {
   const int error = errno;
   Drop();
   errno = error;
-  WriteError(target_);
+  StopCantWrite(target_);
 }
 
 bool StagedOutput::TryToName() {
@@ -104,7 +104,7 @@ const std::string& StagedOutput::Name() {
     const int error = errno;
     Drop();
     errno = error;
-    WriteError(target_);
+    StopCantWrite(target_);
   }
   return temp_;
 }
@@ -115,20 +115,20 @@ bool StagedOutput::Synced() const {
 }
 
 void StagedOutput::SyncNow() const {
-  if (!Synced()) WriteError(target_);
+  if (!Synced()) StopCantWrite(target_);
 }
 
 void StagedOutput::PutInPlace() {
   if (done_) return;
   if (in_place_) {
     done_ = true;
-    if (!Close()) WriteError(target_);
+    if (!Close()) StopCantWrite(target_);
     return;
   }
   Name();
   if (!Close()) {
     Drop();
-    WriteError(target_);
+    StopCantWrite(target_);
   }
   done_ = true;
   // The new file takes the place of the old one with its mode (a private
@@ -137,7 +137,7 @@ void StagedOutput::PutInPlace() {
     const int error = errno;
     platform::Remove(temp_);
     errno = error;
-    WriteError(target_);
+    StopCantWrite(target_);
   }
 }
 

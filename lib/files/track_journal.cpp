@@ -210,21 +210,21 @@ bool PutBackAll(const std::vector<TrackJournal::Entry>& entries) {
 // removed, and the run stops until the user has looked at it.
 [[noreturn]] void UntrustedJournal(const std::string& path, const std::string& track,
                                    const std::string& fault) {
-  QuickEnd("The journal " + path + " is not one trackfit writes: " + fault, {},
-           {"Nothing was renamed or deleted. Look at " + path +
-            ", and remove it if it is not from an interrupted trackfit of " + track + "."});
+  StopRun("The journal " + path + " is not one trackfit writes: " + fault, {},
+          {"Nothing was renamed or deleted. Look at " + path +
+           ", and remove it if it is not from an interrupted trackfit of " + track + "."});
 }
 
 // A journal that was followed but could not be carried out. It stays, so
 // every run of the track stops here until the user has set it right.
 [[noreturn]] void StuckJournal(const std::string& path, const std::string& track,
                                const std::string& done, const std::string& fault) {
-  QuickEnd("The interrupted trackfit of " + track + " in " + path + " could not be " + done + ": " +
-               fault,
-           {},
-           {"Look at " + path + " and the files it names (the old ones end in .old and a number," +
-            " the new ones in .tmp and numbers), put the track's files in order, then remove " +
-            path + "."});
+  StopRun("The interrupted trackfit of " + track + " in " + path + " could not be " + done + ": " +
+              fault,
+          {},
+          {"Look at " + path + " and the files it names (the old ones end in .old and a number," +
+           " the new ones in .tmp and numbers), put the track's files in order, then remove " +
+           path + "."});
 }
 
 }  // namespace
@@ -250,13 +250,13 @@ TrackJournal TrackJournal::Begin(const std::string& track,
   std::vector<Entry> entries;
   for (const auto& f : files) {
     Entry e{f.staged, f.target, {}, 0, 0};
-    if (!f.content && !platform::SyncPath(f.staged)) WriteError(f.target);
+    if (!f.content && !platform::SyncPath(f.staged)) StopCantWrite(f.target);
     const StagedContent content = f.content ? *f.content : ContentOf(ReadWholeFile(f.staged));
     e.size = content.size;
     e.checksum = content.checksum;
     // A free name: the folder is locked, so it stays free until it is made.
     for (int n = 0; e.backup.empty() || platform::Exists(e.backup); ++n) {
-      if (n == 1000) WriteError(f.target);
+      if (n == 1000) StopCantWrite(f.target);
       e.backup = BackupName(f.target, n);
     }
     entries.push_back(std::move(e));
@@ -269,7 +269,7 @@ TrackJournal TrackJournal::Begin(const std::string& track,
       RemoveBackups(journal.entries_);
       platform::Remove(path);
       errno = error;
-      WriteError(e.target);
+      StopCantWrite(e.target);
     }
   }
   platform::SyncFolder(folder);

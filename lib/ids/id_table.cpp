@@ -1,6 +1,6 @@
 #include "ids/id_table.hpp"
 
-namespace reshape {
+namespace ids {
 
 IdTable IdTable::InSlots(std::span<std::uint8_t> slots) {
   IdTable table;
@@ -17,4 +17,4 @@ std::int32_t IdTable::SlotInMemory(std::int32_t id) const {
   return found == memory_.end() ? kEmptySlot : found->second;
 }
 
-}  // namespace reshape
+}  // namespace ids

@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "commands/commands.hpp"
-#include "stop/fatal.hpp"
-#include "files/files.hpp"
 #include "fields/number_format.hpp"
+#include "files/files.hpp"
 #include "platform/cleanup.hpp"
 #include "platform/files.hpp"
+#include "stop/fatal.hpp"
 
-namespace reshape {
+namespace ids {
 
 std::optional<toolkit::platform::MappedFile> OpenSlotFile(const std::string& path) {
   auto mapped = toolkit::platform::MappedFile::Open(path, kSlotFileSize);
@@ -70,11 +70,10 @@ IdTable MadeSlotFile::Create(std::int64_t ids_below, const std::function<void()>
   if (meanwhile) meanwhile();
   std::string why;
   if (!slotfill.Finished(&why)) {
-    toolkit::QuickEnd("Couldn't create offsets.tmp", {}, {std::move(why)});
+    toolkit::StopRun("Couldn't create offsets.tmp", {}, {std::move(why)});
   }
   mapped_ = OpenSlotFile(kSlotFileName);
-  if (!mapped_)
-    toolkit::QuickEnd("Couldn't create offsets.tmp", {}, {WhyNoSlotFile(kSlotFileName)});
+  if (!mapped_) toolkit::StopRun("Couldn't create offsets.tmp", {}, {WhyNoSlotFile(kSlotFileName)});
   if (!made_) toolkit::platform::RegisterTemporary(kSlotFileName);
   made_ = true;
   mapped_->PrepareForWriting(
@@ -91,7 +90,7 @@ IdTable MadeSlotFile::Create(std::int64_t ids_below, const std::function<void()>
                                                     static_cast<std::uint32_t>(p[3]) << 24),
                           0);
     why += ", where slotfill leaves every slot -1";
-    toolkit::QuickEnd("Couldn't create offsets.tmp", {}, {std::move(why)});
+    toolkit::StopRun("Couldn't create offsets.tmp", {}, {std::move(why)});
   }
   return IdTable::InSlots(mapped_->bytes());
 }
@@ -104,4 +103,4 @@ bool MadeSlotFile::Remove() {
   return toolkit::DeleteQuietly(kSlotFileName);
 }
 
-}  // namespace reshape
+}  // namespace ids

@@ -12,7 +12,7 @@
 #include "stop/fatal.hpp"
 #include "text/text_reader.hpp"
 
-namespace shapeview {
+namespace model {
 namespace {
 
 namespace n1 = formats::n1;
@@ -112,4 +112,4 @@ ObjectModel ParseN1Definitions(std::string flavor_text, std::string vertex_text,
   return model;
 }
 
-}  // namespace shapeview
+}  // namespace model

@@ -6,23 +6,23 @@
 #include "readers/variant.hpp"
 #include "stop/fatal.hpp"
 
-namespace shapeview {
+namespace model {
 
 ObjectModel LoadObject(std::span<const std::uint8_t> bytes, const std::string& name) {
-  switch (unshape::DetectVariant(toolkit::BinaryReader(bytes).LongAt(0))) {
-    case unshape::Variant::N2:
-      toolkit::QuickEnd(name + " is an N2 3DO file: only N1 objects can be drawn");
-    case unshape::Variant::GP:
-      toolkit::QuickEnd(name + " is a GP 3DO file: only N1 objects can be drawn");
-    case unshape::Variant::N1:
+  switch (readers::DetectVariant(toolkit::BinaryReader(bytes).LongAt(0))) {
+    case readers::Variant::N2:
+      toolkit::StopRun(name + " is an N2 3DO file: only N1 objects can be drawn");
+    case readers::Variant::GP:
+      toolkit::StopRun(name + " is a GP 3DO file: only N1 objects can be drawn");
+    case readers::Variant::N1:
       break;
   }
-  unshape::CheckN1HeaderReadable(toolkit::BinaryReader(bytes), name);
+  readers::CheckN1HeaderReadable(toolkit::BinaryReader(bytes), name);
   ObjectModel model;
   try {
     model = ReadN1Model(bytes);
   } catch (const toolkit::FatalStop& stop) {
-    toolkit::QuickEnd(name + " cannot be read as an N1 3DO file: " + stop.message());
+    toolkit::StopRun(name + " cannot be read as an N1 3DO file: " + stop.message());
   }
   if (model.vertices.empty()) {
     std::string message = name + " holds ";
@@ -33,9 +33,9 @@ ObjectModel LoadObject(std::span<const std::uint8_t> bytes, const std::string& n
       message += model.PolygonCount() == 1 ? " polygon" : " polygons";
       message += " but no vertex with coordinates";
     }
-    toolkit::QuickEnd(message + ": nothing to draw");
+    toolkit::StopRun(message + ": nothing to draw");
   }
   return model;
 }
 
-}  // namespace shapeview
+}  // namespace model

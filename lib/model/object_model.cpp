@@ -8,7 +8,7 @@
 #include "n1object/n1_object.hpp"
 #include "readers/n1_object_reader.hpp"
 
-namespace shapeview {
+namespace model {
 namespace {
 
 namespace n1 = formats::n1;
@@ -116,7 +116,7 @@ ObjectModel ReadN1Model(std::span<const std::uint8_t> bytes) {
   // not drawn: any name will do.
   toolkit::NoSteps steps;
   const n1object::N1Object object =
-      unshape::ReadN1ObjectModel(steps, bytes, {nullptr, unshape::FileNames::AsTheyAre});
+      readers::ReadN1ObjectModel(steps, bytes, {nullptr, readers::FileNames::AsTheyAre});
   ObjectModel model = EmptyN1Model();
   PictureOf picture{model};
   picture.Flavors(object.flavors);
@@ -125,4 +125,4 @@ ObjectModel ReadN1Model(std::span<const std::uint8_t> bytes) {
   return model;
 }
 
-}  // namespace shapeview
+}  // namespace model

@@ -8,7 +8,7 @@
 #include "readers/n1_header_check.hpp"
 #include "readers/variant.hpp"
 
-namespace unshape {
+namespace readers {
 namespace {
 
 // "Processing <name, in 12 columns> [N2 3DO File]".
@@ -74,4 +74,4 @@ toolkit::Warnings Convert(toolkit::Screen& screen, std::span<const std::uint8_t>
   return std::move(c.warnings);
 }
 
-}  // namespace unshape
+}  // namespace readers

@@ -8,7 +8,7 @@
 #include "readers/record_printer.hpp"
 #include "readers/tagged_sections.hpp"
 
-namespace unshape {
+namespace readers {
 namespace gp = formats::gp;
 namespace {
 
@@ -86,4 +86,4 @@ void WriteGPDefinitions(Conversion& c) {
   tagged::ShowDone(c);
 }
 
-}  // namespace unshape
+}  // namespace readers

@@ -8,7 +8,7 @@
 #include "formats/n1_records.hpp"
 #include "stop/fatal.hpp"
 
-namespace unshape {
+namespace readers {
 namespace n1 = formats::n1;
 
 namespace {
@@ -83,11 +83,11 @@ std::optional<std::string> UnreadableN1Header(const toolkit::BinaryReader& input
 void StopNotAnObject(std::string_view name, std::string_view why) {
   std::string message(name);
   message.append(" is not a 3DO object: ").append(why);
-  toolkit::QuickEnd(std::move(message));
+  toolkit::StopRun(std::move(message));
 }
 
 void CheckN1HeaderReadable(const toolkit::BinaryReader& input, std::string_view name) {
   if (const auto why = UnreadableN1Header(input)) StopNotAnObject(name, *why);
 }
 
-}  // namespace unshape
+}  // namespace readers

@@ -7,7 +7,7 @@
 #include "formats/record_walker.hpp"
 #include "readers/n1_walk.hpp"
 
-namespace unshape {
+namespace readers {
 namespace n1 = formats::n1;
 namespace {
 
@@ -85,4 +85,4 @@ n1object::N1Object ReadN1ObjectModel(toolkit::StepEvents& steps,
   return model;
 }
 
-}  // namespace unshape
+}  // namespace readers

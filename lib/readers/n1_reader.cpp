@@ -11,7 +11,7 @@
 #include "readers/record_printer.hpp"
 #include "scaling/scaling.hpp"
 
-namespace unshape {
+namespace readers {
 namespace n1 = formats::n1;
 namespace {
 
@@ -117,4 +117,4 @@ void WriteN1Definitions(Conversion& c) {
   ReadN1Object(c, N1ReadOptions{});
 }
 
-}  // namespace unshape
+}  // namespace readers

@@ -7,7 +7,7 @@
 #include "readers/record_printer.hpp"
 #include "readers/tagged_sections.hpp"
 
-namespace unshape {
+namespace readers {
 namespace n2 = formats::n2;
 namespace {
 
@@ -53,4 +53,4 @@ void WriteN2Definitions(Conversion& c) {
   tagged::ShowDone(c);
 }
 
-}  // namespace unshape
+}  // namespace readers

@@ -8,7 +8,7 @@
 #include "formats/n1_records.hpp"
 #include "text/text_writer.hpp"
 
-namespace unshape {
+namespace readers {
 namespace grammar = formats::grammar;
 namespace {
 
@@ -110,4 +110,4 @@ PrintedWord PrintedPlaces::RecordWord(const n1object::RecordList& list, std::siz
   return place;
 }
 
-}  // namespace unshape
+}  // namespace readers

@@ -1,13 +1,13 @@
 #include "readers/record_printer.hpp"
 
-namespace unshape {
+namespace readers {
 
 void StopTruncated(std::string_view what, std::int64_t offset) {
   std::string message = "Unexpected end of file in ";
   message.append(what);
   message.append(" at ");
   toolkit::AppendNumber(message, offset, 0);
-  toolkit::QuickEnd(std::move(message));
+  toolkit::StopRun(std::move(message));
 }
 
 namespace {
@@ -51,7 +51,7 @@ const char* CheckFileName(FileNames names, std::string_view name, std::int64_t o
     std::string message = "File name at ";
     toolkit::AppendNumber(message, offset, 0);
     message.append(" cannot be written as one word");
-    toolkit::QuickEnd(std::move(message));
+    toolkit::StopRun(std::move(message));
   }
   return what;
 }
@@ -73,4 +73,4 @@ void PrintFileName(Conversion& c, std::string_view name, std::int64_t offset) {
   c.flavor.EndLine();
 }
 
-}  // namespace unshape
+}  // namespace readers

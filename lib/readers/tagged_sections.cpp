@@ -7,7 +7,7 @@
 #include "readers/record_printer.hpp"
 #include "stop/fatal.hpp"
 
-namespace unshape::tagged {
+namespace readers::tagged {
 namespace {
 
 constexpr std::uint8_t kBlank = 0x20;
@@ -45,7 +45,7 @@ void ShowDone(Conversion& c) {
 }
 
 void Stop(std::string message) {
-  toolkit::QuickEnd(std::move(message));
+  toolkit::StopRun(std::move(message));
 }
 
 void StopWithoutPrim(const Conversion& c) {
@@ -227,4 +227,4 @@ void ReadFlavors(Conversion& c, std::int64_t tag_offset, const FlavorArea& area)
   } while (c.input.Offset() - c.record_base <= limit);
 }
 
-}  // namespace unshape::tagged
+}  // namespace readers::tagged

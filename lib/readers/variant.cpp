@@ -3,7 +3,7 @@
 #include "formats/gp_records.hpp"
 #include "formats/n2_records.hpp"
 
-namespace unshape {
+namespace readers {
 
 Variant DetectVariant(std::int32_t first_long) {
   if (first_long == formats::gp::kMagic) return Variant::GP;
@@ -11,4 +11,4 @@ Variant DetectVariant(std::int32_t first_long) {
   return Variant::N1;
 }
 
-}  // namespace unshape
+}  // namespace readers

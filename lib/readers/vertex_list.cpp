@@ -2,7 +2,7 @@
 
 #include <memory>
 
-namespace unshape {
+namespace readers {
 namespace {
 
 // Fibonacci hashing for the IDs outside the area.
@@ -93,4 +93,4 @@ void VertexList::Grow() {
   }
 }
 
-}  // namespace unshape
+}  // namespace readers

@@ -6,7 +6,7 @@
 #include "binary/binary_reader.hpp"
 #include "formats/n1_records.hpp"
 
-namespace trackfit {
+namespace rescale {
 namespace {
 
 constexpr std::int32_t kFlav11 = formats::n1::kCodeBase + 11;
@@ -57,8 +57,8 @@ std::int64_t ExpansionFactor(float shrink) {
   return k >= static_cast<double>(kLargestFactor) ? kLargestFactor : static_cast<std::int64_t>(k);
 }
 
-reshape::LengthenedLists Lengthened(const MarkedLists& marked, float shrink) {
+writers::LengthenedLists Lengthened(const MarkedLists& marked, float shrink) {
   return {marked.first, marked.second, ExpansionFactor(shrink)};
 }
 
-}  // namespace trackfit
+}  // namespace rescale

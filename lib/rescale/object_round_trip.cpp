@@ -12,9 +12,9 @@
 #include "text/text_writer.hpp"
 #include "writers/n1_writer.hpp"
 
-namespace trackfit {
-DefinitionTexts Process3doFile(toolkit::StepEvents& steps, std::span<const std::uint8_t> object,
-                               const std::string& name, Factors factors) {
+namespace rescale {
+DefinitionTexts PrintScaledTexts(toolkit::StepEvents& steps, std::span<const std::uint8_t> object,
+                                 const std::string& name, Factors factors) {
   toolkit::TextWriter flavor;
   toolkit::TextWriter vertex;
   // The text of an object takes about three times its bytes; memory taken
@@ -22,26 +22,26 @@ DefinitionTexts Process3doFile(toolkit::StepEvents& steps, std::span<const std::
   flavor.Buffer().reserve(2 * object.size() + 4096);
   vertex.Buffer().reserve(2 * object.size() + 4096);
   toolkit::InitFiles(flavor, vertex, 1);
-  unshape::Conversion c{steps, toolkit::BinaryReader(object), flavor, vertex, name};
+  readers::Conversion c{steps, toolkit::BinaryReader(object), flavor, vertex, name};
   c.file_size = c.input.Size();
-  c.names = unshape::FileNames::MustReadBackWhole;
-  unshape::N1ReadOptions options;
-  options.scaling = unshape::N1Scaling{factors.shrink, factors.elevation};
-  unshape::ReadN1Object(c, options);
+  c.names = readers::FileNames::MustReadBackWhole;
+  readers::N1ReadOptions options;
+  options.scaling = readers::N1Scaling{factors.shrink, factors.elevation};
+  readers::ReadN1Object(c, options);
   return {std::move(flavor.Buffer()), std::move(vertex.Buffer())};
 }
 
-std::vector<std::uint8_t> Build3doFile(toolkit::StepEvents& steps, DefinitionTexts texts,
-                                       const std::string& name, reshape::IdTable& table,
-                                       const MarkedLists& marked, float shrink,
-                                       toolkit::BinaryWriter out) {
+std::vector<std::uint8_t> BuildObjectFromTexts(toolkit::StepEvents& steps, DefinitionTexts texts,
+                                               const std::string& name, ids::IdTable& table,
+                                               const MarkedLists& marked, float shrink,
+                                               toolkit::BinaryWriter out) {
   out.Reserve(BuildRoom(texts));
   toolkit::TextReader flavor("flavor.def of " + name, "FLAVOR.TXT", std::move(texts.flavor));
   toolkit::TextReader vertex("vertex.def of " + name, "VERTEX.TXT", std::move(texts.vertex));
-  reshape::N1WriteOptions options;
-  options.unknown_words = reshape::UnknownWords::PassOver;
+  writers::N1WriteOptions options;
+  options.unknown_words = writers::UnknownWords::PassOver;
   options.lengthened = Lengthened(marked, shrink);
-  reshape::WriteN1Object(steps, out, flavor, vertex, table, options);
+  writers::WriteN1Object(steps, out, flavor, vertex, table, options);
   return std::move(out.Bytes());
 }
 
@@ -91,4 +91,4 @@ std::string KeptWithoutRescaling(std::span<const std::int64_t> counts) {
   return text;
 }
 
-}  // namespace trackfit
+}  // namespace rescale

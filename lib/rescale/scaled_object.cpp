@@ -7,34 +7,34 @@
 #include "scaling/scaling.hpp"
 #include "writers/n1_writer.hpp"
 
-namespace trackfit {
+namespace rescale {
 
 n1object::N1Object ReadScaledObject(toolkit::StepEvents& steps,
                                     std::span<const std::uint8_t> object, const std::string& name,
                                     Factors factors) {
-  unshape::CheckN1HeaderReadable(toolkit::BinaryReader(object), name);
-  const unshape::FieldScaler scaler{toolkit::ExactFactor(factors.shrink),
+  readers::CheckN1HeaderReadable(toolkit::BinaryReader(object), name);
+  const readers::FieldScaler scaler{toolkit::ExactFactor(factors.shrink),
                                     toolkit::ExactFactor(factors.elevation), name};
   // A name must read back from the text as the word it is, an empty one
   // too, as trackfit's text would be read.
-  return unshape::ReadN1ObjectModel(steps, object,
-                                    {&scaler, unshape::FileNames::MustReadBackWhole});
+  return readers::ReadN1ObjectModel(steps, object,
+                                    {&scaler, readers::FileNames::MustReadBackWhole});
 }
 
 std::vector<std::uint8_t> BuildScaledObject(toolkit::StepEvents& steps,
                                             const n1object::N1Object& model,
-                                            const BuildInput& input, reshape::IdTable& table,
+                                            const BuildInput& input, ids::IdTable& table,
                                             toolkit::BinaryWriter out) {
-  reshape::N1WriteOptions options;
+  writers::N1WriteOptions options;
   options.lengthened = Lengthened(input.marked, input.factors.shrink);
-  const reshape::DefinitionNames names{"flavor.def of " + input.name,
+  const writers::DefinitionNames names{"flavor.def of " + input.name,
                                        "vertex.def of " + input.name};
-  reshape::WriteN1Object(steps, out, model, names, table, options);
+  writers::WriteN1Object(steps, out, model, names, table, options);
   return std::move(out.Bytes());
 }
 
 std::size_t BuildRoom(const n1object::N1Object& model) {
-  return reshape::N1ObjectSize(model);
+  return writers::N1ObjectSize(model);
 }
 
 std::string KeptWithoutRescaling(const n1object::N1Object& model) {
@@ -47,4 +47,4 @@ std::string KeptWithoutRescaling(const n1object::N1Object& model) {
   return KeptWithoutRescaling(counts);
 }
 
-}  // namespace trackfit
+}  // namespace rescale

@@ -8,7 +8,7 @@
 #include "scaling/scaling.hpp"
 #include "stop/fatal.hpp"
 
-namespace trackfit {
+namespace rescale {
 namespace {
 
 constexpr TrkField K = TrkField::Kept;
@@ -110,7 +110,7 @@ class Walk {
     message += part;
     message += " at ";
     toolkit::AppendNumber(message, offset, 0);
-    toolkit::QuickEnd(std::move(message));
+    toolkit::StopRun(std::move(message));
   }
 
   std::span<const std::uint8_t> in_;
@@ -132,4 +132,4 @@ std::vector<std::uint8_t> RescaleTrk(std::span<const std::uint8_t> trk, TrkFacto
   return out;
 }
 
-}  // namespace trackfit
+}  // namespace rescale

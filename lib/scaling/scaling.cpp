@@ -28,8 +28,8 @@ void StopScaledTooLarge(std::int32_t v, std::int64_t offset, std::string_view fi
   message += " at ";
   AppendNumber(message, offset, 0);
   message += " does not fit 32 bits when scaled";
-  QuickEnd(std::move(message),
-           file.empty() ? Location{} : Location::InBinary(std::string(file), offset));
+  StopRun(std::move(message),
+          file.empty() ? Location{} : Location::InBinary(std::string(file), offset));
 }
 
 namespace {

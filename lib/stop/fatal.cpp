@@ -76,37 +76,37 @@ std::string ReasonLine(std::string_view name, int error) {
   return line.append(": ").append(Reason(error));
 }
 
-void QuickEnd(std::string message, Location where) {
-  throw FatalStop(FatalStop::Kind::QuickEnd, std::move(message), std::move(where));
+void StopRun(std::string message, Location where) {
+  throw FatalStop(FatalStop::Kind::Conversion, std::move(message), std::move(where));
 }
 
-void QuickEnd(std::string message, Location where, std::vector<std::string> lines) {
-  FatalStop stop(FatalStop::Kind::QuickEnd, std::move(message), std::move(where));
+void StopRun(std::string message, Location where, std::vector<std::string> lines) {
+  FatalStop stop(FatalStop::Kind::Conversion, std::move(message), std::move(where));
   for (auto& line : lines)
     stop.add_line(std::move(line));
   throw stop;
 }
 
-void FileError(std::string name) {
-  ThrowWithSystemReason(FatalStop::Kind::FileError, std::move(name), {});
+void StopCantOpen(std::string name) {
+  ThrowWithSystemReason(FatalStop::Kind::CantOpen, std::move(name), {});
 }
 
-void FileError(std::string name, std::vector<std::string> lines) {
-  ThrowWithSystemReason(FatalStop::Kind::FileError, std::move(name), std::move(lines));
+void StopCantOpen(std::string name, std::vector<std::string> lines) {
+  ThrowWithSystemReason(FatalStop::Kind::CantOpen, std::move(name), std::move(lines));
 }
 
-void WriteError(std::string name) {
-  ThrowWithSystemReason(FatalStop::Kind::WriteError, std::move(name), {});
+void StopCantWrite(std::string name) {
+  ThrowWithSystemReason(FatalStop::Kind::CantWrite, std::move(name), {});
 }
 
-void FileErrorBecause(std::string name, std::string_view reason) {
+void StopCantOpenBecause(std::string name, std::string_view reason) {
   std::string line = name + ": ";
   line.append(reason);
-  ThrowFileStop(FatalStop::Kind::FileError, std::move(name), std::move(line), {});
+  ThrowFileStop(FatalStop::Kind::CantOpen, std::move(name), std::move(line), {});
 }
 
-void SyntaxError(std::string usage) {
-  throw FatalStop(FatalStop::Kind::Syntax, std::move(usage));
+void StopWithUsage(std::string usage) {
+  throw FatalStop(FatalStop::Kind::CommandLine, std::move(usage));
 }
 
 }  // namespace toolkit

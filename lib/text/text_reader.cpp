@@ -205,7 +205,7 @@ std::string_view TextReader::WordBefore(std::size_t position) const {
 }
 
 void TextReader::Stop(std::string message) {
-  QuickEnd(std::move(message), WhereWithByte());
+  StopRun(std::move(message), WhereWithByte());
 }
 
 }  // namespace toolkit

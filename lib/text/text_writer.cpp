@@ -59,7 +59,7 @@ void TextWriter::EndLine() {
 void TextWriter::WriteOutIfFull() {
   if (!InMemory() && buffer_.size() >= kBlock) {
     WriteOut();
-    if (failed_) WriteError(path_);
+    if (failed_) StopCantWrite(path_);
   }
 }
 
@@ -71,7 +71,7 @@ void TextWriter::WriteOutFront(std::size_t length) {
   }
   if (file_ == nullptr || length == 0) return;
   if (!behind_->Hand(buffer_, length)) failed_ = true;
-  if (failed_) WriteError(path_);
+  if (failed_) StopCantWrite(path_);
 }
 
 void TextWriter::WriteOut() {
@@ -88,7 +88,7 @@ void TextWriter::WriteOut() {
 void TextWriter::CheckWritten() {
   if (file_ == nullptr) return;
   if (!behind_->Drain()) failed_ = true;
-  if (failed_) WriteError(path_);
+  if (failed_) StopCantWrite(path_);
 }
 
 void TextWriter::WriteOutLast() {
@@ -108,12 +108,12 @@ void TextWriter::Close() {
     // Closed when it is put in place (Commit); its size is whole now.
     if (std::fflush(file_) != 0) failed_ = true;
     file_ = nullptr;
-    if (failed_) WriteError(path_);
+    if (failed_) StopCantWrite(path_);
     return;
   }
   if (std::fclose(file_) != 0) failed_ = true;
   file_ = nullptr;
-  if (failed_) WriteError(path_);
+  if (failed_) StopCantWrite(path_);
 }
 
 void TextWriter::Commit() {

@@ -5,12 +5,12 @@
 #include "fields/number_format.hpp"
 #include "stop/fatal.hpp"
 
-namespace reshape {
+namespace writers {
 namespace {
 
 [[noreturn]] void Stop(toolkit::Location where, std::string message, std::int32_t v) {
   toolkit::AppendNumber(message, v, 0);
-  toolkit::QuickEnd(std::move(message), std::move(where));
+  toolkit::StopRun(std::move(message), std::move(where));
 }
 
 }  // namespace
@@ -31,8 +31,8 @@ void StopBeyondTable(toolkit::Location where, std::string_view keyword, std::int
   line += " would start at offset ";
   toolkit::AppendNumber(line, offset, 0);
   line += ": unshape names records by their offsets, and IDs end at ";
-  toolkit::AppendNumber(line, kSlotCount - 1, 0);
-  toolkit::QuickEnd("Object too large to be read back", std::move(where), {std::move(line)});
+  toolkit::AppendNumber(line, ids::kSlotCount - 1, 0);
+  toolkit::StopRun("Object too large to be read back", std::move(where), {std::move(line)});
 }
 
-}  // namespace reshape
+}  // namespace writers

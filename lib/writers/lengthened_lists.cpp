@@ -2,7 +2,7 @@
 
 #include "fields/number_format.hpp"
 
-namespace reshape {
+namespace writers {
 
 std::string LengthenedTooLong(std::int32_t id) {
   std::string message = "The F11 list ";
@@ -11,4 +11,4 @@ std::string LengthenedTooLong(std::int32_t id) {
   return message;
 }
 
-}  // namespace reshape
+}  // namespace writers

@@ -13,7 +13,7 @@
 #include "writers/record_writer.hpp"
 #include "writers/short_record.hpp"
 
-namespace reshape {
+namespace writers {
 namespace n1 = formats::n1;
 namespace grammar = formats::grammar;
 namespace {
@@ -25,10 +25,10 @@ constexpr std::int32_t kFlav11 = n1::kCodeBase + 11;
 // record's place, and the final patch.
 class N1Layout {
  public:
-  N1Layout(toolkit::BinaryWriter& out, IdTable& table) : out_(out), table_(table) {}
+  N1Layout(toolkit::BinaryWriter& out, ids::IdTable& table) : out_(out), table_(table) {}
 
   toolkit::BinaryWriter& out() { return out_; }
-  IdTable& table() { return table_; }
+  ids::IdTable& table() { return table_; }
   std::int32_t header() const { return header_; }
 
   // The header's fields: the counts, placeholders for the others; the
@@ -54,10 +54,10 @@ class N1Layout {
       int first = 0;
       while (counts[static_cast<std::size_t>(first)] >= 0)
         ++first;
-      toolkit::QuickEnd("Invalid number in FLAVOR.TXT", where(first));
+      toolkit::StopRun("Invalid number in FLAVOR.TXT", where(first));
     }
     if (header > std::numeric_limits<std::int32_t>::max()) {
-      toolkit::QuickEnd("Invalid number in FLAVOR.TXT", where(2));
+      toolkit::StopRun("Invalid number in FLAVOR.TXT", where(2));
     }
     header_ = static_cast<std::int32_t>(header);
     return static_cast<std::int32_t>(sum);
@@ -92,7 +92,7 @@ class N1Layout {
 
  private:
   toolkit::BinaryWriter& out_;
-  IdTable& table_;
+  ids::IdTable& table_;
   bool leading_zero_written_ = false;
   std::int32_t header_ = 0;       // the record base's position in the output
   std::int32_t last_record_ = 0;  // the offset of the record registered last
@@ -114,7 +114,7 @@ bool Lengthens(const N1WriteOptions& options, const formats::RecordKind& kind, s
 // The fields of a lengthened F11 from the definition text.
 struct TextList {
   toolkit::TextReader& text;
-  const IdTable& table;
+  const ids::IdTable& table;
   std::int32_t Count() { return text.ReadLong(); }
   std::int32_t Entry() { return ReadReference(table, text); }
   [[noreturn]] void TooLong(std::string message) { text.Stop(std::move(message)); }
@@ -174,9 +174,9 @@ struct TextBuild {
     do {
       const std::string_view word = flavor.ReadWord();
       if (word.empty()) {
-        toolkit::QuickEnd(!counter ? "Number of needed files not specified"
-                                   : "Unexpected end of FLAVOR.TXT before the last FIL line",
-                          flavor.Where());
+        toolkit::StopRun(!counter ? "Number of needed files not specified"
+                                  : "Unexpected end of FLAVOR.TXT before the last FIL line",
+                         flavor.Where());
       }
       if (grammar::IsComment(word)) {
         flavor.SkipLine();
@@ -184,12 +184,12 @@ struct TextBuild {
         // A second NUM line would write a second header behind the names
         // and leave the first one's counts wrong for the file.
         if (counter) {
-          toolkit::QuickEnd("Number of needed files specified twice", flavor.Where());
+          toolkit::StopRun("Number of needed files specified twice", flavor.Where());
         }
         counter = ReadCounts();
       } else if (word == grammar::kFileKeyword) {
         if (!counter && !Lenient()) {
-          toolkit::QuickEnd("Number of needed files not specified", flavor.Where());
+          toolkit::StopRun("Number of needed files not specified", flavor.Where());
         }
         ReadName();
         counter = counter.value_or(0) - 1;
@@ -307,9 +307,9 @@ struct ModelPlaces {
   const std::string& FileOf(const n1object::RecordList& list) const {
     return &list == &model.flavors ? names.flavor : names.vertex;
   }
-  unshape::PrintedWord Word(const n1object::RecordList& list, std::size_t i,
+  readers::PrintedWord Word(const n1object::RecordList& list, std::size_t i,
                             std::size_t word) const {
-    return unshape::PrintedPlaces(model).RecordWord(list, i, word);
+    return readers::PrintedPlaces(model).RecordWord(list, i, word);
   }
 };
 
@@ -396,8 +396,8 @@ struct ModelFields {
   std::int32_t Count() { return Take(); }
   std::int32_t Entry() { return NewOffset(Take()); }
   [[noreturn]] void TooLong(std::string message) const {
-    toolkit::QuickEnd(std::move(message),
-                      places.Word(list, record, 2).WhereWithByte(places.FileOf(list)));
+    toolkit::StopRun(std::move(message),
+                     places.Word(list, record, 2).WhereWithByte(places.FileOf(list)));
   }
 };
 
@@ -410,7 +410,7 @@ struct ModelBuild {
 
   void WriteHeader() {
     layout.WriteCounts(model.counts, [&](int i) {
-      return unshape::PrintedPlaces(model).Count(i).WhereWithByte(places.names.flavor);
+      return readers::PrintedPlaces(model).Count(i).WhereWithByte(places.names.flavor);
     });
     layout.out().WriteBytes(model.names);
   }
@@ -470,7 +470,7 @@ struct ModelBuild {
 }  // namespace
 
 void WriteN1Object(toolkit::StepEvents& steps, toolkit::BinaryWriter& out,
-                   toolkit::TextReader& flavor, toolkit::TextReader& vertex, IdTable& table,
+                   toolkit::TextReader& flavor, toolkit::TextReader& vertex, ids::IdTable& table,
                    const N1WriteOptions& options) {
   std::optional<ReadBackCheck> read_back;
   if (options.warnings != nullptr) read_back.emplace(*options.warnings, vertex, flavor);
@@ -491,8 +491,8 @@ void WriteN1Object(toolkit::StepEvents& steps, toolkit::BinaryWriter& out,
 }
 
 void WriteN1Object(toolkit::StepEvents& steps, toolkit::BinaryWriter& out,
-                   const n1object::N1Object& model, const DefinitionNames& names, IdTable& table,
-                   const N1WriteOptions& options) {
+                   const n1object::N1Object& model, const DefinitionNames& names,
+                   ids::IdTable& table, const N1WriteOptions& options) {
   out.Reserve(N1ObjectSize(model));
   ModelBuild w{steps, {out, table}, model, {model, names}, options};
   w.Run();
@@ -506,4 +506,4 @@ std::size_t N1ObjectSize(const n1object::N1Object& model) {
               model.vertices.values.size() + 2 * model.vertices.records.size());
 }
 
-}  // namespace reshape
+}  // namespace writers

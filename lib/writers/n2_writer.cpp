@@ -12,7 +12,7 @@
 #include "writers/record_writer.hpp"
 #include "writers/short_record.hpp"
 
-namespace reshape {
+namespace writers {
 namespace n2 = formats::n2;
 namespace grammar = formats::grammar;
 namespace {
@@ -27,7 +27,7 @@ struct N2Writer {
   toolkit::BinaryWriter& out;
   toolkit::TextReader& flavor;
   toolkit::TextReader& vertex;
-  IdTable& table;
+  ids::IdTable& table;
   std::int32_t part2 = 0;              // the PREP length field
   std::int32_t part3 = 0;              // the STRN length field
   bool p3 = false;                     // the STRN head is written
@@ -186,7 +186,7 @@ struct N2Writer {
 }  // namespace
 
 void WriteN2Object(toolkit::StepEvents& steps, toolkit::BinaryWriter& out,
-                   toolkit::TextReader& flavor, toolkit::TextReader& vertex, IdTable& table,
+                   toolkit::TextReader& flavor, toolkit::TextReader& vertex, ids::IdTable& table,
                    toolkit::Warnings* warnings) {
   std::optional<ReadBackCheck> read_back;
   if (warnings != nullptr) read_back.emplace(*warnings, vertex, flavor);
@@ -199,4 +199,4 @@ void WriteN2Object(toolkit::StepEvents& steps, toolkit::BinaryWriter& out,
   w.Step(N2BuildStep::HeaderUpdate, [&] { w.UpdateN2Header(); });
 }
 
-}  // namespace reshape
+}  // namespace writers

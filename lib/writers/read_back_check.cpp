@@ -5,7 +5,7 @@
 
 #include "fields/number_format.hpp"
 
-namespace reshape {
+namespace writers {
 namespace {
 
 std::string LongInHex(std::int32_t v) {
@@ -44,7 +44,7 @@ std::string ReadBackCheck::Keyword(std::uint32_t place) const {
 
 void ReadBackCheck::IndexRegistrations() {
   // Zeroed by the system: only the pages of the IDs given are touched.
-  latest_.reset(static_cast<std::uint32_t*>(std::calloc(kSlotCount, sizeof(std::uint32_t))));
+  latest_.reset(static_cast<std::uint32_t*>(std::calloc(ids::kSlotCount, sizeof(std::uint32_t))));
   if (!latest_) throw std::bad_alloc();
   std::uint32_t* const latest = latest_.get();
   for (std::size_t i = 0; i + 1 < registrations_.size(); ++i)
@@ -114,4 +114,4 @@ void ReadBackCheck::WarnChainValue(std::int32_t v) {
   warnings_.Add(std::move(text));
 }
 
-}  // namespace reshape
+}  // namespace writers

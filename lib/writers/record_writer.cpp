@@ -3,10 +3,10 @@
 #include "formats/definition_grammar.hpp"
 #include "formats/n1_records.hpp"
 
-namespace reshape {
+namespace writers {
 
 void RecordWriter::StopChain() const {
-  toolkit::QuickEnd("Unexpected error in Flavor 13", text.Where());
+  toolkit::StopRun("Unexpected error in Flavor 13", text.Where());
 }
 
 bool RecordWriter::ChainGoesOn(const formats::FieldAt& next) {
@@ -45,4 +45,4 @@ std::int32_t RecordWriter::ChainField(const formats::FieldAt& at) {
   return v;
 }
 
-}  // namespace reshape
+}  // namespace writers

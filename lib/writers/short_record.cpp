@@ -8,7 +8,7 @@
 #include "formats/n1_records.hpp"
 #include "formats/n2_records.hpp"
 
-namespace reshape {
+namespace writers {
 namespace {
 
 constexpr std::string_view kChainStop = "Unexpected error in Flavor 13";
@@ -93,7 +93,7 @@ std::string ShortRecordLine(const formats::RecordKind& kind, std::int64_t line,
 void StopShortRecord(std::string message, toolkit::Location keyword,
                      const formats::RecordKind& kind, std::span<const std::int32_t> numbers) {
   std::string line = ShortRecordLine(kind, keyword.line, numbers);
-  toolkit::QuickEnd(std::move(message), std::move(keyword), {std::move(line)});
+  toolkit::StopRun(std::move(message), std::move(keyword), {std::move(line)});
 }
 
 void RestateShortRecord(const toolkit::FatalStop& stop, const toolkit::TextReader& text,
@@ -127,4 +127,4 @@ void RestateShortRecord(const toolkit::FatalStop& stop, const toolkit::TextReade
   StopShortRecord(stop.message(), std::move(where), kind, numbers);
 }
 
-}  // namespace reshape
+}  // namespace writers

@@ -21,7 +21,7 @@ Reshaped ReshapeText(const std::string& flavor, const std::string& vertex,
   }
   toolkit::TextReader f("flavor.def", "FLAVOR.TXT", flavor);
   toolkit::TextReader v("vertex.def", "VERTEX.TXT", vertex);
-  auto table = reshape::IdTable::InMemory();
+  auto table = ids::IdTable::InMemory();
   toolkit::BinaryWriter out;
   Reshaped result;
   try {

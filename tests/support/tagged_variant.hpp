@@ -27,7 +27,7 @@ struct TaggedVariant {
   std::uint32_t aside_seed = 0;
   std::vector<std::int32_t> aside_codes;
   std::function<std::vector<std::uint8_t>(std::mt19937&)> large;
-  void (*process)(unshape::Conversion&) = nullptr;
+  void (*process)(readers::Conversion&) = nullptr;
   // The sample (samples/<sample_name>) and the run of unshape on it.
   std::string sample_name;
   std::vector<std::uint8_t> sample;

@@ -20,16 +20,16 @@ Rescaled Rescale(const std::vector<std::uint8_t>& in, float shrink, float elevat
   try {
     const toolkit::BinaryReader reader(in);
     const auto marked =
-        trackfit::SearchF11(in, unshape::N1RecordBase(reader.Size(), reader.LongAt(0)));
+        rescale::SearchF11(in, readers::N1RecordBase(reader.Size(), reader.LongAt(0)));
     const std::string name = "oval.3do";
-    const trackfit::Factors factors{shrink, elevation};
+    const rescale::Factors factors{shrink, elevation};
     toolkit::ScreenSteps read_steps(screen, trackfit::kReadSteps);
-    const auto model = trackfit::ReadScaledObject(read_steps, in, name, factors);
-    out.kept = trackfit::KeptWithoutRescaling(model);
-    auto table = reshape::IdTable::InMemory();
+    const auto model = rescale::ReadScaledObject(read_steps, in, name, factors);
+    out.kept = rescale::KeptWithoutRescaling(model);
+    auto table = ids::IdTable::InMemory();
     toolkit::ScreenSteps build_steps(screen, trackfit::kBuildSteps);
-    const trackfit::BuildInput input{name, factors, marked};
-    out.object = trackfit::BuildScaledObject(build_steps, model, input, table);
+    const rescale::BuildInput input{name, factors, marked};
+    out.object = rescale::BuildScaledObject(build_steps, model, input, table);
   } catch (const toolkit::FatalStop& stop) {
     out.stop = stop;
   }

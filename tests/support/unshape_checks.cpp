@@ -40,7 +40,7 @@ int CheckRandomTaggedFiles(std::uint32_t seed, int rounds, std::int32_t magic,
     if (!r.stop) {
       ++done;
     } else {
-      EXPECT_EQ(r.stop->kind(), toolkit::FatalStop::Kind::QuickEnd) << Hex(bytes);
+      EXPECT_EQ(r.stop->kind(), toolkit::FatalStop::Kind::Conversion) << Hex(bytes);
     }
   }
   return done;
@@ -71,7 +71,7 @@ enum class Lines { InOneThread, AlwaysAside, AsInARun };
 
 // In one thread: through definition files written straight to the disk,
 // which keep what they were given after a stop, so nothing is made aside.
-TaggedRead ReadTagged(std::span<const std::uint8_t> bytes, void (*process)(unshape::Conversion&),
+TaggedRead ReadTagged(std::span<const std::uint8_t> bytes, void (*process)(readers::Conversion&),
                       Lines lines) {
   PercentLog steps;
   std::optional<TempDir> dir;
@@ -84,7 +84,7 @@ TaggedRead ReadTagged(std::span<const std::uint8_t> bytes, void (*process)(unsha
     flavor.emplace();
     vertex.emplace();
   }
-  unshape::Conversion c{steps, toolkit::BinaryReader(bytes), *flavor, *vertex, "obj.3do"};
+  readers::Conversion c{steps, toolkit::BinaryReader(bytes), *flavor, *vertex, "obj.3do"};
   c.file_size = c.input.Size();
   if (lines == Lines::AlwaysAside) c.tables_aside_from = 0;
   c.input.Seek(4);
@@ -111,7 +111,7 @@ TaggedRead ReadTagged(std::span<const std::uint8_t> bytes, void (*process)(unsha
 
 void CheckTablesAsideAsInOneThread(std::vector<std::vector<std::uint8_t>> files,
                                    const std::vector<std::uint8_t>& large,
-                                   void (*process)(unshape::Conversion&)) {
+                                   void (*process)(readers::Conversion&)) {
   for (int cut = 1; cut <= 24; ++cut)
     files.emplace_back(large.begin(),
                        large.begin() + static_cast<std::ptrdiff_t>(large.size() * cut / 25));

@@ -27,7 +27,7 @@ struct ConvertCase {
 void ExpectCases(const std::vector<ConvertCase>& cases, int type);
 
 // Converts `rounds` random files of RandomTaggedFile and checks that each run
-// ends with DONE or a QuickEnd and that the definition files stay within a
+// ends with DONE or StopRun and that the definition files stay within a
 // small multiple of the input; returns how many ended with DONE.
 int CheckRandomTaggedFiles(std::uint32_t seed, int rounds, std::int32_t magic,
                            std::span<const std::string_view> tags,
@@ -40,6 +40,6 @@ int CheckRandomTaggedFiles(std::uint32_t seed, int rounds, std::int32_t magic,
 // percentages shown on the way are the same.
 void CheckTablesAsideAsInOneThread(std::vector<std::vector<std::uint8_t>> files,
                                    const std::vector<std::uint8_t>& large,
-                                   void (*process)(unshape::Conversion&));
+                                   void (*process)(readers::Conversion&));
 
 }  // namespace testing_support

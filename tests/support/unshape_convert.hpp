@@ -1,5 +1,5 @@
 #pragma once
-// unshape run in memory: a 3DO file's bytes through unshape::Convert into
+// unshape run in memory: a 3DO file's bytes through readers::Convert into
 // two in-memory definition files, with a log-mode screen.
 #include <cstdint>
 #include <optional>

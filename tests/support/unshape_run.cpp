@@ -13,7 +13,7 @@ Unshaped UnshapeBytes(const std::vector<std::uint8_t>& bytes, const std::string&
   Unshaped result;
   try {
     result.warnings =
-        unshape::Convert(screen, bytes, name, flavor, vertex, unshape::FileNames::AsTheyAre)
+        readers::Convert(screen, bytes, name, flavor, vertex, readers::FileNames::AsTheyAre)
             .Shown();
   } catch (const toolkit::FatalStop& stop) {
     result.stop = stop;

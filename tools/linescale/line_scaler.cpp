@@ -198,7 +198,7 @@ class Scaler {
     message.append(name_);
     message += ' ';
     message.append(what);
-    toolkit::QuickEnd(std::move(message));
+    toolkit::StopRun(std::move(message));
   }
 
   std::string_view text_;

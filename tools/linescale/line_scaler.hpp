@@ -20,7 +20,7 @@
 namespace linescale {
 
 // The text with every standalone number multiplied by `factor`. A number that
-// cannot be rescaled stops the run (toolkit::QuickEnd) with a message that
+// cannot be rescaled stops the run (toolkit::StopRun) with a message that
 // gives the number, its line and `name`, the file's name.
 std::string ScaleNumbers(std::string_view text, float factor, std::string_view name);
 

@@ -12,10 +12,8 @@
 #include "files/files.hpp"
 #include "linescale/line_scaler.hpp"
 #include "linescale/program_info.hpp"
-#include "stop/fatal.hpp"
-#include "files/files.hpp"
-#include "console/program.hpp"
 #include "scaling/scaling.hpp"
+#include "stop/fatal.hpp"
 
 namespace {
 
@@ -41,7 +39,7 @@ int Run(const std::vector<std::string>& args) {
     scaled = linescale::ScaleNumbers(
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), *factor, in);
   } catch (const toolkit::FatalStop& stop) {
-    if (stop.kind() == toolkit::FatalStop::Kind::FileError) {
+    if (stop.kind() == toolkit::FatalStop::Kind::CantOpen) {
       return Fail("can't open file: " + in);
     }
     return Fail(stop.message());

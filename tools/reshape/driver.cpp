@@ -28,12 +28,12 @@ namespace {
 // The files the object is built from, which it must never replace: the
 // two definition files in their folder, offsets.tmp in the current one.
 void RefuseOwnFileAsOutput(const std::string& name, const std::string& folder) {
-  for (const std::string_view own : {"flavor.def", "vertex.def", kSlotFileName}) {
+  for (const std::string_view own : {"flavor.def", "vertex.def", ids::kSlotFileName}) {
     const std::string path =
-        own == kSlotFileName ? std::string(own) : toolkit::InFolder(folder, std::string(own));
+        own == ids::kSlotFileName ? std::string(own) : toolkit::InFolder(folder, std::string(own));
     const bool same =
         path == own ? toolkit::NamesEntryHere(name, own) : toolkit::SameFile(name, path);
-    if (same) toolkit::QuickEnd("The 3DO file " + name + " would replace " + path);
+    if (same) toolkit::StopRun("The 3DO file " + name + " would replace " + path);
   }
 }
 
@@ -45,7 +45,7 @@ toolkit::FileText ReadDefinitionFile(const std::string& folder, const std::strin
   try {
     return toolkit::ReadOwnFileText(path);
   } catch (toolkit::FatalStop& stop) {
-    if (stop.kind() == toolkit::FatalStop::Kind::FileError &&
+    if (stop.kind() == toolkit::FatalStop::Kind::CantOpen &&
         !toolkit::FileExists(toolkit::InFolder(folder, "flavor.def")) &&
         !toolkit::FileExists(toolkit::InFolder(folder, "vertex.def"))) {
       const bool here = folder == ".";
@@ -62,13 +62,13 @@ toolkit::FileText ReadDefinitionFile(const std::string& folder, const std::strin
 // file (the finished output is put in place through one, unless it is a
 // device or FIFO, which is written as it is).
 void CheckOutputCanBeWritten(const std::string& name, const std::string& folder) {
-  if (name.empty()) toolkit::FileError(name);
+  if (name.empty()) toolkit::StopCantOpen(name);
   RefuseOwnFileAsOutput(name, folder);
   const auto kind = toolkit::platform::KindOf(name, toolkit::platform::Links::Follow);
   if (kind == toolkit::platform::FileKind::Other) return;
   toolkit::CheckCanBeReplaced(name);
   auto probe = toolkit::platform::CreateExclusiveBeside(name);
-  if (!probe) toolkit::FileError(name);
+  if (!probe) toolkit::StopCantOpen(name);
   std::fclose(probe->file);
   toolkit::platform::Remove(probe->path);
 }
@@ -98,22 +98,22 @@ class WordsAhead {
 }  // namespace
 
 void Build(toolkit::Screen& screen, toolkit::TextReader& flavor, toolkit::TextReader& vertex,
-           IdTable& table, toolkit::BinaryWriter& out, toolkit::Warnings* warnings) {
+           ids::IdTable& table, toolkit::BinaryWriter& out, toolkit::Warnings* warnings) {
   const int type = toolkit::GetFileType(vertex);
   if (type == 1) {
     toolkit::ScreenSteps steps(screen, kN1Steps);
-    N1WriteOptions options;
+    writers::N1WriteOptions options;
     options.warnings = warnings;
-    WriteN1Object(steps, out, flavor, vertex, table, options);
+    writers::WriteN1Object(steps, out, flavor, vertex, table, options);
   } else if (type == 2) {
     toolkit::ScreenSteps steps(screen, kN2Steps);
-    WriteN2Object(steps, out, flavor, vertex, table, warnings);
+    writers::WriteN2Object(steps, out, flavor, vertex, table, warnings);
   } else if (type == 3) {
-    toolkit::QuickEnd("Type of file not specified", vertex.Where(),
-                      {"GP objects (TYP 3) cannot be rebuilt: reshape writes N1 (TYP 1) and N2 "
-                       "(TYP 2)"});
+    toolkit::StopRun("Type of file not specified", vertex.Where(),
+                     {"GP objects (TYP 3) cannot be rebuilt: reshape writes N1 (TYP 1) and N2 "
+                      "(TYP 2)"});
   } else {
-    toolkit::QuickEnd("Type of file not specified", vertex.Where());
+    toolkit::StopRun("Type of file not specified", vertex.Where());
   }
 }
 
@@ -130,7 +130,7 @@ std::optional<toolkit::platform::FolderLocks> StartRun(toolkit::Screen& screen,
     lock.emplace(
         toolkit::BeginRun(screen, args[0], track, {folder}, toolkit::DefinitionFiles::Read));
   screen.PrintHeader(kTitle);
-  if (args.size() != 1) toolkit::SyntaxError(std::string(kUsage));
+  if (args.size() != 1) toolkit::StopWithUsage(std::string(kUsage));
   return lock;
 }
 
@@ -186,12 +186,12 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, const std
   NoteByteOrderMarks(warnings, vertex, flavor);
   // Made before the table: after a stop the table is closed first, then the
   // offsets.tmp of this run is removed.
-  MadeSlotFile slot_file;
+  ids::MadeSlotFile slot_file;
   // The object goes to its file while it is built (nothing of it is left
   // after a stop).
   std::optional<toolkit::StreamedOutput> object;
   {
-    std::optional<IdTable> table;
+    std::optional<ids::IdTable> table;
     toolkit::RunStep(screen, kTempFileStep, [&] {
       screen.Flush();  // slotfill writes to the same screen
       const toolkit::HelperWaitShown waiting(screen, kTempFileStep.label);
@@ -201,7 +201,7 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, const std
       // now: a fresh page costs about as much as writing its bytes.
       const std::size_t room =
           static_cast<std::size_t>(flavor.Size()) / 2 + static_cast<std::size_t>(vertex.Size()) / 2;
-      table.emplace(slot_file.Create(IdsBelow(flavor.Size() + vertex.Size()), [&] {
+      table.emplace(slot_file.Create(ids::IdsBelow(flavor.Size() + vertex.Size()), [&] {
         vertex_words.Start();
         flavor_words.Start();
         out.ReserveTouched(room, room / 4 * 3);
@@ -239,7 +239,7 @@ int Check(toolkit::Screen& screen, const std::vector<std::string>& args,
   auto flavor_text = ReadDefinitionFile(folder, "flavor.def", name);
   // A name that a build refuses fails the check too; nothing else is asked
   // of the object's name, which is never opened.
-  if (name.empty()) toolkit::FileError(name);
+  if (name.empty()) toolkit::StopCantOpen(name);
   RefuseOwnFileAsOutput(name, folder);
   toolkit::platform::SayWhenInterrupted(name + " was left as it was");
   auto flavor = DefinitionReader(folder, "flavor.def", "FLAVOR.TXT", std::move(flavor_text));
@@ -251,7 +251,7 @@ int Check(toolkit::Screen& screen, const std::vector<std::string>& args,
   // The step keeps its row, so the later steps stand where a build shows them.
   screen.Print(kTempFileStep.label);
   screen.Writexy(kTempFileStep.status.column, kTempFileStep.status.row, "SKIPPED\n");
-  IdTable table = IdTable::InMemory();
+  ids::IdTable table = ids::IdTable::InMemory();
   Build(screen, flavor, vertex, table, out, &warnings);
   PrintOutcome(screen, warnings, name, "can be built");
   return 0;

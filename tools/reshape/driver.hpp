@@ -27,7 +27,7 @@ inline constexpr int kCleanUpFailed = 255;
 // for any other type). What the object holds that unshape will not show
 // back as it was written goes to `warnings`, when given.
 void Build(toolkit::Screen& screen, toolkit::TextReader& flavor, toolkit::TextReader& vertex,
-           IdTable& table, toolkit::BinaryWriter& out, toolkit::Warnings* warnings = nullptr);
+           ids::IdTable& table, toolkit::BinaryWriter& out, toolkit::Warnings* warnings = nullptr);
 
 // The whole program in the current folder, with the definition files read
 // from `folder` (-d); returns the exit status, fatal stops are thrown

@@ -1,7 +1,7 @@
 #pragma once
 // reshape's steps as the screen shows them: the temporary file, then the
-// steps of the N1 build (reshape::N1BuildStep) or of the N2 build
-// (reshape::N2BuildStep).
+// steps of the N1 build (writers::N1BuildStep) or of the N2 build
+// (writers::N2BuildStep).
 #include <array>
 
 #include "console/steps.hpp"

@@ -21,8 +21,8 @@ int Number(std::string_view text) {
   int v = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < 0) {
-    toolkit::SyntaxError("The context must be a number of records: " + std::string(text) + "\n" +
-                         std::string(kUsage));
+    toolkit::StopWithUsage("The context must be a number of records: " + std::string(text) + "\n" +
+                           std::string(kUsage));
   }
   return v;
 }
@@ -31,8 +31,8 @@ Options::Color ColorWhen(std::string_view when) {
   if (when == "auto") return Options::Color::Auto;
   if (when == "always") return Options::Color::Always;
   if (when == "never") return Options::Color::Never;
-  toolkit::SyntaxError("--color takes auto, always or never: " + std::string(when) + "\n" +
-                       std::string(kUsage));
+  toolkit::StopWithUsage("--color takes auto, always or never: " + std::string(when) + "\n" +
+                         std::string(kUsage));
 }
 
 void Complain(std::string_view text) {
@@ -47,17 +47,17 @@ void Complain(std::string_view text) {
 void ReportTrouble(const toolkit::FatalStop& stop, const std::string& name) {
   std::string text;
   switch (stop.kind()) {
-    case toolkit::FatalStop::Kind::FileError:
+    case toolkit::FatalStop::Kind::CantOpen:
       text = "Can't open file: " + stop.message();
       break;
-    case toolkit::FatalStop::Kind::WriteError:
+    case toolkit::FatalStop::Kind::CantWrite:
       text = "Can't write file: " + stop.message();
       break;
-    case toolkit::FatalStop::Kind::Syntax:
+    case toolkit::FatalStop::Kind::CommandLine:
       toolkit::platform::WriteText(
           stderr, "Syntax error:\n" + stop.message() + "\n" + toolkit::TryHelpLine("shapediff"));
       return;
-    case toolkit::FatalStop::Kind::QuickEnd:
+    case toolkit::FatalStop::Kind::Conversion:
       // A message that begins with the file's name names it already.
       text = name.empty() || stop.message().starts_with(name + " ") ? stop.message()
                                                                     : name + ": " + stop.message();
@@ -152,7 +152,7 @@ Options ParseOptions(const std::vector<std::string>& names, const toolkit::Given
   if (!when.empty()) options.color = ColorWhen(when);
   options.names = names;
   const std::size_t n = options.names.size();
-  if (n != 2 && n != 7 && n != 9) toolkit::SyntaxError(std::string(kUsage));
+  if (n != 2 && n != 7 && n != 9) toolkit::StopWithUsage(std::string(kUsage));
   return options;
 }
 

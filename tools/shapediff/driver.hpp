@@ -23,7 +23,7 @@ struct Options {
 };
 
 // The command line as the program's options were read (the names, and the
-// options of kProgramInfo given); SyntaxError for a context that is not a
+// options of kProgramInfo given); StopWithUsage for a context that is not a
 // number, a colour other than auto, always and never, or a number of names
 // other than 2, 7 and 9. When both -U and --unified are given, --unified
 // counts; -q or --brief wins over --stat.

@@ -8,19 +8,18 @@
 #include <unordered_set>
 
 #include "fields/number_format.hpp"
+#include "files/made_folder.hpp"
 #include "model/object_model.hpp"
 #include "shapeobj/axes.hpp"
 #include "shapeobj/obj_faces.hpp"
-#include "stop/fatal.hpp"
-#include "files/made_folder.hpp"
-#include "fields/number_format.hpp"
 #include "shapeobj/obj_reader.hpp"
 #include "shapeobj/vertex_fields.hpp"
+#include "stop/fatal.hpp"
 
 namespace shapeobj {
 namespace {
 
-using shapeview::ObjectModel;
+using model::ObjectModel;
 
 std::string Number(std::int64_t v) {
   std::string s;
@@ -57,8 +56,8 @@ std::vector<VertexLine> LinesOfIdsOnce(const std::string& vertex_text,
   std::unordered_set<std::int32_t> seen;
   for (const auto& line : lines) {
     if (!seen.insert(line.id).second) {
-      toolkit::QuickEnd(vertex_name + " lists the ID " + Number(line.id) +
-                        " twice: its vertices cannot be matched with the OBJ's");
+      toolkit::StopRun(vertex_name + " lists the ID " + Number(line.id) +
+                       " twice: its vertices cannot be matched with the OBJ's");
     }
   }
   return lines;
@@ -145,17 +144,17 @@ class ObjApply::Check : public ObjStatements {
   // faces, then the coordinates.
   void Stops() const {
     if (vertices_ != lines_.size()) {
-      toolkit::QuickEnd(obj_name_ + " has " + Number(static_cast<std::int64_t>(vertices_)) +
-                        " vertices and " + vertex_name_ + " " +
-                        Number(static_cast<std::int64_t>(lines_.size())) +
-                        ": vertices were added or removed, which the flavors cannot follow");
+      toolkit::StopRun(obj_name_ + " has " + Number(static_cast<std::int64_t>(vertices_)) +
+                       " vertices and " + vertex_name_ + " " +
+                       Number(static_cast<std::int64_t>(lines_.size())) +
+                       ": vertices were added or removed, which the flavors cannot follow");
     }
     if (reordered_) {
       const auto& [i, label, line] = *reordered_;
-      toolkit::QuickEnd("The vertex " + Name(label.keyword, label.id) + " stands where " +
-                            vertex_name_ + " has " + Name(lines_[i].keyword, lines_[i].id) +
-                            ": the vertices were reordered",
-                        Where(obj_name_, line));
+      toolkit::StopRun("The vertex " + Name(label.keyword, label.id) + " stands where " +
+                           vertex_name_ + " has " + Name(lines_[i].keyword, lines_[i].id) +
+                           ": the vertices were reordered",
+                       Where(obj_name_, line));
     }
     CheckFaces();
     if (out_of_range_) {
@@ -163,9 +162,9 @@ class ObjApply::Check : public ObjStatements {
       std::string shown(64, '\0');
       shown.resize(
           static_cast<std::size_t>(std::snprintf(shown.data(), shown.size(), "%.0f", o.rounded)));
-      toolkit::QuickEnd("The vertex " + Name(lines_[o.vertex].keyword, lines_[o.vertex].id) +
-                            " gets " + o.axis + " = " + shown + ", which does not fit 32 bits",
-                        Where(obj_name_, o.line));
+      toolkit::StopRun("The vertex " + Name(lines_[o.vertex].keyword, lines_[o.vertex].id) +
+                           " gets " + o.axis + " = " + shown + ", which does not fit 32 bits",
+                       Where(obj_name_, o.line));
     }
   }
 
@@ -186,31 +185,31 @@ class ObjApply::Check : public ObjStatements {
     };
     const std::string tail = ", which the flavors cannot follow";
     if (k == polygons_.size()) {
-      toolkit::QuickEnd("A face was added after the last polygon" + tail,
-                        Where(obj_name_, first_differing_->line));
+      toolkit::StopRun("A face was added after the last polygon" + tail,
+                       Where(obj_name_, first_differing_->line));
     }
     if (k == faces_) {
-      toolkit::QuickEnd("The face of " + flavor(k) + " was removed: " + obj_name_ +
-                        " ends before it" + tail);
+      toolkit::StopRun("The face of " + flavor(k) + " was removed: " + obj_name_ +
+                       " ends before it" + tail);
     }
     const ObjFace face = first_differing_->View();
     if (k + 1 < polygons_.size() && Matches(face, model_, polygons_[k + 1])) {
-      toolkit::QuickEnd("The face of " + flavor(k) + " was removed" + tail,
-                        Where(obj_name_, face.line));
+      toolkit::StopRun("The face of " + flavor(k) + " was removed" + tail,
+                       Where(obj_name_, face.line));
     }
     if (after_it_ && Matches(after_it_->View(), model_, polygons_[k])) {
-      toolkit::QuickEnd("A face was added before the face of " + flavor(k) + tail,
-                        Where(obj_name_, face.line));
+      toolkit::StopRun("A face was added before the face of " + flavor(k) + tail,
+                       Where(obj_name_, face.line));
     }
     if (!face.label.keyword.empty() && Name(face.label.keyword, face.label.id) != flavor(k)) {
-      toolkit::QuickEnd("The face of " + Name(face.label.keyword, face.label.id) +
-                            " stands where " + flavor_name_ + " has " + flavor(k) + tail,
-                        Where(obj_name_, face.line));
+      toolkit::StopRun("The face of " + Name(face.label.keyword, face.label.id) + " stands where " +
+                           flavor_name_ + " has " + flavor(k) + tail,
+                       Where(obj_name_, face.line));
     }
-    toolkit::QuickEnd("The face of " + flavor(k) + " was changed: its corners are " +
-                          CornerList(face.corners) + ", the polygon's " +
-                          CornerList(model_.Polygon(polygons_[k])) + tail,
-                      Where(obj_name_, face.line));
+    toolkit::StopRun("The face of " + flavor(k) + " was changed: its corners are " +
+                         CornerList(face.corners) + ", the polygon's " +
+                         CornerList(model_.Polygon(polygons_[k])) + tail,
+                     Where(obj_name_, face.line));
   }
 
   const std::string& obj_name_;
@@ -236,7 +235,7 @@ ObjApply::ObjApply(const std::string& obj_name, std::string flavor_text, std::st
       flavor_name_(toolkit::InFolder(folder, "flavor.def")),
       vertex_text_(std::move(vertex_text)),
       lines_(LinesOfIdsOnce(vertex_text_, vertex_name_)),
-      model_(shapeview::ParseN1Definitions(std::move(flavor_text), vertex_text_, folder)),
+      model_(model::ParseN1Definitions(std::move(flavor_text), vertex_text_, folder)),
       check_(std::make_unique<Check>(obj_name_, vertex_name_, flavor_name_, lines_, model_)),
       reader_(obj_name_, *check_) {}
 

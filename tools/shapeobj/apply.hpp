@@ -51,7 +51,7 @@ class ObjApply {
 
   // A piece of the OBJ text, split anywhere.
   void Read(std::string_view piece);
-  // Stops (QuickEnd, with the file and line where it has one) on the first
+  // Stops (StopRun, with the file and line where it has one) on the first
   // mismatch; nothing is written here.
   Applied Finish();
 
@@ -62,7 +62,7 @@ class ObjApply {
   std::string flavor_name_;
   std::string vertex_text_;
   std::vector<VertexLine> lines_;
-  shapeview::ObjectModel model_;
+  model::ObjectModel model_;
   std::unique_ptr<Check> check_;
   ObjReader reader_;
 };

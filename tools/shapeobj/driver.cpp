@@ -32,12 +32,12 @@ std::string Count(std::size_t n, std::string_view one, std::string_view many) {
 
 // Only N1 vertex records carry coordinates that an OBJ file can hold.
 void CheckVariant(std::span<const std::uint8_t> bytes, const std::string& name) {
-  switch (unshape::DetectVariant(toolkit::BinaryReader(bytes).LongAt(0))) {
-    case unshape::Variant::N2:
-      toolkit::QuickEnd(name + " is an N2 3DO file: only N1 objects can be written as OBJ");
-    case unshape::Variant::GP:
-      toolkit::QuickEnd(name + " is a GP 3DO file: only N1 objects can be written as OBJ");
-    case unshape::Variant::N1:
+  switch (readers::DetectVariant(toolkit::BinaryReader(bytes).LongAt(0))) {
+    case readers::Variant::N2:
+      toolkit::StopRun(name + " is an N2 3DO file: only N1 objects can be written as OBJ");
+    case readers::Variant::GP:
+      toolkit::StopRun(name + " is a GP 3DO file: only N1 objects can be written as OBJ");
+    case readers::Variant::N1:
       break;
   }
 }
@@ -51,11 +51,11 @@ int WriteObjFile(toolkit::Screen& screen, const Options& options) {
   toolkit::SayWhatIsLeft(output, false);
   if (!to_standard_output &&
       (options.input == output || toolkit::SameFile(options.input, output))) {
-    toolkit::QuickEnd("The OBJ file " + output + " would replace its own 3DO file");
+    toolkit::StopRun("The OBJ file " + output + " would replace its own 3DO file");
   }
   const auto bytes = toolkit::ReadInput(options.input);
   CheckVariant(bytes, options.input);
-  const auto model = shapeview::LoadObject(bytes, options.input);
+  const auto model = model::LoadObject(bytes, options.input);
   const std::string obj = WriteObj(model, options.input);
   {
     const toolkit::platform::SignalsHeld held;
@@ -130,21 +130,22 @@ Options ParseOptions(const std::vector<std::string>& args) {
   if (given.Has("--apply")) options.action = Options::Action::Apply;
   const bool output_given = given.output.has_value();
   options.output = given.output.value_or("");
-  if (given.names.size() != 1) toolkit::SyntaxError(std::string(kUsage));
+  if (given.names.size() != 1) toolkit::StopWithUsage(std::string(kUsage));
   options.input = given.names[0];
   if (options.action == Options::Action::Apply && output_given) {
-    toolkit::SyntaxError("--apply writes vertex.def: it takes no -o\n" + std::string(kUsage));
+    toolkit::StopWithUsage("--apply writes vertex.def: it takes no -o\n" + std::string(kUsage));
   }
   options.folder = given.folder.value_or(".");
   if (options.action == Options::Action::Write && given.folder) {
-    toolkit::SyntaxError("-d names the folder of the definition files, which only --apply reads\n" +
-                         std::string(kUsage));
+    toolkit::StopWithUsage(
+        "-d names the folder of the definition files, which only --apply reads\n" +
+        std::string(kUsage));
   }
   // Standard input has no name to give the OBJ file.
   if (options.action == Options::Action::Write && !output_given &&
       options.input == toolkit::kStandardInput) {
-    toolkit::SyntaxError("An OBJ file of standard input (-) needs a name: -o <obj file>\n" +
-                         std::string(kUsage));
+    toolkit::StopWithUsage("An OBJ file of standard input (-) needs a name: -o <obj file>\n" +
+                           std::string(kUsage));
   }
   return options;
 }

@@ -23,7 +23,7 @@ struct Options {
   std::string folder;  // of the definition files (-d), "." for the current one
 };
 
-// The command line; SyntaxError for an unknown option, a missing value,
+// The command line; StopWithUsage for an unknown option, a missing value,
 // other than one file, -o with --apply, -d without it, or an OBJ that would
 // be named after standard input (it needs -o).
 Options ParseOptions(const std::vector<std::string>& args);

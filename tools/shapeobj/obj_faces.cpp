@@ -2,7 +2,7 @@
 
 namespace shapeobj {
 
-std::vector<PolygonGroup> GroupPolygons(const shapeview::ObjectModel& model) {
+std::vector<PolygonGroup> GroupPolygons(const model::ObjectModel& model) {
   std::vector<PolygonGroup> groups;
   for (const auto keyword : kGroups) {
     PolygonGroup group{keyword, {}};
@@ -14,7 +14,7 @@ std::vector<PolygonGroup> GroupPolygons(const shapeview::ObjectModel& model) {
   return groups;
 }
 
-std::vector<std::size_t> FacePolygons(const shapeview::ObjectModel& model) {
+std::vector<std::size_t> FacePolygons(const model::ObjectModel& model) {
   std::vector<std::size_t> faces;
   for (const auto& group : GroupPolygons(model)) {
     for (const auto i : group.polygons) {

@@ -21,9 +21,9 @@ struct PolygonGroup {
   std::vector<std::size_t> polygons;
 };
 
-std::vector<PolygonGroup> GroupPolygons(const shapeview::ObjectModel& model);
+std::vector<PolygonGroup> GroupPolygons(const model::ObjectModel& model);
 
 // The polygons that have a face, in the file's order.
-std::vector<std::size_t> FacePolygons(const shapeview::ObjectModel& model);
+std::vector<std::size_t> FacePolygons(const model::ObjectModel& model);
 
 }  // namespace shapeobj

@@ -149,7 +149,7 @@ void ObjReader::Statement(std::string_view text) {
 }
 
 void ObjReader::Stop(std::string message) const {
-  toolkit::QuickEnd(std::move(message), toolkit::Location::InText(name_, first_line_));
+  toolkit::StopRun(std::move(message), toolkit::Location::InText(name_, first_line_));
 }
 
 void ObjReader::Vertex(std::string_view numbers) {

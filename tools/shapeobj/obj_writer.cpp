@@ -12,7 +12,7 @@ void AppendCount(std::string& out, std::size_t n, std::string_view one, std::str
   out.append(" ").append(n == 1 ? one : many);
 }
 
-void WriteHeader(std::string& out, const shapeview::ObjectModel& model, std::string_view source) {
+void WriteHeader(std::string& out, const model::ObjectModel& model, std::string_view source) {
   // The name comes after words of its own, so that no name can read as
   // one of the comments that name a vertex or a flavor.
   out.append("# From ");
@@ -38,7 +38,7 @@ void WriteHeader(std::string& out, const shapeview::ObjectModel& model, std::str
   }
 }
 
-void WriteVertices(std::string& out, const shapeview::ObjectModel& model) {
+void WriteVertices(std::string& out, const model::ObjectModel& model) {
   for (const auto& v : model.vertices) {
     out.append("# ").append(v.keyword).push_back(' ');
     toolkit::AppendNumber(out, v.id, 0);
@@ -51,7 +51,7 @@ void WriteVertices(std::string& out, const shapeview::ObjectModel& model) {
   }
 }
 
-void WriteFace(std::string& out, const shapeview::ObjectModel& model, std::size_t i) {
+void WriteFace(std::string& out, const model::ObjectModel& model, std::size_t i) {
   const auto& flavor = model.polygon_flavors[i];
   const auto corners = model.Polygon(i);
   out.append("# ").append(flavor.keyword).push_back(' ');
@@ -70,7 +70,7 @@ void WriteFace(std::string& out, const shapeview::ObjectModel& model, std::size_
 
 }  // namespace
 
-std::string WriteObj(const shapeview::ObjectModel& model, std::string_view source) {
+std::string WriteObj(const model::ObjectModel& model, std::string_view source) {
   std::string out;
   // About 24 bytes per vertex line and its comment, 8 per corner.
   out.reserve(model.vertices.size() * 48 + model.corners.size() * 8 + model.PolygonCount() * 24 +

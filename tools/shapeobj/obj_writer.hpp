@@ -17,6 +17,6 @@
 namespace shapeobj {
 
 // `source` is the 3DO file's name as the user gave it, for the first line.
-std::string WriteObj(const shapeview::ObjectModel& model, std::string_view source);
+std::string WriteObj(const model::ObjectModel& model, std::string_view source);
 
 }  // namespace shapeobj

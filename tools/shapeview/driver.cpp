@@ -27,17 +27,17 @@ Options ParseOptions(const std::vector<std::string>& args) {
   options.objects = given.names;
   options.output = given.output.value_or("");
   if (options.objects.empty() || options.objects.size() > 2) {
-    toolkit::SyntaxError(std::string(kUsage));
+    toolkit::StopWithUsage(std::string(kUsage));
   }
   const auto from_input = std::count(options.objects.begin(), options.objects.end(),
                                      std::string(toolkit::kStandardInput));
   if (from_input > 1) {
-    toolkit::SyntaxError("Standard input (-) can be read only once\n" + std::string(kUsage));
+    toolkit::StopWithUsage("Standard input (-) can be read only once\n" + std::string(kUsage));
   }
   // Standard input has no name to give the picture.
   if (options.output.empty() && options.objects.back() == toolkit::kStandardInput) {
-    toolkit::SyntaxError("A picture of standard input (-) needs a name: -o <svg file>\n" +
-                         std::string(kUsage));
+    toolkit::StopWithUsage("A picture of standard input (-) needs a name: -o <svg file>\n" +
+                           std::string(kUsage));
   }
   return options;
 }
@@ -75,15 +75,15 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
     // The same file by another spelling, through a link or as standard input
     // is the same file.
     if (!to_standard_output && (object == output || toolkit::SameFile(object, output))) {
-      toolkit::QuickEnd("The picture " + output + " would replace its own 3DO file");
+      toolkit::StopRun("The picture " + output + " would replace its own 3DO file");
     }
   }
   // Every object is read and checked before anything is written.
-  std::deque<ObjectModel> models;
+  std::deque<model::ObjectModel> models;
   std::deque<ObjectGeometry> geometries;
   std::vector<DrawnObject> drawn;
   for (const auto& object : options.objects) {
-    models.push_back(LoadObject(toolkit::ReadInput(object), object));
+    models.push_back(model::LoadObject(toolkit::ReadInput(object), object));
     geometries.push_back(MeasureObject(models.back()));
     drawn.push_back({object, models.back(), geometries.back()});
   }

@@ -18,7 +18,7 @@ struct Options {
   std::string output;                // empty: named after the last object
 };
 
-// The command line; SyntaxError for an unknown option, a missing value, a
+// The command line; StopWithUsage for an unknown option, a missing value, a
 // number of objects other than one or two, standard input ("-") named
 // twice, or a picture that would be named after standard input (it needs
 // -o).

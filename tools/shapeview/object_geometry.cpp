@@ -6,7 +6,7 @@
 namespace shapeview {
 namespace {
 
-Box BoundingBox(const std::vector<Vertex>& vertices) {
+Box BoundingBox(const std::vector<model::Vertex>& vertices) {
   Box box{};
   for (int axis = 0; axis < 3; ++axis) {
     box.lo[axis] = box.hi[axis] = vertices.front().coord[axis];
@@ -22,7 +22,7 @@ Box BoundingBox(const std::vector<Vertex>& vertices) {
 
 }  // namespace
 
-ObjectGeometry MeasureObject(const ObjectModel& model) {
+ObjectGeometry MeasureObject(const model::ObjectModel& model) {
   ObjectGeometry g;
   g.box = BoundingBox(model.vertices);
   std::unordered_set<std::uint64_t> seen;

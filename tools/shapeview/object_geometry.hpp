@@ -33,7 +33,7 @@ struct ObjectGeometry {
 };
 
 // The model must hold at least one vertex.
-ObjectGeometry MeasureObject(const ObjectModel& model);
+ObjectGeometry MeasureObject(const model::ObjectModel& model);
 
 // The box around both boxes.
 Box Union(const Box& a, const Box& b);

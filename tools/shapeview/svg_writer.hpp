@@ -19,7 +19,7 @@ namespace shapeview {
 
 struct DrawnObject {
   std::string_view name;
-  const ObjectModel& model;
+  const model::ObjectModel& model;
   const ObjectGeometry& geometry;
 };
 

@@ -35,7 +35,7 @@ float ReadFactor(const std::string& text, std::string_view which) {
     message.append(which);
     message += " factor " + toolkit::FactorFault(text) + ": \"" + text + "\"\n";
     message.append(kUsage);
-    toolkit::SyntaxError(std::move(message));
+    toolkit::StopWithUsage(std::move(message));
   }
   return *factor;
 }
@@ -52,13 +52,13 @@ class Intermediates {
   Intermediates(const Intermediates&) = delete;
   Intermediates& operator=(const Intermediates&) = delete;
 
-  reshape::MadeSlotFile& slot_file() { return slot_file_; }
+  ids::MadeSlotFile& slot_file() { return slot_file_; }
   // The name linescale writes to: a new one beside the TXT file, of the
   // form of the run's temporary files, so that no file of the user's (an
   // "oval.new" of their own, say) is ever written over or removed.
   const std::string& MakeRescaledName(const std::string& txt) {
     auto made = toolkit::platform::CreateExclusiveBeside(txt);
-    if (!made) toolkit::FileError(txt);
+    if (!made) toolkit::StopCantOpen(txt);
     std::fclose(made->file);
     rescaled_ = std::move(made->path);
     return rescaled_;
@@ -70,7 +70,7 @@ class Intermediates {
   }
 
  private:
-  reshape::MadeSlotFile slot_file_;
+  ids::MadeSlotFile slot_file_;
   std::string rescaled_;
 };
 
@@ -84,24 +84,24 @@ std::string RunLinescale(const TrackFiles& files, float shrink, Intermediates& i
   const std::string rescaled = intermediates.MakeRescaledName(files.txt);
   const auto end = toolkit::RunLinescale(files.txt, rescaled, FactorArgument(shrink));
   using Way = toolkit::platform::ProgramEnd::Way;
-  if (end.way == Way::NotStarted) toolkit::QuickEnd("Couldn't start linescale");
-  if (end.way != Way::Exited) toolkit::QuickEnd(toolkit::AbnormalEndLine("linescale", end));
+  if (end.way == Way::NotStarted) toolkit::StopRun("Couldn't start linescale");
+  if (end.way != Way::Exited) toolkit::StopRun(toolkit::AbnormalEndLine("linescale", end));
   if (end.number != 0) {
     std::string message = "linescale could not rescale " + files.txt + " (exit status ";
     toolkit::AppendNumber(message, end.number, 0);
     message += ")";
-    toolkit::QuickEnd(std::move(message));
+    toolkit::StopRun(std::move(message));
   }
   const std::string missing = "linescale did not write the rescaled " + files.txt;
-  if (!toolkit::FileExists(rescaled)) toolkit::QuickEnd(missing);
+  if (!toolkit::FileExists(rescaled)) toolkit::StopRun(missing);
   toolkit::CheckOwnFile(rescaled);
   const auto text = toolkit::ReadOwnText(rescaled);
-  if (text.empty() && !given.empty()) toolkit::QuickEnd(missing);
+  if (text.empty() && !given.empty()) toolkit::StopRun(missing);
   if (const auto line = LineNotRescaledFrom(given, text)) {
     std::string message = "linescale wrote no rescaled " + files.txt + ": line ";
     toolkit::AppendNumber(message, static_cast<std::int64_t>(*line), 0);
     message += " of its output is not that line with only its numbers changed";
-    toolkit::QuickEnd(std::move(message));
+    toolkit::StopRun(std::move(message));
   }
   return rescaled;
 }
@@ -157,7 +157,7 @@ void StageBothSynced(const TrackFiles& files, std::span<const std::uint8_t> obje
     throw;
   }
   object_sync.Wait();
-  if (!trk_synced) toolkit::WriteError(files.trk);
+  if (!trk_synced) toolkit::StopCantWrite(files.trk);
 }
 
 // The name of one of a track's files ("oval.3do") where the track's name
@@ -174,7 +174,7 @@ TrackContent CheckFilesOf(const std::string& track, const TrackFiles& files,
   try {
     return CheckFiles(files);
   } catch (toolkit::FatalStop& stop) {
-    if (stop.kind() == toolkit::FatalStop::Kind::FileError && EndsWithTrackExtension(track) &&
+    if (stop.kind() == toolkit::FatalStop::Kind::CantOpen && EndsWithTrackExtension(track) &&
         !toolkit::FileExists(files.object)) {
       const std::string bare = track.substr(0, track.size() - 4);
       stop.add_line("Give the track's name without its extension: trackfit " + bare + " " +
@@ -197,8 +197,8 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
   std::optional<toolkit::platform::FolderLocks> lock;
   if (args.size() == 3) lock.emplace(toolkit::BeginRun(screen, args[0], args[0]));
   screen.PrintHeader(kTitle);
-  if (args.size() != 3) toolkit::SyntaxError(std::string(kUsage));
-  const Factors factors{ReadFactor(args[1], "shrink"), ReadFactor(args[2], "elevation")};
+  if (args.size() != 3) toolkit::StopWithUsage(std::string(kUsage));
+  const rescale::Factors factors{ReadFactor(args[1], "shrink"), ReadFactor(args[2], "elevation")};
   const TrackFiles files(args[0]);
   toolkit::platform::SayWhenInterrupted("the track was left as it was");
 
@@ -208,26 +208,26 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
 
   toolkit::ScreenSteps read_steps(screen, kReadSteps);
   const n1object::N1Object model =
-      ReadScaledObject(read_steps, content->object, files.object, factors);
-  const std::string kept = KeptWithoutRescaling(model);
+      rescale::ReadScaledObject(read_steps, content->object, files.object, factors);
+  const std::string kept = rescale::KeptWithoutRescaling(model);
   screen.PrintLine();
 
   std::vector<std::uint8_t> object;
   {
     // The room for the new object is made ready while slotfill writes.
     toolkit::BinaryWriter out;
-    std::optional<reshape::IdTable> table;
+    std::optional<ids::IdTable> table;
     toolkit::RunStep(screen, kTempFileStep, [&] {
       screen.Flush();  // slotfill writes to the same screen
       const toolkit::HelperWaitShown waiting(screen, kTempFileStep.label);
       // Its IDs are the offsets of the records of the object just read.
       table.emplace(
           intermediates.slot_file().Create(static_cast<std::int64_t>(content->object.size()),
-                                           [&] { out.ReserveTouched(BuildRoom(model)); }));
+                                           [&] { out.ReserveTouched(rescale::BuildRoom(model)); }));
     });
     toolkit::ScreenSteps build_steps(screen, kBuildSteps);
-    const BuildInput input{files.object, factors, content->marked};
-    object = BuildScaledObject(build_steps, model, input, *table, std::move(out));
+    const rescale::BuildInput input{files.object, factors, content->marked};
+    object = rescale::BuildScaledObject(build_steps, model, input, *table, std::move(out));
   }  // the table is not used past here: Remove unmaps offsets.tmp, then removes it
   screen.PrintLine();
   // The journal's checksums of the two files staged from memory are taken
@@ -238,7 +238,8 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args) {
   std::optional<toolkit::StagedOutput> staged_object;
   std::optional<toolkit::StagedOutput> staged_trk;
   toolkit::RunStep(screen, kTrkStep, [&] {
-    const auto trk = RescaleTrk(content->trk, {factors.shrink, factors.elevation}, files.trk);
+    const auto trk =
+        rescale::RescaleTrk(content->trk, {factors.shrink, factors.elevation}, files.trk);
     toolkit::SideTask trk_sum([&] { trk_content = toolkit::ContentOf(trk); });
     StageBothSynced(files, object, trk, staged_object, staged_trk);
     trk_sum.Wait();

@@ -1,7 +1,7 @@
 #pragma once
 // trackfit's steps as the screen shows them, in the order of a run. The
-// reading half's three are numbered as unshape::N1Step, the writing half's
-// four as reshape::N1BuildStep.
+// reading half's three are numbered as readers::N1Step, the writing half's
+// four as writers::N1BuildStep.
 #include <array>
 
 #include "console/steps.hpp"

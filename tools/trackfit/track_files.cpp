@@ -19,11 +19,11 @@ void CheckOpens(const std::string& path) {
   toolkit::CheckRegularFile(path);
   toolkit::CheckCanBeReplaced(path);
   std::FILE* file = toolkit::platform::OpenFile(path, "rb");
-  if (file == nullptr) toolkit::FileError(path);
+  if (file == nullptr) toolkit::StopCantOpen(path);
   std::fgetc(file);
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
-  if (failed) toolkit::FileError(path);
+  if (failed) toolkit::StopCantOpen(path);
 }
 
 }  // namespace
@@ -36,8 +36,9 @@ TrackContent CheckFiles(const TrackFiles& files) {
   CheckOpens(files.trk);
   content.trk = toolkit::ReadWholeFile(files.trk);
   const toolkit::BinaryReader object(content.object);
-  content.basepos = unshape::N1RecordBase(object.Size(), object.LongAt(formats::n1::kAreaSizeAt));
-  content.marked = SearchF11(content.object, content.basepos);
+  content.record_base =
+      readers::N1RecordBase(object.Size(), object.LongAt(formats::n1::kAreaSizeAt));
+  content.marked = rescale::SearchF11(content.object, content.record_base);
   return content;
 }
 

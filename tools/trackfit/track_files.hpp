@@ -22,8 +22,8 @@ struct TrackFiles {
 struct TrackContent {
   std::vector<std::uint8_t> object;
   std::vector<std::uint8_t> trk;
-  std::int32_t basepos = 0;
-  MarkedLists marked;
+  std::int32_t record_base = 0;
+  rescale::MarkedLists marked;
 };
 
 // CheckFiles: <track>.txt must open for reading, <track>.3do and

@@ -24,7 +24,8 @@ namespace {
 toolkit::Warnings ConvertInto(toolkit::Screen& screen, std::span<const std::uint8_t> bytes,
                               const std::string& name, toolkit::TextWriter& flavor,
                               toolkit::TextWriter& vertex) {
-  toolkit::Warnings warnings = Convert(screen, bytes, name, flavor, vertex, FileNames::AsTheyAre);
+  toolkit::Warnings warnings =
+      readers::Convert(screen, bytes, name, flavor, vertex, readers::FileNames::AsTheyAre);
   flavor.Close();
   vertex.Close();
   return warnings;
@@ -35,19 +36,19 @@ toolkit::Warnings ConvertInto(toolkit::Screen& screen, std::span<const std::uint
 int PrintTexts(const std::vector<std::string>& args) {
   toolkit::Screen errors(toolkit::Screen::Mode::Log, stderr, stderr);
   try {
-    if (args.size() != 1) toolkit::SyntaxError(std::string(kStdoutUsage));
+    if (args.size() != 1) toolkit::StopWithUsage(std::string(kStdoutUsage));
     const toolkit::FileText input = toolkit::ReadInputFileText(args[0]);
     toolkit::Screen quiet(toolkit::Screen::Mode::Log);
     toolkit::TextWriter flavor;
     toolkit::TextWriter vertex;
-    Convert(quiet, input.bytes(), args[0], flavor, vertex, FileNames::AsTheyAre);
+    readers::Convert(quiet, input.bytes(), args[0], flavor, vertex, readers::FileNames::AsTheyAre);
     // The texts go out as they are, CR LF line ends included.
     toolkit::platform::SetBinaryMode(stdout);
     for (const std::string* text : {&flavor.Text(), &vertex.Text()}) {
       if (std::fwrite(text->data(), 1, text->size(), stdout) != text->size())
-        toolkit::WriteError("standard output");
+        toolkit::StopCantWrite("standard output");
     }
-    if (std::fflush(stdout) != 0) toolkit::WriteError("standard output");
+    if (std::fflush(stdout) != 0) toolkit::StopCantWrite("standard output");
     return 0;
   } catch (const toolkit::FatalStop& stop) {
     toolkit::ReportFatalStop(errors, stop, {"unshape", false});
@@ -67,7 +68,7 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, AfterStop
                                    toolkit::DefinitionFiles::Replaced));
   }
   screen.PrintHeader(kTitle);
-  if (args.size() != 1) toolkit::SyntaxError(std::string(kUsage));
+  if (args.size() != 1) toolkit::StopWithUsage(std::string(kUsage));
   const std::string& name = args[0];
   toolkit::platform::SayWhenInterrupted(after_stop == AfterStop::Partial
                                             ? "flavor.def and vertex.def hold what was read"
@@ -78,7 +79,7 @@ int Run(toolkit::Screen& screen, const std::vector<std::string>& args, AfterStop
   const std::span<const std::uint8_t> bytes = input.bytes();
   if (made_folder) made_folder->Check();
   try {
-    CheckIsObject(bytes, name);  // before --partial opens the two files
+    readers::CheckIsObject(bytes, name);  // before --partial opens the two files
   } catch (toolkit::FatalStop& stop) {
     stop.set_note(std::string(kKeptNote));
     throw;

@@ -45,7 +45,7 @@ TEST(TerminalScreen, AHelpersLineStandsBelowItsStep) {
     }
     screen.Print("Runtime error 005 at 0000:0011.\r\n");  // as slotfill writes it
     waiting.End();
-    ReportFatalStop(screen, FatalStop(FatalStop::Kind::QuickEnd, "Couldn't create offsets.tmp"));
+    ReportFatalStop(screen, FatalStop(FatalStop::Kind::Conversion, "Couldn't create offsets.tmp"));
     const auto vt = Show(screen);
     EXPECT_EQ(vt.Row(6), "Creating Temp File ... ERROR");
     EXPECT_EQ(vt.Row(7), "Runtime error 005 at 0000:0011.");

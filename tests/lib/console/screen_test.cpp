@@ -48,7 +48,7 @@ TEST(TerminalScreen, ProgressThenErrorAtTheStatusColumn) {
   steps.Progress(0, 200);
   steps.Progress(200, 200);
   EXPECT_EQ(Show(screen).Row(6), "Processing      car.3do [N2 3DO File] 100%");
-  ReportFatalStop(screen, FatalStop(FatalStop::Kind::QuickEnd, "Unexpected value: 22 at 33"));
+  ReportFatalStop(screen, FatalStop(FatalStop::Kind::Conversion, "Unexpected value: 22 at 33"));
   const auto vt = Show(screen);
   EXPECT_EQ(vt.Row(6), "Processing      car.3do [N2 3DO File] ERROR");
   EXPECT_EQ(vt.Row(7), "Unexpected value: 22 at 33");
@@ -64,7 +64,7 @@ TEST(TerminalScreen, StopWithoutStatusPositionPrintsAtTheCursor) {
   toolkit::Location where = toolkit::Location::InText("flavor.def", 9);
   where.byte = 300;
   ReportFatalStop(
-      screen, FatalStop(FatalStop::Kind::QuickEnd, "Unexpected end of file in F01 at 36", where));
+      screen, FatalStop(FatalStop::Kind::Conversion, "Unexpected end of file in F01 at 36", where));
   const auto vt = Show(screen);
   EXPECT_EQ(vt.Row(6), "Reading flavors ... ERROR");
   EXPECT_EQ(vt.Row(7), "Unexpected end of file in F01 at 36");
@@ -82,7 +82,7 @@ TEST(TerminalScreen, CheckShowsThePositionOnRowFour) {
   toolkit::Location where = toolkit::Location::InText("vertex.def", 7, "V03");
   where.byte = 1234;
   ReportFatalStop(screen,
-                  FatalStop(FatalStop::Kind::QuickEnd, "Unknown keyword in VERTEX.TXT", where));
+                  FatalStop(FatalStop::Kind::Conversion, "Unknown keyword in VERTEX.TXT", where));
   const auto vt = Show(screen);
   EXPECT_EQ(vt.At(70, 4, 9), "byte 1234");
   // A position too long to end by column 79 starts further left.
@@ -111,7 +111,7 @@ TEST(StopReport, FileErrorsSayWhy) {
     Screen screen(Screen::Mode::Log);
     try {
       errno = error;
-      toolkit::FileError("a.3do");
+      toolkit::StopCantOpen("a.3do");
     } catch (const FatalStop& stop) {
       ReportFatalStop(screen, stop);
     }
@@ -122,7 +122,7 @@ TEST(StopReport, FileErrorsSayWhy) {
   EXPECT_EQ(toolkit::ReasonLine("a.3do", 0), "");
   EXPECT_EQ(toolkit::ReasonLine("", ENOENT), "An empty name names no file");
   try {
-    toolkit::FileErrorBecause("a.3do", "read-only");
+    toolkit::StopCantOpenBecause("a.3do", "read-only");
   } catch (const FatalStop& stop) {
     EXPECT_EQ(stop.lines(), std::vector<std::string>{"a.3do: read-only"});
   }
@@ -135,22 +135,22 @@ TEST(StopReport, FileErrorAtAStepMarksItInALog) {
   Screen log(Screen::Mode::Log);
   log.Print("Checking Files ... ");
   log.OpenStep({19, 6});
-  ReportFatalStop(log, FatalStop(FatalStop::Kind::WriteError, "oval.txt"));
+  ReportFatalStop(log, FatalStop(FatalStop::Kind::CantWrite, "oval.txt"));
   EXPECT_EQ(log.Captured(), "Checking Files ... ERROR\nERROR: Can't write file:     oval.txt\n\n");
   EXPECT_EQ(log.CapturedErrors(), "ERROR: Can't write file:     oval.txt\n\n");
   Screen terminal(Screen::Mode::Terminal);
   terminal.Print("Checking Files ... ");
   terminal.OpenStep({20, 1});
-  ReportFatalStop(terminal, FatalStop(FatalStop::Kind::WriteError, "oval.txt"));
+  ReportFatalStop(terminal, FatalStop(FatalStop::Kind::CantWrite, "oval.txt"));
   EXPECT_EQ(Show(terminal).Row(1), "Checking Files ... ERROR: Can't write file:     oval.txt");
 }
 
 TEST(TerminalScreen, FileErrorNameRightAlignedIn12Columns) {
   Screen screen(Screen::Mode::Log);
-  ReportFatalStop(screen, FatalStop(FatalStop::Kind::FileError, "a.3do"));
+  ReportFatalStop(screen, FatalStop(FatalStop::Kind::CantOpen, "a.3do"));
   EXPECT_EQ(screen.Captured(), "ERROR: Can't open file:        a.3do\n\n");
   Screen log(Screen::Mode::Log);
-  ReportFatalStop(log, FatalStop(FatalStop::Kind::Syntax, "     unshape <3do file>"));
+  ReportFatalStop(log, FatalStop(FatalStop::Kind::CommandLine, "     unshape <3do file>"));
   EXPECT_EQ(log.Captured(), "Syntax error:\n     unshape <3do file>\n\n");
 }
 
@@ -166,7 +166,7 @@ TEST(TerminalScreen, ErrorAfterThePositionFitsOnRowFour) {
   toolkit::Location where = toolkit::Location::InText("flavor.def", 5, "XYZ");
   where.byte = 243;
   ReportFatalStop(screen,
-                  FatalStop(FatalStop::Kind::QuickEnd, "Unknown keyword in FLAVOR.TXT", where));
+                  FatalStop(FatalStop::Kind::Conversion, "Unknown keyword in FLAVOR.TXT", where));
   const auto vt = Show(screen);
   EXPECT_EQ(vt.At(67, 4, 13), "byte 243ERROR");
   EXPECT_EQ(vt.At(80, 4, 1), " ");
@@ -184,13 +184,13 @@ TEST(TerminalScreen, LongLinesWrapAtWords) {
       "and the file has 2104";
   Screen screen(Screen::Mode::Terminal);
   screen.PrintHeader("Unshape v6.0");
-  ReportFatalStop(screen, FatalStop(FatalStop::Kind::QuickEnd, message));
+  ReportFatalStop(screen, FatalStop(FatalStop::Kind::Conversion, message));
   const auto vt = Show(screen);
   EXPECT_EQ(vt.Row(7),
             "README.md is not a 3DO object: its N1 header gives a record area of 1752375331");
   EXPECT_EQ(vt.Row(8), "bytes, and the file has 2104");
   Screen log(Screen::Mode::Log);
-  ReportFatalStop(log, FatalStop(FatalStop::Kind::QuickEnd, message));
+  ReportFatalStop(log, FatalStop(FatalStop::Kind::Conversion, message));
   EXPECT_EQ(log.Captured().substr(0, 6 + message.size() + 1), "ERROR\n" + message + "\n");
 }
 

@@ -10,11 +10,11 @@
 
 namespace {
 
-using reshape::IdTable;
+using ids::IdTable;
 using testing_support::TempDir;
 
 std::vector<std::uint8_t> EmptySlots() {
-  return std::vector<std::uint8_t>(static_cast<std::size_t>(reshape::kSlotFileSize), 0xFF);
+  return std::vector<std::uint8_t>(static_cast<std::size_t>(ids::kSlotFileSize), 0xFF);
 }
 
 // The map itself, the same in memory and in slots.
@@ -41,10 +41,10 @@ TEST(IdTable, KeptInTheSlotFile) {
   TempDir dir;
   dir.Write("offsets.tmp", EmptySlots());
   const std::string path = (dir / "offsets.tmp").string();
-  for (const std::size_t ready : {std::size_t{0}, std::size_t{4001},
-                                  static_cast<std::size_t>(reshape::kSlotFileSize) + 4096}) {
+  for (const std::size_t ready :
+       {std::size_t{0}, std::size_t{4001}, static_cast<std::size_t>(ids::kSlotFileSize) + 4096}) {
     {
-      auto mapped = reshape::OpenSlotFile(path);
+      auto mapped = ids::OpenSlotFile(path);
       ASSERT_TRUE(mapped);
       mapped->PrepareForWriting(ready);
       auto table = IdTable::InSlots(mapped->bytes());
@@ -67,16 +67,16 @@ TEST(IdTable, SlotFilesThatAreRefused) {
   dir.Write("good.tmp", EmptySlots());
   dir.Write("short.tmp", std::vector<std::uint8_t>(4000, 0xFF));
   // Built whole rather than grown, which GCC 12's bounds warning misreads.
-  std::vector<std::uint8_t> longer(static_cast<std::size_t>(reshape::kSlotFileSize) + 4, 0xFF);
+  std::vector<std::uint8_t> longer(static_cast<std::size_t>(ids::kSlotFileSize) + 4, 0xFF);
   dir.Write("long.tmp", longer);
   dir.Write("empty.tmp", std::string());
   std::filesystem::create_symlink("good.tmp", dir / "link.tmp");
   ASSERT_EQ(mkfifo((dir / "fifo.tmp").c_str(), 0644), 0);
   for (const char* name :
        {"short.tmp", "long.tmp", "empty.tmp", "missing.tmp", "link.tmp", "fifo.tmp"}) {
-    EXPECT_FALSE(reshape::OpenSlotFile((dir / name).string())) << name;
+    EXPECT_FALSE(ids::OpenSlotFile((dir / name).string())) << name;
   }
-  EXPECT_TRUE(reshape::OpenSlotFile((dir / "good.tmp").string()));
+  EXPECT_TRUE(ids::OpenSlotFile((dir / "good.tmp").string()));
   EXPECT_TRUE(dir.ReadBytes("good.tmp") == EmptySlots());
 }
 

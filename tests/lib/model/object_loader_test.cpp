@@ -11,8 +11,8 @@
 
 namespace {
 
-using shapeview::LoadObject;
-using shapeview::ObjectModel;
+using model::LoadObject;
+using model::ObjectModel;
 using testing_support::Bytes;
 using testing_support::N1Builder;
 

@@ -20,7 +20,7 @@
 namespace {
 
 TEST(SideTask, WaitGivesBackTheStopTheWorkMet) {
-  toolkit::SideTask task([] { toolkit::QuickEnd("Invalid number in FLAVOR.TXT"); });
+  toolkit::SideTask task([] { toolkit::StopRun("Invalid number in FLAVOR.TXT"); });
   try {
     task.Wait();
     FAIL() << "the stop was lost";

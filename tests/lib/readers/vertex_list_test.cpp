@@ -11,8 +11,8 @@
 
 namespace {
 
-using unshape::VertexKind;
-using unshape::VertexList;
+using readers::VertexKind;
+using readers::VertexList;
 
 // With and without an area of directly indexed IDs.
 class VertexListTest : public ::testing::TestWithParam<std::int64_t> {};

@@ -9,11 +9,11 @@
 
 namespace {
 
+using rescale::RescaleTrk;
 using testing_support::Bytes;
 using testing_support::Hex;
 using testing_support::Segment;
 using testing_support::TrkBuilder;
-using trackfit::RescaleTrk;
 
 constexpr std::int32_t kUnset = static_cast<std::int32_t>(0xCCCCCCCCu);
 
@@ -26,7 +26,7 @@ std::string StopMessage(const std::vector<std::uint8_t>& trk, float shrink, floa
   try {
     RescaleTrk(trk, {shrink, elevation});
   } catch (const toolkit::FatalStop& stop) {
-    EXPECT_EQ(stop.kind(), toolkit::FatalStop::Kind::QuickEnd);
+    EXPECT_EQ(stop.kind(), toolkit::FatalStop::Kind::Conversion);
     return stop.message();
   }
   return "(no stop)";

@@ -13,7 +13,7 @@
 
 namespace {
 
-using reshape::IdTable;
+using ids::IdTable;
 
 toolkit::TextReader Text(const std::string& words) {
   return toolkit::TextReader("flavor.def", "FLAVOR.TXT", words);
@@ -51,7 +51,7 @@ TEST(IdTable, ReferencesThroughTheTable) {
   };
   for (const auto& c : cases) {
     auto text = Text(std::to_string(c.ref));
-    EXPECT_EQ(Outcome([&] { return reshape::ReadReference(table, text); }), c.outcome) << c.ref;
+    EXPECT_EQ(Outcome([&] { return writers::ReadReference(table, text); }), c.outcome) << c.ref;
   }
 }
 
@@ -59,13 +59,13 @@ TEST(IdTable, RegisteringIdsFromTheText) {
   auto table = IdTable::InMemory();
   auto text = Text("9 9 0 3199999");
   std::optional<std::int32_t> earlier = 5;
-  EXPECT_EQ(reshape::RegisterId(table, text, 24, &earlier), 9);
+  EXPECT_EQ(writers::RegisterId(table, text, 24, &earlier), 9);
   EXPECT_EQ(earlier, std::nullopt);
-  EXPECT_EQ(reshape::RegisterId(table, text, 40, &earlier), 9);
+  EXPECT_EQ(writers::RegisterId(table, text, 40, &earlier), 9);
   EXPECT_EQ(earlier, 24);
   EXPECT_EQ(table.Find(9), 40);
-  EXPECT_EQ(reshape::RegisterId(table, text, 48), 0);
-  EXPECT_EQ(reshape::RegisterId(table, text, 52), 3199999);
+  EXPECT_EQ(writers::RegisterId(table, text, 48), 0);
+  EXPECT_EQ(writers::RegisterId(table, text, 52), 3199999);
 }
 
 TEST(IdTable, IdsOutsideTheTableStop) {
@@ -74,7 +74,7 @@ TEST(IdTable, IdsOutsideTheTableStop) {
     auto text = Text(std::string("REM\n") + id);
     text.ReadWord();
     try {
-      reshape::RegisterId(table, text, 56);
+      writers::RegisterId(table, text, 56);
       ADD_FAILURE() << id << " was registered";
     } catch (const toolkit::FatalStop& stop) {
       const std::string shown = std::string(id) == "4294967295" ? "-1" : id;

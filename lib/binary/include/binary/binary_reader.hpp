@@ -12,7 +12,7 @@ class BinaryReader {
  public:
   explicit BinaryReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
-  // The file size (filesize).
+  // The file size.
   std::int32_t Size() const { return static_cast<std::int32_t>(bytes_.size()); }
   // The current byte position (GetOffset).
   std::int32_t Offset() const { return static_cast<std::int32_t>(pos_); }

@@ -37,14 +37,14 @@ enum class DefinitionFiles {
 
 // Puts the two finished writers beside their targets in place as one step:
 // the clean-up signals are held, and the journal covers a kill in between.
-// A failed rename is a WriteError; when the first file was put in place,
+// A failed rename stops with StopCantWrite; when the first file was put in place,
 // the journal stays and the next run says that the pair is broken.
 // `flavor_in_place` is set once the first file is in place.
 void PutPairInPlace(TextWriter& flavor, TextWriter& vertex, bool& flavor_in_place);
 
 // What a run of the folder `folder` does first when a journal is there:
 // finishes the interrupted replacement (a Notice says so) or, when the pair
-// is broken, says so (a QuickEnd for DefinitionFiles::Read). A journal not
+// is broken, says so (StopRun for DefinitionFiles::Read). A journal not
 // of the form above stops the run, naming it.
 void RecoverDefinitions(Screen& screen, const std::string& folder, DefinitionFiles use);
 

@@ -58,7 +58,7 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args, OptionSet opti
 // The command line of a program that reads its options itself (the viewer
 // and the OBJ writer): the names, the flags given, "-o <file>" and, where the
 // program takes it, "-d <folder>". A mistake
-// is refused with SyntaxError(mistake, then usage); the programs' main has
+// is refused with StopWithUsage(mistake, then usage); the programs' main has
 // refused it before (RunMain), in the words every program uses.
 struct OwnOptions {
   using Ask = CommandLine::Ask;

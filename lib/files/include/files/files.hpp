@@ -22,8 +22,8 @@ namespace toolkit {
 inline constexpr std::int64_t kMaxInputSize = 0x7FFFFFFF;
 
 // The whole file, read once (a pipe, a FIFO or a device as a stream);
-// FileError when it cannot be opened or read, "<name> is a folder" (QuickEnd)
-// for a folder, QuickEnd when it is 2 GiB or larger.
+// StopCantOpen when it cannot be opened or read, "<name> is a folder" (StopRun)
+// for a folder, StopRun when it is 2 GiB or larger.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
 // The same, as text (a definition file).
 std::string ReadWholeText(const std::string& path);
@@ -60,7 +60,7 @@ class InputPieces {
 // Files the programs open by a fixed name (flavor.def, vertex.def,
 // offsets.tmp, <track>.new) are theirs only as regular files in the current
 // folder: a link there is never followed and a folder, FIFO or device is
-// never opened. Such a name stops the run (QuickEnd: "<name> is a
+// never opened. Such a name stops the run (StopRun: "<name> is a
 // link: it is not followed", "<name> is a folder" or "<name> is not a
 // regular file").
 //
@@ -83,12 +83,12 @@ FileText ReadOwnFileText(const std::string& name);
 FileText ReadInputFileText(const std::string& name);
 // Stops when `name` is there and is not a regular file.
 void CheckOwnFile(const std::string& name);
-// Stops unless `path` leads to a regular file (links followed): FileError
+// Stops unless `path` leads to a regular file (links followed): StopCantOpen
 // when there is none, "... is a folder" / "... is not a regular file" for a
 // folder, a FIFO or a device, which a file replaced by rename cannot be.
 void CheckRegularFile(const std::string& path);
 // Creates the file or empties the one there, open for binary writing;
-// refused as above, FileError when it cannot be made.
+// refused as above, StopCantOpen when it cannot be made.
 std::FILE* CreateOwnFile(const std::string& name);
 
 // True when both names lead to one file (links followed; "-" is standard
@@ -114,7 +114,7 @@ bool WriteInPieces(std::FILE* file, std::span<const std::uint8_t> bytes);
 // Puts `bytes` in place as `path` (StagedOutput::Beside): through a new file
 // beside it, synced to the disk and renamed over it; a device or FIFO is
 // written to as it is, and a read-only file is refused (CheckCanBeReplaced).
-// FileError or WriteError when that fails, `path` left as it was.
+// StopCantOpen or StopCantWrite when that fails, `path` left as it was.
 // `meanwhile`, when given, is done on this thread while the new file's data
 // goes to the disk on another, before the file is put in place (after the
 // writing, for a device or FIFO); a stop it throws comes first.
@@ -126,7 +126,7 @@ void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes,
 // kStandardOutputName.
 inline constexpr std::string_view kStandardOutput = "-";
 inline constexpr std::string_view kStandardOutputName = "standard output";
-// Writes `bytes` to standard output as they are; WriteError for standard
+// Writes `bytes` to standard output as they are; StopCantWrite for standard
 // output when that fails (none open, a full disk).
 void WriteStandardOutput(std::span<const std::uint8_t> bytes);
 // An output named on the command line (-o): WriteStandardOutput for
@@ -139,7 +139,7 @@ std::string NameOfOutput(const std::string& name);
 void SayWhatIsLeft(const std::string& name, bool written);
 
 // An existing file that the user may not write (a read-only one) is not
-// replaced behind their back either: FileError, as if it had been opened for
+// replaced behind their back either: StopCantOpen, as if it had been opened for
 // writing. A missing file passes. The file is left as it is. Every file a
 // run replaces passes this check first, so that every program refuses the
 // same files with the same message.

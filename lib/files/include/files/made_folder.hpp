@@ -25,7 +25,7 @@ class MadeFolder {
   // True when the folder is there (made now or before).
   bool there() const { return there_; }
   // Stops the run unless the folder is there: "<path> is not a folder" for
-  // a file of that name, FileError with a line that says so when it could
+  // a file of that name, StopCantOpen with a line that says so when it could
   // not be made.
   void Check() const;
   // The run wrote its files: what it made stays.

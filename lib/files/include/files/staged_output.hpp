@@ -31,7 +31,7 @@ class StagedOutput {
  public:
   // The output of `target`, beside it (without a name where the system
   // allows) or in place for a device or a FIFO. An existing target that
-  // may not be written is refused (CheckCanBeReplaced); FileError when no
+  // may not be written is refused (CheckCanBeReplaced); StopCantOpen when no
   // new file can be made.
   static StagedOutput Beside(std::string target);
   // The same, the new file named from the start: a file without a name
@@ -53,7 +53,7 @@ class StagedOutput {
 
   // The file to write to, open for binary writing (null once it is closed).
   std::FILE* file() const { return file_; }
-  // Writes `bytes` at the file's position; WriteError for the target (and
+  // Writes `bytes` at the file's position; StopCantWrite for the target (and
   // the new file removed) when that fails.
   void Write(std::span<const std::uint8_t> bytes);
   const std::string& target() const { return target_; }
@@ -61,7 +61,7 @@ class StagedOutput {
   // for an output written in place.
   const std::string& temp_path() const { return temp_; }
   // Gives the new file its name beside the target, when it has none yet,
-  // and returns it (for a journal that names it); WriteError for the
+  // and returns it (for a journal that names it); StopCantWrite for the
   // target on failure.
   const std::string& Name();
   // Name, but false (the file left as it is, without a name) when none can
@@ -70,10 +70,10 @@ class StagedOutput {
   // Syncs the written data to the disk; false on failure. Any thread may
   // do it while this one waits.
   bool Synced() const;
-  // Synced, with WriteError for the target on failure.
+  // Synced, with StopCantWrite for the target on failure.
   void SyncNow() const;
   // Closes the file and renames it over the target with the target's
-  // mode (closes a device or a FIFO); WriteError on failure, the new file
+  // mode (closes a device or a FIFO); StopCantWrite on failure, the new file
   // removed and the target left as it was. Nothing the second time.
   void PutInPlace();
   // Syncs the file on a second thread while `meanwhile` (when given) runs

@@ -38,7 +38,7 @@ class StreamedOutput : public BinaryWriter::Spill {
   StreamedOutput& operator=(const StreamedOutput&) = delete;
 
   // Writes the rest, syncs the file to the disk while `meanwhile` runs on
-  // this thread, and puts it in place of the target; WriteError for the
+  // this thread, and puts it in place of the target; StopCantWrite for the
   // target when a write failed. The writer keeps its bytes.
   void Finish(const std::function<void()>& meanwhile);
 

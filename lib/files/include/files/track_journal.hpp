@@ -57,7 +57,7 @@ class TrackJournal {
 
   // Writes the journal of `track` (its base name, a path or not) and keeps
   // the targets' present content. Nothing of the track is changed yet; a
-  // failure is a WriteError, with the journal and the backups removed.
+  // failure stops with StopCantWrite, with the journal and the backups removed.
   static TrackJournal Begin(const std::string& track, const std::vector<StagedReplacement>& files);
   TrackJournal(TrackJournal&&) = default;
   TrackJournal& operator=(TrackJournal&&) = delete;
@@ -86,7 +86,7 @@ std::string JournalPath(const std::string& track);
 // Only a journal whose every name is one a run makes for this track (its
 // three files, their staged files and backups, in the journal's folder) is
 // followed: any other name, or a line that is not a journal's, stops the
-// run (QuickEnd, naming the journal) before anything is renamed or removed.
+// run (StopRun, naming the journal) before anything is renamed or removed.
 // A rename that fails stops the run too, naming the journal, which then
 // stays: every later run of the track stops the same way until the user
 // has set it right.

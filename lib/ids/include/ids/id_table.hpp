@@ -19,7 +19,7 @@
 #include <span>
 #include <unordered_map>
 
-namespace reshape {
+namespace ids {
 
 inline constexpr std::int32_t kSlotCount = 3200000;
 inline constexpr std::int64_t kSlotFileSize = 4LL * kSlotCount;
@@ -77,4 +77,4 @@ class IdTable {
   std::unordered_map<std::int32_t, std::int32_t> memory_;  // or the IDs registered
 };
 
-}  // namespace reshape
+}  // namespace ids

@@ -18,7 +18,7 @@
 #include "ids/id_table.hpp"
 #include "platform/mapped_file.hpp"
 
-namespace reshape {
+namespace ids {
 
 // Maps a slot file: a regular file of exactly kSlotFileSize bytes, reached
 // without a link. Nothing when it is anything else or cannot be mapped.
@@ -65,4 +65,4 @@ class MadeSlotFile {
   std::optional<toolkit::platform::MappedFile> mapped_;
 };
 
-}  // namespace reshape
+}  // namespace ids

@@ -6,12 +6,12 @@
 
 #include "model/object_model.hpp"
 
-namespace shapeview {
+namespace model {
 
 // `name` is the file's name as the user gave it, for the messages. Stops
-// (QuickEnd) with a message naming the file when it is of another variant
+// (StopRun) with a message naming the file when it is of another variant
 // (N2 and GP vertex entries have no meaning known here), when the N1 reader
 // stops on its bytes, or when it holds nothing to draw.
 ObjectModel LoadObject(std::span<const std::uint8_t> bytes, const std::string& name);
 
-}  // namespace shapeview
+}  // namespace model

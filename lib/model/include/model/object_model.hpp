@@ -12,7 +12,7 @@
 
 #include "formats/record_kind.hpp"
 
-namespace shapeview {
+namespace model {
 
 // A V01 or V02 vertex: its ID and x, y (horizontal) and z (height), and
 // the keyword of its line.
@@ -76,4 +76,4 @@ ObjectModel EmptyN1Model();
 std::size_t CountPlace(const formats::RecordKind& kind);
 bool IsPolygon(const formats::RecordKind& kind);
 
-}  // namespace shapeview
+}  // namespace model

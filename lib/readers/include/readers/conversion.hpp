@@ -9,7 +9,7 @@
 #include "console/warnings.hpp"
 #include "text/text_writer.hpp"
 
-namespace unshape {
+namespace readers {
 
 // What a conversion does with a needed-file name that would not read back
 // from flavor.def as the same word (see PrintFileName).
@@ -47,4 +47,4 @@ void WriteN1Definitions(Conversion& c);
 void WriteN2Definitions(Conversion& c);
 void WriteGPDefinitions(Conversion& c);
 
-}  // namespace unshape
+}  // namespace readers

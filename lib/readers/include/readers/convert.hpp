@@ -12,7 +12,7 @@
 #include "readers/conversion.hpp"
 #include "text/text_writer.hpp"
 
-namespace unshape {
+namespace readers {
 
 // Stops when no reader can take `bytes`: an N1 header that cannot be read
 // ("<name> is not a 3DO object: ..."). Convert checks so itself; a caller
@@ -25,4 +25,4 @@ toolkit::Warnings Convert(toolkit::Screen& screen, std::span<const std::uint8_t>
                           const std::string& name, toolkit::TextWriter& flavor,
                           toolkit::TextWriter& vertex, FileNames names = FileNames::MustReadBack);
 
-}  // namespace unshape
+}  // namespace readers

@@ -11,7 +11,7 @@
 #include "binary/binary_reader.hpp"
 #include "console/warnings.hpp"
 
-namespace unshape {
+namespace readers {
 
 // Adds a warning when the file is empty, shorter than its header, when the
 // record area the first long gives is not what the file holds after the
@@ -33,4 +33,4 @@ std::optional<std::string> UnreadableN1Header(const toolkit::BinaryReader& input
 // Stops so when the header of an N1 object cannot be read.
 void CheckN1HeaderReadable(const toolkit::BinaryReader& input, std::string_view name);
 
-}  // namespace unshape
+}  // namespace readers

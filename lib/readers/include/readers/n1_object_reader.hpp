@@ -10,7 +10,7 @@
 #include "n1object/n1_object.hpp"
 #include "readers/record_printer.hpp"
 
-namespace unshape {
+namespace readers {
 
 struct N1ModelOptions {
   // Multiplies the fields the descriptions mark as sizes and heights as
@@ -25,4 +25,4 @@ n1object::N1Object ReadN1ObjectModel(toolkit::StepEvents& steps,
                                      std::span<const std::uint8_t> object,
                                      const N1ModelOptions& options);
 
-}  // namespace unshape
+}  // namespace readers

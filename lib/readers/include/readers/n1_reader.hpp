@@ -11,7 +11,7 @@
 #include "readers/n1_walk.hpp"
 #include "readers/vertex_list.hpp"
 
-namespace unshape {
+namespace readers {
 
 // trackfit's reading half multiplies coordinates while it reads: x, y and
 // the flavor fields marked in the N1 table by `shrink`, z by `elevation`.
@@ -33,4 +33,4 @@ struct N1ReadOptions {
 // the vertex reference list it built.
 VertexList ReadN1Object(Conversion& c, const N1ReadOptions& options);
 
-}  // namespace unshape
+}  // namespace readers

@@ -37,7 +37,7 @@
 #include "readers/record_printer.hpp"
 #include "readers/vertex_list.hpp"
 
-namespace unshape {
+namespace readers {
 
 enum class N1Step { Header, Flavors, Vertices };
 
@@ -202,4 +202,4 @@ class N1Walk {
   VertexList list_;
 };
 
-}  // namespace unshape
+}  // namespace readers

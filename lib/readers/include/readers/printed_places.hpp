@@ -17,7 +17,7 @@
 #include "n1object/n1_object.hpp"
 #include "stop/location.hpp"
 
-namespace unshape {
+namespace readers {
 
 // A word of the text: its line (from 1), its first byte and the byte after it.
 struct PrintedWord {
@@ -48,4 +48,4 @@ class PrintedPlaces {
   std::int64_t vertex_head_;  // the bytes of the banner and the TYP line
 };
 
-}  // namespace unshape
+}  // namespace readers

@@ -17,7 +17,7 @@
 #include "scaling/scaling.hpp"
 #include "stop/fatal.hpp"
 
-namespace unshape {
+namespace readers {
 
 // The columns of every field that LinePrinter prints.
 inline constexpr int kFieldWidth = formats::grammar::kFieldWidth;
@@ -164,7 +164,7 @@ struct RecordReader {
     return !input.End() && !formats::n1::IsScanStop(input.LongAt(input.Offset()));
   }
   [[noreturn]] void Invalid(const formats::RecordKind&, std::span<const std::int32_t> fixed) {
-    toolkit::QuickEnd(invalid(input, fixed));
+    toolkit::StopRun(invalid(input, fixed));
   }
 };
 
@@ -234,4 +234,4 @@ SHAPEKIT_INLINE void PrintFields(toolkit::BinaryReader& input, toolkit::FieldWri
   formats::WalkRecord(kind, reader);
 }
 
-}  // namespace unshape
+}  // namespace readers

@@ -19,7 +19,7 @@
 #include "readers/conversion.hpp"
 #include "readers/record_printer.hpp"
 
-namespace unshape::tagged {
+namespace readers::tagged {
 
 // The one step begins.
 void BeginReading(Conversion& c);
@@ -113,4 +113,4 @@ struct FlavorArea {
 // announces no flavor holds none).
 void ReadFlavors(Conversion& c, std::int64_t tag_offset, const FlavorArea& area);
 
-}  // namespace unshape::tagged
+}  // namespace readers::tagged

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-namespace unshape {
+namespace readers {
 
 enum class VertexKind : std::int8_t {
   Empty = 0,  // an empty record, written as an F00 line
@@ -66,4 +66,4 @@ class VertexList {
   std::size_t elsewhere_ = 0;      // entries in slots_
 };
 
-}  // namespace unshape
+}  // namespace readers

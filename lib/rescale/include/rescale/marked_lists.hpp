@@ -13,7 +13,7 @@
 
 #include "writers/lengthened_lists.hpp"
 
-namespace trackfit {
+namespace rescale {
 
 struct MarkedLists {
   std::optional<std::int32_t> first;   // the top-level list
@@ -33,6 +33,6 @@ MarkedLists SearchF11(std::span<const std::uint8_t> object, std::int32_t record_
 std::int64_t ExpansionFactor(float shrink);
 
 // The lists the N1 writer lengthens for a shrink factor.
-reshape::LengthenedLists Lengthened(const MarkedLists& marked, float shrink);
+writers::LengthenedLists Lengthened(const MarkedLists& marked, float shrink);
 
-}  // namespace trackfit
+}  // namespace rescale

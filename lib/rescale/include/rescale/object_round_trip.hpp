@@ -23,7 +23,7 @@
 #include "ids/id_table.hpp"
 #include "rescale/marked_lists.hpp"
 
-namespace trackfit {
+namespace rescale {
 
 struct DefinitionTexts {
   std::string flavor;
@@ -31,18 +31,18 @@ struct DefinitionTexts {
 };
 
 struct Factors {
-  float shrink;     // shfactor: x, y and the sizes of flavors
-  float elevation;  // elfactor: z
+  float shrink;     // x, y and the sizes of flavors
+  float elevation;  // z
 };
 
-// The reading half, in the three steps of unshape::N1Step. Every flavor
+// The reading half, in the three steps of readers::N1Step. Every flavor
 // kind is kept; the ones without sizes are copied unscaled. A scaled value
 // that does not fit 32 bits stops the run.
-DefinitionTexts Process3doFile(toolkit::StepEvents& steps, std::span<const std::uint8_t> object,
-                               const std::string& name, Factors factors);
+DefinitionTexts PrintScaledTexts(toolkit::StepEvents& steps, std::span<const std::uint8_t> object,
+                                 const std::string& name, Factors factors);
 
-// The writing half, in the four steps of reshape::N1BuildStep (words that
-// are no keyword passed over: see reshape::N1WriteOptions). A reference that names no record
+// The writing half, in the four steps of writers::N1BuildStep (words that
+// are no keyword passed over: see writers::N1WriteOptions). A reference that names no record
 // written before it (other than 0 and -1) stops the run. Returns the new
 // object, exactly as long as its content. `name` is the object's file: a
 // stop says where it was caused as "flavor.def of <name>, line N", the
@@ -50,12 +50,12 @@ DefinitionTexts Process3doFile(toolkit::StepEvents& steps, std::span<const std::
 // The texts are taken over (pass them with std::move when they are not
 // needed after). The object is written into `out`, which may come with its
 // room already made (see BuildRoom).
-std::vector<std::uint8_t> Build3doFile(toolkit::StepEvents& steps, DefinitionTexts texts,
-                                       const std::string& name, reshape::IdTable& table,
-                                       const MarkedLists& marked, float shrink,
-                                       toolkit::BinaryWriter out = {});
+std::vector<std::uint8_t> BuildObjectFromTexts(toolkit::StepEvents& steps, DefinitionTexts texts,
+                                               const std::string& name, ids::IdTable& table,
+                                               const MarkedLists& marked, float shrink,
+                                               toolkit::BinaryWriter out = {});
 
-// The room Build3doFile takes for the object of these texts: about a third
+// The room BuildObjectFromTexts takes for the object of these texts: about a third
 // of their size is needed, half of it is taken.
 inline std::size_t BuildRoom(const DefinitionTexts& texts) {
   return (texts.flavor.size() + texts.vertex.size()) / 2;
@@ -70,4 +70,4 @@ std::string KeptWithoutRescaling(std::string_view flavor_text);
 // looked at).
 std::string KeptWithoutRescaling(std::span<const std::int64_t> counts);
 
-}  // namespace trackfit
+}  // namespace rescale

@@ -19,9 +19,9 @@
 #include "rescale/marked_lists.hpp"
 #include "rescale/object_round_trip.hpp"
 
-namespace trackfit {
+namespace rescale {
 
-// The reading half, in the three steps of unshape::N1Step. A scaled value
+// The reading half, in the three steps of readers::N1Step. A scaled value
 // that does not fit 32 bits stops the run, naming its byte of `name`.
 n1object::N1Object ReadScaledObject(toolkit::StepEvents& steps,
                                     std::span<const std::uint8_t> object, const std::string& name,
@@ -34,12 +34,12 @@ struct BuildInput {
   MarkedLists marked;
 };
 
-// The writing half, in the four steps of reshape::N1BuildStep. Returns the
+// The writing half, in the four steps of writers::N1BuildStep. Returns the
 // new object, exactly as long as its content, written into `out` (which may
 // come with its room made: see BuildRoom).
 std::vector<std::uint8_t> BuildScaledObject(toolkit::StepEvents& steps,
                                             const n1object::N1Object& model,
-                                            const BuildInput& input, reshape::IdTable& table,
+                                            const BuildInput& input, ids::IdTable& table,
                                             toolkit::BinaryWriter out = {});
 
 // The room BuildScaledObject takes for the object: its size before the
@@ -49,4 +49,4 @@ std::size_t BuildRoom(const n1object::N1Object& model);
 // The line of KeptWithoutRescaling(flavor text) for the same object.
 std::string KeptWithoutRescaling(const n1object::N1Object& model);
 
-}  // namespace trackfit
+}  // namespace rescale

@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-namespace trackfit {
+namespace rescale {
 
 // What the walk does with one field.
 enum class TrkField : std::uint8_t {
@@ -46,10 +46,10 @@ struct TrkFactors {
 // The rescaled copy of a whole TRK file. The walk is first checked against
 // the file's size: counts that point past its end stop the run ("Unexpected
 // end of file in TRK <part> at <offset>"), as does a scaled value that does
-// not fit a signed 32-bit long; both through QuickEnd at the cursor. The
+// not fit a signed 32-bit long; both through StopRun at the cursor. The
 // stop for a value names its place, "byte 8 of oval.trk", when `name` (the
 // file's) is given.
 std::vector<std::uint8_t> RescaleTrk(std::span<const std::uint8_t> trk, TrkFactors factors,
                                      std::string_view name = {});
 
-}  // namespace trackfit
+}  // namespace rescale

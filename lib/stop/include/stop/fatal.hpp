@@ -16,10 +16,10 @@ namespace toolkit {
 class FatalStop : public std::exception {
  public:
   enum class Kind {
-    QuickEnd,    // "ERROR" at the open step, the message, the rule, "Couldn't finish conversion"
-    FileError,   // "ERROR: Can't open file: %12s"
-    WriteError,  // "ERROR: Can't write file: %12s"
-    Syntax,      // "Syntax error:" and the usage line
+    Conversion,   // "ERROR" at the open step, the message, the rule, "Couldn't finish conversion"
+    CantOpen,     // "ERROR: Can't open file: %12s"
+    CantWrite,    // "ERROR: Can't write file: %12s"
+    CommandLine,  // "Syntax error:" and the usage line
   };
 
   FatalStop(Kind kind, std::string message, Location where = {})
@@ -40,7 +40,7 @@ class FatalStop : public std::exception {
   const std::string& note() const { return note_; }
   void set_note(std::string note) { note_ = std::move(note); }
   // 2 for a command-line error, 1 for every other stop.
-  int ExitStatus() const { return kind_ == Kind::Syntax ? 2 : 1; }
+  int ExitStatus() const { return kind_ == Kind::CommandLine ? 2 : 1; }
   const char* what() const noexcept override { return message_.c_str(); }
 
  private:
@@ -53,21 +53,21 @@ class FatalStop : public std::exception {
 
 // "ERROR" at the step that is open on the screen (see Screen::OpenStep),
 // then the message and where it was caused.
-[[noreturn]] void QuickEnd(std::string message, Location where = {});
+[[noreturn]] void StopRun(std::string message, Location where = {});
 // The same with lines that explain it (FatalStop::lines).
-[[noreturn]] void QuickEnd(std::string message, Location where, std::vector<std::string> lines);
+[[noreturn]] void StopRun(std::string message, Location where, std::vector<std::string> lines);
 // A file that cannot be opened or written. The line after the message says
 // why, in the system's words as errno gives them when the call fails
 // ("missing.3do: no such file"); none when errno holds no reason.
-[[noreturn]] void FileError(std::string name);
-[[noreturn]] void FileError(std::string name, std::vector<std::string> lines);
-[[noreturn]] void WriteError(std::string name);
+[[noreturn]] void StopCantOpen(std::string name);
+[[noreturn]] void StopCantOpen(std::string name, std::vector<std::string> lines);
+[[noreturn]] void StopCantWrite(std::string name);
 // A file that cannot be opened for the reason given ("read-only").
-[[noreturn]] void FileErrorBecause(std::string name, std::string_view reason);
+[[noreturn]] void StopCantOpenBecause(std::string name, std::string_view reason);
 // The reason line of a file error: "<name>: <what errno `error` says>", or
 // empty for no error.
 std::string ReasonLine(std::string_view name, int error);
 // usage: the line after "Syntax error:", e.g. "     unshape <3do file>".
-[[noreturn]] void SyntaxError(std::string usage);
+[[noreturn]] void StopWithUsage(std::string usage);
 
 }  // namespace toolkit

@@ -37,10 +37,10 @@ class TextReader {
   TextReader(std::string name, std::string label, std::string text);
   // The same over a file's text, read or mapped.
   TextReader(std::string name, std::string label, FileText text);
-  // Reads the whole file; a file that cannot be opened is a FileError.
+  // Reads the whole file; a file that cannot be opened stops with StopCantOpen.
   static TextReader FromFile(const std::string& path, std::string label);
 
-  // The size of the file, bytes after a Ctrl-Z included (flvsize, vtxsize).
+  // The size of the file, bytes after a Ctrl-Z included.
   std::int32_t Size() const { return static_cast<std::int32_t>(text_.size()); }
   std::int32_t Offset() const { return static_cast<std::int32_t>(pos_); }
   void Seek(std::int32_t position);
@@ -100,7 +100,7 @@ class TextReader {
   // A number word just read, checked as ReadLong does.
   std::int32_t ToLong(std::string_view word);
 
-  // QuickEnd, saying where the last word stands and the byte position read
+  // StopRun, saying where the last word stands and the byte position read
   // up to (WhereWithByte).
   [[noreturn]] void Stop(std::string message);
   // "flavor.def, line 57: \"F99\"": the line of the last word read, and the

@@ -29,11 +29,11 @@ class TextWriter {
 
   // Creates the file, or empties an existing one (CreateOwnFile: never
   // through a link, never a file that is not regular); a file that cannot be
-  // created is a FileError.
+  // created stops with StopCantOpen.
   explicit TextWriter(std::string path);
   // Writes into a new file beside `target` that has a name from the start
   // (StagedOutput::NamedBeside); a file that cannot be created, or an
-  // existing target that cannot be opened for writing, is a FileError with
+  // existing target that cannot be opened for writing, stops with StopCantOpen for
   // the target's name. The target is not touched until Commit.
   static TextWriter Beside(std::string target);
   // Keeps the text in memory only (tests); see Text().
@@ -61,16 +61,16 @@ class TextWriter {
   // Writes out the first `length` characters of the buffer, for a
   // LineWriter that keeps the buffer's room for the lines to come: the
   // buffer is then another one of the same size (the block is written on a
-  // second thread meanwhile), whose characters are stale. A failed write is
-  // a WriteError.
+  // second thread meanwhile), whose characters are stale. A failed write stops with
+  // StopCantWrite.
   void WriteOutFront(std::size_t length);
   // Waits until the blocks written out so far are in the file (they go on a
-  // second thread); a failed write is a WriteError. Nothing in memory.
+  // second thread); a failed write stops with StopCantWrite. Nothing in memory.
   void CheckWritten();
-  // Writes out the rest and closes the file; a failed write is a WriteError.
+  // Writes out the rest and closes the file; a failed write stops with StopCantWrite.
   void Close();
   // For a writer beside its target, after Close: renames the temporary file
-  // over the target in one step; a failed rename is a WriteError (the
+  // over the target in one step; a failed rename stops with StopCantWrite (the
   // temporary file is removed, the target stays as it was). Nothing for any
   // other writer.
   void Commit();

@@ -14,7 +14,7 @@
 #include "ids/id_table.hpp"
 #include "text/text_reader.hpp"
 
-namespace reshape {
+namespace writers {
 
 // The stops, kept out of line: "Invalid ID = %ld" and "Invalid reference to
 // ID = %ld", at the word `where` names.
@@ -32,12 +32,12 @@ namespace reshape {
 // table) with StopBeyondTable; `where()` gives the place of the ID and
 // `keyword()` the record's keyword, asked for only by a stop.
 template <typename Where, typename Keyword>
-SHAPEKIT_READER_INLINE std::optional<std::int32_t> RegisterAt(IdTable& table, std::int32_t id,
+SHAPEKIT_READER_INLINE std::optional<std::int32_t> RegisterAt(ids::IdTable& table, std::int32_t id,
                                                               std::int32_t offset, Where where,
                                                               Keyword keyword) {
-  if (!IdTable::HasSlot(id)) [[unlikely]]
+  if (!ids::IdTable::HasSlot(id)) [[unlikely]]
     StopInvalidId(where(), id);
-  if (!IdTable::HasSlot(offset)) [[unlikely]]
+  if (!ids::IdTable::HasSlot(offset)) [[unlikely]]
     StopBeyondTable(where(), keyword(), id, offset);
   return table.Register(id, offset);
 }
@@ -46,7 +46,7 @@ SHAPEKIT_READER_INLINE std::optional<std::int32_t> RegisterAt(IdTable& table, st
 // nothing is registered, or that has no slot, stops with "Invalid reference
 // to ID = %ld" at `where()`.
 template <typename Where>
-SHAPEKIT_READER_INLINE std::int32_t NewOffsetAt(const IdTable& table, std::int32_t ref,
+SHAPEKIT_READER_INLINE std::int32_t NewOffsetAt(const ids::IdTable& table, std::int32_t ref,
                                                 Where where) {
   if (ref == 0 || ref == -1) return ref;
   const auto offset = table.Find(ref);
@@ -58,7 +58,7 @@ SHAPEKIT_READER_INLINE std::int32_t NewOffsetAt(const IdTable& table, std::int32
 // Reads an ID from `text` and registers it at `offset` (RegisterAt, the
 // stops at the ID's word); returns the ID. When `earlier` is given, it
 // receives what was registered under the ID before.
-inline std::int32_t RegisterId(IdTable& table, toolkit::TextReader& text, std::int32_t offset,
+inline std::int32_t RegisterId(ids::IdTable& table, toolkit::TextReader& text, std::int32_t offset,
                                std::optional<std::int32_t>* earlier = nullptr) {
   const std::int32_t id = text.ReadLong();
   const auto before = RegisterAt(
@@ -70,15 +70,15 @@ inline std::int32_t RegisterId(IdTable& table, toolkit::TextReader& text, std::i
 
 // The new offset for a reference read from `text` (NewOffsetAt, the stop at
 // its word).
-inline std::int32_t NewOffset(const IdTable& table, std::int32_t ref,
+inline std::int32_t NewOffset(const ids::IdTable& table, std::int32_t ref,
                               const toolkit::TextReader& text) {
   return NewOffsetAt(table, ref, [&] { return text.Where(); });
 }
 
 // Reads a reference from `text` and gives its new offset.
-inline std::int32_t ReadReference(const IdTable& table, toolkit::TextReader& text) {
+inline std::int32_t ReadReference(const ids::IdTable& table, toolkit::TextReader& text) {
   const std::int32_t ref = text.ReadLong();
   return NewOffset(table, ref, text);
 }
 
-}  // namespace reshape
+}  // namespace writers

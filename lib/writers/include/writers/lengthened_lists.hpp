@@ -14,7 +14,7 @@
 #include "files/files.hpp"
 #include "formats/record_walker.hpp"
 
-namespace reshape {
+namespace writers {
 
 struct LengthenedLists {
   std::optional<std::int32_t> first;   // the track's top-level list
@@ -71,4 +71,4 @@ struct LengthenedList {
   }
 };
 
-}  // namespace reshape
+}  // namespace writers

@@ -15,7 +15,7 @@
 //
 // A stop names the line of the definition text that causes it: for text,
 // the line it was read from; for the model, the line unshape prints for the
-// record (unshape::PrintedPlaces), so that both say the same of one object.
+// record (readers::PrintedPlaces), so that both say the same of one object.
 #include <cstdint>
 #include <string>
 
@@ -27,7 +27,7 @@
 #include "text/text_reader.hpp"
 #include "writers/lengthened_lists.hpp"
 
-namespace reshape {
+namespace writers {
 
 // The four steps, as reported to toolkit::StepEvents. The vertices and the
 // flavors report how far they are after each record.
@@ -53,7 +53,7 @@ struct N1WriteOptions {
 // unknown words are passed over, anywhere before its records); `flavor` at
 // its first byte.
 void WriteN1Object(toolkit::StepEvents& steps, toolkit::BinaryWriter& out,
-                   toolkit::TextReader& flavor, toolkit::TextReader& vertex, IdTable& table,
+                   toolkit::TextReader& flavor, toolkit::TextReader& vertex, ids::IdTable& table,
                    const N1WriteOptions& options);
 
 // The names a stop gives the two definition files of a model.
@@ -64,10 +64,10 @@ struct DefinitionNames {
 
 // From the model. Returns nothing; the object is in `out`.
 void WriteN1Object(toolkit::StepEvents& steps, toolkit::BinaryWriter& out,
-                   const n1object::N1Object& model, const DefinitionNames& names, IdTable& table,
-                   const N1WriteOptions& options);
+                   const n1object::N1Object& model, const DefinitionNames& names,
+                   ids::IdTable& table, const N1WriteOptions& options);
 
 // The room the object of `model` takes before lists are lengthened.
 std::size_t N1ObjectSize(const n1object::N1Object& model);
 
-}  // namespace reshape
+}  // namespace writers

@@ -21,7 +21,7 @@
 #include "ids/id_table.hpp"
 #include "text/text_reader.hpp"
 
-namespace reshape {
+namespace writers {
 
 // The five steps, as reported to toolkit::StepEvents; the flavors report
 // how much of flavor.def was read after each record.
@@ -31,7 +31,7 @@ enum class N2BuildStep { Header, Vertices, FileNames, Flavors, HeaderUpdate };
 // first byte. An ID given twice is noted in `warnings`, when given (unshape
 // lists every N2 record, so nothing else is lost on the way back).
 void WriteN2Object(toolkit::StepEvents& steps, toolkit::BinaryWriter& out,
-                   toolkit::TextReader& flavor, toolkit::TextReader& vertex, IdTable& table,
+                   toolkit::TextReader& flavor, toolkit::TextReader& vertex, ids::IdTable& table,
                    toolkit::Warnings* warnings = nullptr);
 
-}  // namespace reshape
+}  // namespace writers

@@ -30,7 +30,7 @@
 #include "ids/id_table.hpp"
 #include "text/text_reader.hpp"
 
-namespace reshape {
+namespace writers {
 
 class ReadBackCheck {
  public:
@@ -120,4 +120,4 @@ class ReadBackCheck {
   std::uint32_t vertex_end_ = 0;
 };
 
-}  // namespace reshape
+}  // namespace writers

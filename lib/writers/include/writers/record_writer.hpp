@@ -17,12 +17,12 @@
 #include "writers/id_fields.hpp"
 #include "writers/read_back_check.hpp"
 
-namespace reshape {
+namespace writers {
 
 struct RecordWriter {
   toolkit::BinaryWriter& out;
   toolkit::TextReader& text;
-  IdTable& table;
+  ids::IdTable& table;
   // The message for a fixed part whose values name no layout.
   std::string_view invalid = {};
   // N1 F13: the keyword that closed the chain, for the flavor loop to take
@@ -101,7 +101,7 @@ struct RecordWriter {
   }
 
   [[noreturn]] void Invalid(const formats::RecordKind&, std::span<const std::int32_t>) {
-    toolkit::QuickEnd(std::string(invalid), text.Where());
+    toolkit::StopRun(std::string(invalid), text.Where());
   }
 
   // N1 F13: a reference, then value and reference in turn for as long as
@@ -117,4 +117,4 @@ inline void WriteRecord(const formats::RecordKind& kind, RecordWriter& writer) {
   formats::WalkRecord(kind, writer);
 }
 
-}  // namespace reshape
+}  // namespace writers

@@ -19,7 +19,7 @@
 #include "stop/location.hpp"
 #include "text/text_reader.hpp"
 
-namespace reshape {
+namespace writers {
 
 // The line for a record of `kind` on `line` whose numbers after the keyword
 // (the ID first) are `numbers`, when the next one it needs is missing.
@@ -51,4 +51,4 @@ auto ReadRecord(toolkit::TextReader& text, const formats::RecordKind& kind, Body
   }
 }
 
-}  // namespace reshape
+}  // namespace writers
