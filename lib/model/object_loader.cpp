@@ -9,14 +9,7 @@
 namespace model {
 
 ObjectModel LoadObject(std::span<const std::uint8_t> bytes, const std::string& name) {
-  switch (readers::DetectVariant(toolkit::BinaryReader(bytes).LongAt(0))) {
-    case readers::Variant::N2:
-      toolkit::StopRun(name + " is an N2 3DO file: only N1 objects can be drawn");
-    case readers::Variant::GP:
-      toolkit::StopRun(name + " is a GP 3DO file: only N1 objects can be drawn");
-    case readers::Variant::N1:
-      break;
-  }
+  readers::StopUnlessN1(bytes, name, "drawn");
   readers::CheckN1HeaderReadable(toolkit::BinaryReader(bytes), name);
   ObjectModel model;
   try {

@@ -32,14 +32,7 @@ std::string Count(std::size_t n, std::string_view one, std::string_view many) {
 
 // Only N1 vertex records carry coordinates that an OBJ file can hold.
 void CheckVariant(std::span<const std::uint8_t> bytes, const std::string& name) {
-  switch (readers::DetectVariant(toolkit::BinaryReader(bytes).LongAt(0))) {
-    case readers::Variant::N2:
-      toolkit::StopRun(name + " is an N2 3DO file: only N1 objects can be written as OBJ");
-    case readers::Variant::GP:
-      toolkit::StopRun(name + " is a GP 3DO file: only N1 objects can be written as OBJ");
-    case readers::Variant::N1:
-      break;
-  }
+  readers::StopUnlessN1(bytes, name, "written as OBJ");
 }
 
 int WriteObjFile(toolkit::Screen& screen, const Options& options) {
