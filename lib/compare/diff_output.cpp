@@ -11,6 +11,8 @@ namespace {
 // Lines fetched from each object per pass over it: the text of a pass
 // stays a few megabytes however much differs.
 constexpr std::size_t kLinesPerPass = 8192;
+// The text is handed on in pieces of about this size, not a pass at once.
+constexpr std::size_t kWriteFrom = std::size_t{1} << 16;
 
 constexpr std::string_view kBold = "\x1b[1m";
 constexpr std::string_view kCyan = "\x1b[36m";
@@ -25,9 +27,10 @@ struct Shown {
   std::uint32_t index;  // the record, or for '@' the section
 };
 
-// The steps that differ and the context around them, hunk by hunk.
-void ShownLines(const std::vector<Step>& steps, std::uint32_t section, int context,
-                std::vector<Shown>& shown) {
+// The steps that differ and the context around them, hunk by hunk, each
+// line handed to `show`.
+template <typename Show>
+void ShownLines(const std::vector<Step>& steps, std::uint32_t section, int context, Show&& show) {
   const auto n = static_cast<std::int64_t>(steps.size());
   const std::int64_t u = std::max(0, context);
   std::int64_t k = 0;
@@ -48,10 +51,10 @@ void ShownLines(const std::vector<Step>& steps, std::uint32_t section, int conte
       }
     }
     const std::int64_t end = std::min(n, last + u + 1);
-    shown.push_back({'@', false, section});
+    show({'@', false, section});
     for (std::int64_t m = begin; m < end;) {
       if (steps[m].kind == Step::Kind::Same) {
-        shown.push_back({' ', true, steps[m].new_index});
+        show({' ', true, steps[m].new_index});
         ++m;
         continue;
       }
@@ -60,10 +63,10 @@ void ShownLines(const std::vector<Step>& steps, std::uint32_t section, int conte
       while (stop < end && steps[stop].kind != Step::Kind::Same)
         ++stop;
       for (std::int64_t x = m; x < stop; ++x) {
-        if (steps[x].kind != Step::Kind::New) shown.push_back({'-', false, steps[x].old_index});
+        if (steps[x].kind != Step::Kind::New) show({'-', false, steps[x].old_index});
       }
       for (std::int64_t x = m; x < stop; ++x) {
-        if (steps[x].kind != Step::Kind::Old) shown.push_back({'+', true, steps[x].new_index});
+        if (steps[x].kind != Step::Kind::Old) show({'+', true, steps[x].new_index});
       }
       m = stop;
     }
@@ -104,9 +107,15 @@ void Colored(std::string& out, bool color, std::string_view code, std::string_vi
 void WriteComparison(const Side& old_side, const Side& new_side, const ObjectMatch& match,
                      const DiffOptions& options, const Write& write) {
   if (!match.Differ()) return;
-  std::vector<Shown> shown;
+  // Counted first, so that the list is made to its size once.
+  std::size_t count = 0;
   for (std::uint32_t s = 0; s < match.sections.size(); ++s)
-    ShownLines(match.sections[s], s, options.context, shown);
+    ShownLines(match.sections[s], s, options.context, [&](const Shown&) { ++count; });
+  std::vector<Shown> shown;
+  shown.reserve(count);
+  for (std::uint32_t s = 0; s < match.sections.size(); ++s)
+    ShownLines(match.sections[s], s, options.context,
+               [&](const Shown& line) { shown.push_back(line); });
   const auto sections = Sections(new_side.records->variant);
   std::string out;
   Colored(out, options.color, kBold, "--- " + old_side.label);
@@ -132,7 +141,12 @@ void WriteComparison(const Side& old_side, const Side& new_side, const ObjectMat
       out.append(line);
       if (options.color) out.append(kReset);
       out.push_back('\n');
+      if (out.size() >= kWriteFrom) {
+        write(out);
+        out.clear();
+      }
     }
+    // A pass is out before the next one reads the objects again.
     write(out);
     out.clear();
   }

@@ -130,10 +130,11 @@ class Matching {
   }
 
   // Records left in the gaps with the same fingerprint once on each side.
+  // A record moves only within its section: the sections are sorted one at
+  // a time, in a list made to the size of the largest, so that the list
+  // stays 16 bytes per record left of one section.
   void PairMoved(const std::vector<std::vector<Item>>& sections) {
-    // (section, fingerprint, side, index)
-    // The fingerprint (with the section mixed in) and the record, new ones
-    // with the top bit set: 16 bytes per record left.
+    // The fingerprint and the record, new ones with the top bit set.
     struct Left {
       std::uint64_t fingerprint;
       std::uint32_t at;
@@ -142,26 +143,38 @@ class Matching {
       }
     };
     constexpr std::uint32_t kNewSide = 0x80000000u;
-    std::vector<Left> left;
+    std::size_t most = 0;
     for (const auto& items : sections) {
+      std::size_t count = 0;
+      for (const Item& item : items) {
+        if (item.gap)
+          count += std::size_t{item.stretch.old_end - item.stretch.old_begin} +
+                   (item.stretch.new_end - item.stretch.new_begin);
+      }
+      most = std::max(most, count);
+    }
+    std::vector<Left> left;
+    left.reserve(most);
+    for (const auto& items : sections) {
+      left.clear();
       for (const Item& item : items) {
         if (!item.gap) continue;
         for (std::uint32_t i = item.stretch.old_begin; i < item.stretch.old_end; ++i)
-          left.push_back({Mix(a_.Linked(i), a_.records[i].section), i});
+          left.push_back({a_.Linked(i), i});
         for (std::uint32_t j = item.stretch.new_begin; j < item.stretch.new_end; ++j)
-          left.push_back({Mix(b_.Linked(j), b_.records[j].section), kNewSide | j});
+          left.push_back({b_.Linked(j), kNewSide | j});
       }
-    }
-    std::sort(left.begin(), left.end());
-    for (std::size_t k = 0; k < left.size();) {
-      std::size_t end = k + 1;
-      while (end < left.size() && left[end].fingerprint == left[k].fingerprint)
-        ++end;
-      if (end - k == 2 && left[k].at < kNewSide && left[k + 1].at >= kNewSide) {
-        Pair(left[k].at, left[k + 1].at - kNewSide);
-        moved_old_[left[k].at] = true;
+      std::sort(left.begin(), left.end());
+      for (std::size_t k = 0; k < left.size();) {
+        std::size_t end = k + 1;
+        while (end < left.size() && left[end].fingerprint == left[k].fingerprint)
+          ++end;
+        if (end - k == 2 && left[k].at < kNewSide && left[k + 1].at >= kNewSide) {
+          Pair(left[k].at, left[k + 1].at - kNewSide);
+          moved_old_[left[k].at] = true;
+        }
+        k = end;
       }
-      k = end;
     }
   }
 
@@ -243,7 +256,15 @@ class Matching {
   }
 
   std::vector<Step> Steps(const std::vector<Item>& items) const {
+    // One step per pair and per record of a gap, in a list of that size.
+    std::size_t count = 0;
+    for (const Item& item : items) {
+      count += item.gap ? std::size_t{item.stretch.old_end - item.stretch.old_begin} +
+                              (item.stretch.new_end - item.stretch.new_begin)
+                        : 1;
+    }
     std::vector<Step> steps;
+    steps.reserve(count);
     for (const Item& item : items) {
       if (!item.gap) {
         const std::uint32_t i = item.pair.old_index;
