@@ -149,6 +149,12 @@ TEST(ReshapeProgram, WarnsAboutWhatWillNotComeBack) {
        "Warning: ID 10 is given twice: vertex.def, line 6 and line 7\n"
        "Warning: V01 10 (vertex.def, line 6) is named by no flavor; unshape will not list it\n",
        false},
+      {"IDs written with a sign, leading zeros or on the next line", 1,
+       "NUM 0 0 0\nF01 30 7 0 20\n", "V01\t+10 1 2 3\nV01\n 010 4 5 6\nF00 0020\n",
+       "Warning: ID 10 is given twice: vertex.def, line 6 and line 7\n"
+       "Warning: V01 10 (vertex.def, line 6) is named by no flavor; unshape will not list it\n"
+       "Warning: V01 10 (vertex.def, line 7) is named by no flavor; unshape will not list it\n",
+       false},
       {"an ID given in both files", 1, "NUM 0 0 0\nF01 30 7 0 10\nF03 10 1 2 3\nF04 31 0 0 10\n",
        "V01 10 1 2 3\n",
        "Warning: ID 10 is given twice: vertex.def, line 6 and flavor.def, line 7\n", true},

@@ -150,10 +150,17 @@ std::int16_t TextReader::ReadIntOutOfStep() {
   return ReadIntByWord();
 }
 
-std::int32_t TextReader::ToLong(std::string_view word) {
+bool TextReader::ParseLong(std::string_view word, std::int32_t& out) {
   std::int64_t v;
-  if (!ParseWholeNumber(word, -2147483648LL, 4294967295LL, v)) Stop("Invalid number in " + label_);
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+  if (!ParseWholeNumber(word, -2147483648LL, 4294967295LL, v)) return false;
+  out = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+  return true;
+}
+
+std::int32_t TextReader::ToLong(std::string_view word) {
+  std::int32_t v;
+  if (!ParseLong(word, v)) Stop("Invalid number in " + label_);
+  return v;
 }
 
 std::int32_t TextReader::ReadLongByWord() {
@@ -202,6 +209,13 @@ std::string_view TextReader::WordBefore(std::size_t position) const {
   while (start > begin_ && !IsSpace(text_[start - 1]))
     --start;
   return text_.substr(start, end - start);
+}
+
+std::string_view TextReader::WordAfter(std::size_t position) const {
+  std::size_t start = position + WordAt(position).size();
+  while (start < end_ && IsSpace(text_[start]))
+    ++start;
+  return WordAt(start);
 }
 
 void TextReader::Stop(std::string message) {

@@ -1,5 +1,6 @@
 #include "writers/read_back_check.hpp"
 
+#include <cassert>
 #include <cstdio>
 #include <new>
 
@@ -42,21 +43,32 @@ std::string ReadBackCheck::Keyword(std::uint32_t place) const {
   return std::string((place & 1 ? flavor_ : vertex_).WordAt(place >> 1));
 }
 
-void ReadBackCheck::IndexRegistrations() {
+std::int32_t ReadBackCheck::IdAt(std::uint32_t place) const {
+  // The ID was read as the word after the keyword and registered, so it
+  // reads again as the same number.
+  std::int32_t id = 0;
+  [[maybe_unused]] const bool read =
+      toolkit::TextReader::ParseLong((place & 1 ? flavor_ : vertex_).WordAfter(place >> 1), id);
+  assert(read);
+  return id;
+}
+
+void ReadBackCheck::IndexRegistrations(std::int32_t id) {
   // Zeroed by the system: only the pages of the IDs given are touched.
   latest_.reset(static_cast<std::uint32_t*>(std::calloc(ids::kSlotCount, sizeof(std::uint32_t))));
   if (!latest_) throw std::bad_alloc();
   std::uint32_t* const latest = latest_.get();
   for (std::size_t i = 0; i + 1 < registrations_.size(); ++i)
-    latest[static_cast<std::size_t>(registrations_[i].id)] = static_cast<std::uint32_t>(i + 1);
-  Reindex(true);
+    latest[static_cast<std::size_t>(IdAt(registrations_[i].place))] =
+        static_cast<std::uint32_t>(i + 1);
+  Reindex(id, true);
 }
 
-void ReadBackCheck::WarnTwice(std::size_t earlier_index) {
+void ReadBackCheck::WarnTwice(std::int32_t id, std::size_t earlier_index) {
   const Registration& earlier = registrations_[earlier_index];
   const Registration& later = registrations_.back();
   std::string text = "ID ";
-  toolkit::AppendNumber(text, earlier.id, 0);
+  toolkit::AppendNumber(text, id, 0);
   text += " is given twice: " + WhereOf(earlier.place) + " and ";
   const std::string second = WhereOf(later.place);
   if ((earlier.place & 1) == (later.place & 1)) {
@@ -79,7 +91,7 @@ void ReadBackCheck::WarnUnnamedVertices() {
     const auto u = static_cast<std::uint32_t>(r.offset);
     if (named_[u >> 8] >> (u >> 2 & 63) & 1) continue;
     std::string text = Keyword(r.place) + " ";
-    toolkit::AppendNumber(text, r.id, 0);
+    toolkit::AppendNumber(text, IdAt(r.place), 0);
     text += " (" + WhereOf(r.place) + ") is named by no flavor; unshape will not list it";
     warnings_.Add(std::move(text));
   }

@@ -99,6 +99,8 @@ class TextReader {
   void JoinWords();
   // A number word just read, checked as ReadLong does.
   std::int32_t ToLong(std::string_view word);
+  // A word taken as ReadLong takes it: false when ReadLong would stop.
+  static bool ParseLong(std::string_view word, std::int32_t& out);
 
   // StopRun, saying where the last word stands and the byte position read
   // up to (WhereWithByte).
@@ -117,10 +119,11 @@ class TextReader {
     return word_start_;
   }
   Location WhereAt(std::size_t position) const;
-  // The word that starts at a position noted earlier, and the word before
-  // it (empty when there is none).
+  // The word that starts at a position noted earlier, the word before it
+  // and the word after it (empty when there is none).
   std::string_view WordAt(std::size_t position) const;
   std::string_view WordBefore(std::size_t position) const;
+  std::string_view WordAfter(std::size_t position) const;
 
   const std::string& name() const { return name_; }
   const std::string& label() const { return label_; }

@@ -42,11 +42,11 @@ class ReadBackCheck {
   // what the table held under the ID before (nothing when the ID is new).
   void Registered(const toolkit::TextReader& text, std::size_t keyword_at, std::int32_t id,
                   std::int32_t offset, std::optional<std::int32_t> earlier) {
-    registrations_.push_back({id, offset, Place(text, keyword_at)});
+    registrations_.push_back({offset, Place(text, keyword_at)});
     if (latest_) {
-      Reindex(earlier.has_value());
+      Reindex(id, earlier.has_value());
     } else if (earlier) {
-      IndexRegistrations();
+      IndexRegistrations(id);
     }
   }
 
@@ -82,8 +82,9 @@ class ReadBackCheck {
   static constexpr std::int32_t kFirstCode = static_cast<std::int32_t>(0x80000000u);
   static constexpr std::int32_t kLastCode = static_cast<std::int32_t>(0x80000011u);
 
+  // The ID is not kept: it is the word after the keyword, read again from
+  // the text where it is needed (IdAt).
   struct Registration {
-    std::int32_t id;
     std::int32_t offset;
     std::uint32_t place;  // the keyword's position x 2, + 1 in flavor.def
   };
@@ -93,16 +94,18 @@ class ReadBackCheck {
   }
   std::string WhereOf(std::uint32_t place) const;
   std::string Keyword(std::uint32_t place) const;
-  // The registration just made takes the ID of registrations_[earlier].
-  void WarnTwice(std::size_t earlier);
-  // The first ID that comes back: the index is made from the registrations
-  // before the last one, then the last one is indexed.
-  void IndexRegistrations();
-  // The last registration becomes its ID's latest; when the ID came back,
-  // the warning names the one before.
-  void Reindex(bool came_back) {
-    std::uint32_t& latest = latest_.get()[static_cast<std::size_t>(registrations_.back().id)];
-    if (came_back && latest != 0) WarnTwice(latest - 1);
+  // The ID registered by the record whose keyword is at `place`.
+  std::int32_t IdAt(std::uint32_t place) const;
+  // The registration just made takes `id`, the ID of registrations_[earlier].
+  void WarnTwice(std::int32_t id, std::size_t earlier);
+  // The first ID that comes back (`id`): the index is made from the
+  // registrations before the last one, then the last one is indexed.
+  void IndexRegistrations(std::int32_t id);
+  // The last registration, of `id`, becomes its ID's latest; when the ID
+  // came back, the warning names the one before.
+  void Reindex(std::int32_t id, bool came_back) {
+    std::uint32_t& latest = latest_.get()[static_cast<std::size_t>(id)];
+    if (came_back && latest != 0) WarnTwice(id, latest - 1);
     latest = static_cast<std::uint32_t>(registrations_.size());
   }
   void WarnCoordinate(std::int32_t v);
