@@ -78,6 +78,21 @@ void WithTrack(const TempDir& dir) {
 }
 
 // Two objects of the large definitions, built alone once.
+// Takes the lock file of `dir` as another run would and lets it go after
+// 300 ms, on a thread that first checks that no run wrote the definition
+// files while it was held.
+std::thread HoldLockFileAWhile(const TempDir& dir) {
+  const int file = open((dir / "shapekit.lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+  EXPECT_GE(file, 0);
+  EXPECT_EQ(flock(file, LOCK_EX), 0);
+  return std::thread([&dir, file] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(dir.Has("flavor.def"));
+    EXPECT_FALSE(dir.Has("vertex.def"));
+    close(file);
+  });
+}
+
 void WithTwoObjects(const TempDir& dir) {
   static testing_support::FolderImage objects;
   if (objects.empty()) {
@@ -201,15 +216,7 @@ TEST_F(SideBySideRuns, AFolderThatCannotBeReadIsLockedThroughALockFile) {
     SCOPED_TRACE("the lock file held by another run");
     TempDir dir;
     prepare(dir);
-    const int file = open((dir / "shapekit.lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
-    ASSERT_GE(file, 0);
-    ASSERT_EQ(flock(file, LOCK_EX), 0);
-    std::thread release([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      EXPECT_FALSE(dir.Has("flavor.def"));
-      EXPECT_FALSE(dir.Has("vertex.def"));
-      close(file);
-    });
+    std::thread release = HoldLockFileAWhile(dir);
     const auto run = RunWithFaults(dir.path(), "unshape", {"b.3do"}, nobody);
     release.join();
     readable_again(dir);
@@ -254,14 +261,7 @@ TEST_F(SideBySideRuns, AFolderThatCannotBeReadIsLockedThroughALockFile) {
     SCOPED_TRACE("a run that opens the folder waits for the holder of its lock file too");
     TempDir dir;
     WithTwoObjects(dir);
-    const int file = open((dir / "shapekit.lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
-    ASSERT_GE(file, 0);
-    ASSERT_EQ(flock(file, LOCK_EX), 0);
-    std::thread release([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      EXPECT_FALSE(dir.Has("flavor.def"));
-      close(file);
-    });
+    std::thread release = HoldLockFileAWhile(dir);
     const auto run = RunWithFaults(dir.path(), "unshape", {"b.3do"}, {});
     release.join();
     EXPECT_EQ(run.output, "Waiting for another run in this folder ...\n" + expected.output);

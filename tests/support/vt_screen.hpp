@@ -31,4 +31,13 @@ class VtScreen {
   int kept_column_ = 0;
 };
 
+// What a terminal shows of the bytes a screen kept (anything with a
+// Captured() of the bytes it wrote, such as a console Screen made for tests).
+template <typename CapturingScreen>
+VtScreen Shown(const CapturingScreen& screen) {
+  VtScreen vt;
+  vt.Feed(screen.Captured());
+  return vt;
+}
+
 }  // namespace testing_support

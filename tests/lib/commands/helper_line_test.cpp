@@ -12,15 +12,10 @@
 
 namespace {
 
+using testing_support::Shown;
 using testing_support::VtScreen;
 using toolkit::FatalStop;
 using toolkit::Screen;
-
-VtScreen Show(const Screen& screen) {
-  VtScreen vt;
-  vt.Feed(screen.Captured());
-  return vt;
-}
 
 // A helper writes below the step's row; DONE or ERROR stays on that row,
 // and the stop's message follows the helper's line.
@@ -33,12 +28,12 @@ TEST(TerminalScreen, AHelpersLineStandsBelowItsStep) {
     steps.Begin(0);
     toolkit::HelperWaitShown waiting(screen, line.label);
     waiting.Begin("slotfill");
-    EXPECT_EQ(Show(screen).Row(6), "Creating Temp File ... Waiting for slotfill ...");
+    EXPECT_EQ(Shown(screen).Row(6), "Creating Temp File ... Waiting for slotfill ...");
     if (!fails) {
       waiting.End();
       steps.Done();
       screen.Print("Creating Header ... DONE\n");
-      const auto vt = Show(screen);
+      const auto vt = Shown(screen);
       EXPECT_EQ(vt.Row(6), "Creating Temp File ... DONE");
       EXPECT_EQ(vt.Row(7), "Creating Header ... DONE");
       continue;
@@ -46,7 +41,7 @@ TEST(TerminalScreen, AHelpersLineStandsBelowItsStep) {
     screen.Print("Runtime error 005 at 0000:0011.\r\n");  // as slotfill writes it
     waiting.End();
     ReportFatalStop(screen, FatalStop(FatalStop::Kind::Conversion, "Couldn't create offsets.tmp"));
-    const auto vt = Show(screen);
+    const auto vt = Shown(screen);
     EXPECT_EQ(vt.Row(6), "Creating Temp File ... ERROR");
     EXPECT_EQ(vt.Row(7), "Runtime error 005 at 0000:0011.");
     EXPECT_EQ(vt.Row(8), "Couldn't create offsets.tmp");

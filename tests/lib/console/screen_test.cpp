@@ -15,22 +15,17 @@
 
 namespace {
 
+using testing_support::Shown;
 using testing_support::VtScreen;
 using toolkit::FatalStop;
 using toolkit::Screen;
-
-VtScreen Show(const Screen& screen) {
-  VtScreen vt;
-  vt.Feed(screen.Captured());
-  return vt;
-}
 
 TEST(TerminalScreen, BannerAndRule) {
   for (const char* title : {"Unshape v6.0", "Reshape v5.21", "T"}) {
     Screen screen(Screen::Mode::Terminal);
     screen.Print("left over from before\n");
     screen.PrintHeader(title);
-    const auto vt = Show(screen);
+    const auto vt = Shown(screen);
     EXPECT_EQ(vt.At(22, 2, 6 + static_cast<int>(std::string(title).size())),
               std::string("** ") + title + " **");
     EXPECT_EQ(vt.Row(5), std::string(78, '-'));
@@ -47,9 +42,9 @@ TEST(TerminalScreen, ProgressThenErrorAtTheStatusColumn) {
   steps.Begin(0);
   steps.Progress(0, 200);
   steps.Progress(200, 200);
-  EXPECT_EQ(Show(screen).Row(6), "Processing      car.3do [N2 3DO File] 100%");
+  EXPECT_EQ(Shown(screen).Row(6), "Processing      car.3do [N2 3DO File] 100%");
   ReportFatalStop(screen, FatalStop(FatalStop::Kind::Conversion, "Unexpected value: 22 at 33"));
-  const auto vt = Show(screen);
+  const auto vt = Shown(screen);
   EXPECT_EQ(vt.Row(6), "Processing      car.3do [N2 3DO File] ERROR");
   EXPECT_EQ(vt.Row(7), "Unexpected value: 22 at 33");
   EXPECT_EQ(vt.Row(8), std::string(78, '-'));
@@ -65,7 +60,7 @@ TEST(TerminalScreen, StopWithoutStatusPositionPrintsAtTheCursor) {
   where.byte = 300;
   ReportFatalStop(
       screen, FatalStop(FatalStop::Kind::Conversion, "Unexpected end of file in F01 at 36", where));
-  const auto vt = Show(screen);
+  const auto vt = Shown(screen);
   EXPECT_EQ(vt.Row(6), "Reading flavors ... ERROR");
   EXPECT_EQ(vt.Row(7), "Unexpected end of file in F01 at 36");
   EXPECT_EQ(vt.Row(8), "flavor.def, line 9, byte 300");
@@ -83,12 +78,12 @@ TEST(TerminalScreen, CheckShowsThePositionOnRowFour) {
   where.byte = 1234;
   ReportFatalStop(screen,
                   FatalStop(FatalStop::Kind::Conversion, "Unknown keyword in VERTEX.TXT", where));
-  const auto vt = Show(screen);
+  const auto vt = Shown(screen);
   EXPECT_EQ(vt.At(70, 4, 9), "byte 1234");
   // A position too long to end by column 79 starts further left.
   Screen wide(Screen::Mode::Terminal);
   wide.Check(12800000);
-  EXPECT_EQ(Show(wide).At(67, 4, 13), "byte 12800000");
+  EXPECT_EQ(Shown(wide).At(67, 4, 13), "byte 12800000");
   EXPECT_EQ(vt.Row(8), "Reading Vertices ..... ERROR");
   EXPECT_EQ(vt.Row(9), "Unknown keyword in VERTEX.TXT");
   EXPECT_EQ(vt.Row(10), "vertex.def, line 7, byte 1234: \"V03\"");
@@ -142,7 +137,7 @@ TEST(StopReport, FileErrorAtAStepMarksItInALog) {
   terminal.Print("Checking Files ... ");
   terminal.OpenStep({20, 1});
   ReportFatalStop(terminal, FatalStop(FatalStop::Kind::CantWrite, "oval.txt"));
-  EXPECT_EQ(Show(terminal).Row(1), "Checking Files ... ERROR: Can't write file:     oval.txt");
+  EXPECT_EQ(Shown(terminal).Row(1), "Checking Files ... ERROR: Can't write file:     oval.txt");
 }
 
 TEST(TerminalScreen, FileErrorNameRightAlignedIn12Columns) {
@@ -167,7 +162,7 @@ TEST(TerminalScreen, ErrorAfterThePositionFitsOnRowFour) {
   where.byte = 243;
   ReportFatalStop(screen,
                   FatalStop(FatalStop::Kind::Conversion, "Unknown keyword in FLAVOR.TXT", where));
-  const auto vt = Show(screen);
+  const auto vt = Shown(screen);
   EXPECT_EQ(vt.At(67, 4, 13), "byte 243ERROR");
   EXPECT_EQ(vt.At(80, 4, 1), " ");
   EXPECT_EQ(vt.Row(5).rfind("Unknown keyword in FLAVOR.TXT", 0), 0u);
@@ -185,7 +180,7 @@ TEST(TerminalScreen, LongLinesWrapAtWords) {
   Screen screen(Screen::Mode::Terminal);
   screen.PrintHeader("Unshape v6.0");
   ReportFatalStop(screen, FatalStop(FatalStop::Kind::Conversion, message));
-  const auto vt = Show(screen);
+  const auto vt = Shown(screen);
   EXPECT_EQ(vt.Row(7),
             "README.md is not a 3DO object: its N1 header gives a record area of 1752375331");
   EXPECT_EQ(vt.Row(8), "bytes, and the file has 2104");
@@ -202,11 +197,11 @@ TEST(TerminalScreen, ProgressAtTheCursorStaysAfterTheLabel) {
   screen.WriteProgress(0, 0, 0, 0);  // nothing before a step
   screen.Print("Reading flavors ... ");
   screen.WriteProgress(0, 0, 45, 100);
-  EXPECT_EQ(Show(screen).Row(6), "Reading flavors ... 45%");
+  EXPECT_EQ(Shown(screen).Row(6), "Reading flavors ... 45%");
   screen.WriteProgress(0, 0, 100, 100);
-  EXPECT_EQ(Show(screen).Row(6), "Reading flavors ... 100%");
+  EXPECT_EQ(Shown(screen).Row(6), "Reading flavors ... 100%");
   screen.Writexy(0, 0, "DONE\n");
-  EXPECT_EQ(Show(screen).Row(6), "Reading flavors ... DONE");
+  EXPECT_EQ(Shown(screen).Row(6), "Reading flavors ... DONE");
 }
 
 TEST(TerminalScreen, MovesOffTheScreenLeaveTheCursor) {
@@ -216,7 +211,7 @@ TEST(TerminalScreen, MovesOffTheScreenLeaveTheCursor) {
   screen.Writexy(81, 6, "d");
   screen.Writexy(5, 26, "e");
   screen.Writexy(0, 0, "f");
-  EXPECT_EQ(Show(screen).Row(6), "abcdef");
+  EXPECT_EQ(Shown(screen).Row(6), "abcdef");
 }
 
 TEST(Screen, BannerTitleAtColumn22AndLogForm) {
