@@ -2,7 +2,6 @@
 // vertex.def, the STRN names, the PRIM flavors and the HAND list to FIL,
 // flavor and HND lines of flavor.def. A one-way listing: every long is
 // printed as found, nothing is translated.
-#include "definitions/def_framing.hpp"
 #include "fields/number_format.hpp"
 #include "formats/gp_records.hpp"
 #include "readers/record_printer.hpp"
@@ -52,12 +51,9 @@ void ReadGPHandlers(Conversion& c, const tagged::Tag& tag) {
 }  // namespace
 
 void WriteGPDefinitions(Conversion& c) {
-  toolkit::InitFiles(c.flavor, c.vertex, formats::grammar::kGPType);
-  tagged::BeginReading(c);
   // Every section is optional, but they can only stand in the order NORM,
   // XYZS, PLAN, STRN, PRIM, HAND; each test looks forward only.
-  c.input.Seek(formats::kTaggedFileHead.Bytes());
-  tagged::Tag tag = tagged::ReadTag(c);
+  tagged::Tag tag = tagged::BeginReading(c, formats::grammar::kGPType);
   tagged::Tables tables(c);
   struct TableSection {
     const formats::SectionTag& section;

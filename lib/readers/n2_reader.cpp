@@ -1,7 +1,6 @@
 // The N2 reader: the PREP entries to VTX lines of vertex.def, the STRN names
 // to FIL lines and the PRIM flavors to flavor lines of flavor.def, each record
 // printed as it is read. References are printed as the IDs they hold.
-#include "definitions/def_framing.hpp"
 #include "fields/number_format.hpp"
 #include "formats/n2_records.hpp"
 #include "readers/record_printer.hpp"
@@ -31,12 +30,9 @@ void ReadN2Flavors(Conversion& c, const tagged::Tag& tag) {
 }  // namespace
 
 void WriteN2Definitions(Conversion& c) {
-  toolkit::InitFiles(c.flavor, c.vertex, formats::grammar::kN2Type);
-  tagged::BeginReading(c);
   // The sections can only stand in the order PREP, STRN, PRIM; each test
   // looks forward only.
-  c.input.Seek(formats::kTaggedFileHead.Bytes());
-  tagged::Tag tag = tagged::ReadTag(c);
+  tagged::Tag tag = tagged::BeginReading(c, formats::grammar::kN2Type);
   tagged::Tables tables(c);
   if (tag.value == n2::kTagPrep) {
     tables.Read(n2::kPrep.name, tag.offset, {n2::kVtx, formats::grammar::kN2Vertex});

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "definitions/def_framing.hpp"
 #include "fields/number_format.hpp"
+#include "formats/record_kind.hpp"
 #include "platform/side_task.hpp"
 #include "readers/record_printer.hpp"
 #include "stop/fatal.hpp"
@@ -27,10 +29,6 @@ std::string SectionName(std::string_view section) {
 }
 
 }  // namespace
-
-void BeginReading(Conversion& c) {
-  c.steps.Begin(0);
-}
 
 void ShowProgress(Conversion& c) {
   c.steps.Progress(c.input.Offset(), c.file_size);
@@ -225,6 +223,13 @@ void ReadFlavors(Conversion& c, std::int64_t tag_offset, const FlavorArea& area)
     PrintFields(c.input, line, *kind, {.offset = code_offset, .invalid = area.invalid});
     line.EndLine();
   } while (c.input.Offset() - c.record_base <= limit);
+}
+
+Tag BeginReading(Conversion& c, int type) {
+  toolkit::InitFiles(c.flavor, c.vertex, type);
+  c.steps.Begin(0);
+  c.input.Seek(formats::kTaggedFileHead.Bytes());
+  return ReadTag(c);
 }
 
 }  // namespace readers::tagged

@@ -21,8 +21,6 @@
 
 namespace readers::tagged {
 
-// The one step begins.
-void BeginReading(Conversion& c);
 // How much of the input was read so far.
 void ShowProgress(Conversion& c);
 // The step is done.
@@ -39,6 +37,10 @@ struct Tag {
   std::int64_t offset;
 };
 Tag ReadTag(Conversion& c);
+// The start of a tagged object: the two files begin (banners, the type
+// line with `type`), the one step begins, and the first tag behind the
+// file's head is read.
+Tag BeginReading(Conversion& c, int type);
 
 // The size long of a section, entered just after its tag (the long between
 // them is passed over). `section` is the tag's name, for the message when the
